@@ -1,0 +1,201 @@
+#include "tag/TagFile.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+
+#ifdef _WIN32
+#include <io.h>
+#define fseeko _fseeki64
+#define ftello _ftelli64
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
+
+namespace tag {
+
+namespace {
+
+const char* fopenMode(OpenMode mode)
+{
+    switch (mode) {
+    case OpenMode::Read: return "rb";
+    case OpenMode::Append: return "a+b";
+    case OpenMode::Update: return "r+b";
+    }
+    return "rb";
+}
+
+bool isFolder(std::FILE* file)
+{
+#ifdef _WIN32
+    struct _stat64 info;
+    return _fstat64(_fileno(file), &info) == 0 && (info.st_mode & _S_IFDIR);
+#else
+    struct stat info;
+    return fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode);
+#endif
+}
+
+bool cutBack(const std::string& path, std::int64_t length)
+{
+#ifdef _WIN32
+    std::FILE* file = std::fopen(path.c_str(), "r+b");
+    if (!file)
+        return false;
+    const bool ok = _chsize_s(_fileno(file), length) == 0;
+    std::fclose(file);
+    return ok;
+#else
+    return ::truncate(path.c_str(), static_cast<off_t>(length)) == 0;
+#endif
+}
+
+constexpr std::int64_t kRecord = static_cast<std::int64_t>(id3v1::kRecordSize);
+
+} // namespace
+
+std::string openErrorText(std::string_view path)
+{
+    std::string text = "Could not open ";
+    text += path;
+    text += " for write access.";
+    text += "\n\n(File attributes set to read-only ?)";
+    text += "\n\nPlease ensure that file access is permitted, and refresh the directory";
+    return text;
+}
+
+TagFile::~TagFile()
+{
+    close();
+}
+
+bool TagFile::open(const std::string& path, OpenMode mode)
+{
+    close();
+    path_ = path;
+    mode_ = mode;
+    failed_ = false;
+    tagSeen_ = false;
+    error_ = 0;
+    lengthAtOpen_ = -1;
+    file_ = std::fopen(path.c_str(), fopenMode(mode));
+    if (!file_) {
+        error_ = errno;
+        return false;
+    }
+    // Reading a folder "succeeds" on Linux; the user sees it as a file that
+    // cannot be opened, as everywhere else.
+    if (isFolder(file_)) {
+        std::fclose(file_);
+        file_ = nullptr;
+        error_ = EISDIR;
+        return false;
+    }
+    if (mode == OpenMode::Append) {
+        lengthAtOpen_ = size();
+        if (lengthAtOpen_ < 0) {
+            std::fclose(file_);
+            file_ = nullptr;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TagFile::fail()
+{
+    if (!failed_)
+        error_ = errno;
+    failed_ = true;
+    return false;
+}
+
+std::int64_t TagFile::size()
+{
+    if (!file_ || fseeko(file_, 0, SEEK_END) != 0) {
+        error_ = errno;
+        return -1;
+    }
+    return static_cast<std::int64_t>(ftello(file_));
+}
+
+bool TagFile::hasTag()
+{
+    tagSeen_ = false;
+    if (!file_ || fseeko(file_, -kRecord, SEEK_END) != 0)
+        return false;
+    char marker[3];
+    if (std::fread(marker, 1, sizeof marker, file_) != sizeof marker)
+        return false;
+    tagSeen_ = std::string_view(marker, sizeof marker) == id3v1::kMarkerText;
+    return tagSeen_;
+}
+
+bool TagFile::readRecord(id3v1::Record& record)
+{
+    if (!file_ || fseeko(file_, -kRecord, SEEK_END) != 0)
+        return false;
+    return std::fread(record.data(), 1, record.size(), file_) == record.size();
+}
+
+bool TagFile::writeAt(std::int64_t fromEnd, const void* bytes, std::size_t count)
+{
+    if (failed_ || !file_ || mode_ == OpenMode::Read)
+        return fail();
+    if (fseeko(file_, -fromEnd, SEEK_END) != 0)
+        return fail();
+    if (count > 0 && std::fwrite(bytes, 1, count, file_) != count)
+        return fail();
+    return true;
+}
+
+bool TagFile::writeTagBytes(std::string_view image, std::size_t offset, std::size_t count)
+{
+    if (offset + count > id3v1::kRecordSize || offset + count > image.size()) {
+        errno = EINVAL;
+        return fail();
+    }
+    if (!tagSeen_ && !hasTag()) {
+        errno = EINVAL;
+        return fail();
+    }
+    return writeAt(kRecord - static_cast<std::int64_t>(offset), image.data() + offset, count);
+}
+
+bool TagFile::writeGenre(std::uint8_t genre)
+{
+    const std::string image(id3v1::kRecordSize, static_cast<char>(genre));
+    return writeTagBytes(image, id3v1::kGenreOffset, 1);
+}
+
+bool TagFile::appendRecord(const id3v1::Record& record)
+{
+    if (!writeAt(0, record.data(), record.size()))
+        return false;
+    tagSeen_ = record[0] == 'T' && record[1] == 'A' && record[2] == 'G';
+    return true;
+}
+
+bool TagFile::close()
+{
+    if (!file_)
+        return true;
+    bool ok = !failed_;
+    if (std::fflush(file_) != 0 && ok) {
+        error_ = errno;
+        ok = false;
+    }
+    if (std::fclose(file_) != 0 && ok) {
+        error_ = errno;
+        ok = false;
+    }
+    file_ = nullptr;
+    failed_ = false;
+    tagSeen_ = false;
+    if (!ok && mode_ == OpenMode::Append && lengthAtOpen_ >= 0)
+        cutBack(path_, lengthAtOpen_);
+    return ok;
+}
+
+} // namespace tag

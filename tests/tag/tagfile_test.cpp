@@ -1,0 +1,206 @@
+#include "tag/TagFile.h"
+
+#include "RecordBuilder.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using tag::OpenMode;
+using tag::TagFile;
+using namespace tag::id3v1;
+
+namespace {
+
+const std::string kAudio(1000, '\x55');
+
+std::string tagged(const std::string& audio, const RecordBuilder& record) { return audio + record.bytes(); }
+
+} // namespace
+
+TEST(OpenErrorText, FivePiecesWithThePath)
+{
+    EXPECT_EQ(tag::openErrorText("/music/a.mp3"),
+              "Could not open /music/a.mp3 for write access.\n\n(File attributes set to read-only ?)"
+              "\n\nPlease ensure that file access is permitted, and refresh the directory");
+}
+
+TEST(TagFileOpen, MissingFileAndFolder)
+{
+    TempDir dir;
+    const std::string missing = dir.file("missing.mp3");
+    TagFile file;
+    EXPECT_FALSE(file.open(missing, OpenMode::Read));
+    EXPECT_FALSE(file.open(missing, OpenMode::Update));
+    EXPECT_FALSE(std::filesystem::exists(missing));
+
+    // A folder is no file, in every mode; on Linux reading one would succeed.
+    std::filesystem::create_directory(dir.file("album.mp3"));
+    for (OpenMode mode : {OpenMode::Read, OpenMode::Append, OpenMode::Update}) {
+        EXPECT_FALSE(file.open(dir.file("album.mp3"), mode));
+        EXPECT_FALSE(file.isOpen());
+    }
+
+    // Appending to a missing path creates an empty file, as the append mode does.
+    EXPECT_TRUE(file.open(missing, OpenMode::Append));
+    EXPECT_TRUE(file.close());
+    EXPECT_EQ(std::filesystem::file_size(missing), 0u);
+}
+
+TEST(TagFileHasTag, Cases)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"tagged", tagged(kAudio, RecordBuilder()), true},
+        {"lower-case marker", tagged(kAudio, RecordBuilder().marker("tag")), false},
+        {"no marker", kAudio + std::string(128, 'x'), false},
+        {"exactly one record", RecordBuilder().bytes(), true},
+        {"shorter than a record", "TAG" + std::string(100, ' '), false},
+        {"empty", "", false},
+        {"marker 129 bytes from the end", "TAG" + std::string(126, ' '), false},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        writeBytes(dir.file("a.mp3"), c.bytes);
+        TagFile file;
+        ASSERT_TRUE(file.open(dir.file("a.mp3"), OpenMode::Read));
+        EXPECT_EQ(file.hasTag(), c.expected) << c.name;
+    }
+}
+
+TEST(TagFileWrite, RunChangesOnlyItsBytes)
+{
+    TempDir dir;
+    const std::string path = dir.file("a.mp3");
+    const std::string before = tagged(kAudio, RecordBuilder().title("Old").artist("Someone").genre(17));
+    writeBytes(path, before);
+
+    TagFile file;
+    ASSERT_TRUE(file.open(path, OpenMode::Update));
+    ASSERT_TRUE(file.hasTag());
+    EXPECT_TRUE(file.writeTagBytes(tagImage("", "Nova", "", "", ""), 33, 30));
+    EXPECT_TRUE(file.close());
+
+    std::string expected = before;
+    expected.replace(kAudio.size() + 33, 30, "Nova" + std::string(26, ' '));
+    EXPECT_EQ(readBytes(path), expected);
+}
+
+TEST(TagFileWrite, GenreAndZeroCount)
+{
+    TempDir dir;
+    const std::string path = dir.file("a.mp3");
+    writeBytes(path, tagged(kAudio, RecordBuilder().genre(3)));
+    TagFile file;
+    ASSERT_TRUE(file.open(path, OpenMode::Update));
+    EXPECT_TRUE(file.writeGenre(144));
+    EXPECT_TRUE(file.writeTagBytes(tagImage("x", "", "", "", ""), 3, 0));
+    EXPECT_TRUE(file.close());
+    const std::string after = readBytes(path);
+    EXPECT_EQ(after, tagged(kAudio, RecordBuilder().genre(144)));
+}
+
+TEST(TagFileWrite, RefusedWhereTheFileEndsInNoRecord)
+{
+    TempDir dir;
+    for (const std::string& bytes : {kAudio, std::string("TAG") + "short"}) {
+        const std::string path = dir.file("a.mp3");
+        writeBytes(path, bytes);
+        TagFile file;
+        ASSERT_TRUE(file.open(path, OpenMode::Update));
+        EXPECT_FALSE(file.writeTagBytes(tagImage("T", "A", "", "", ""), 0, 63));
+        EXPECT_FALSE(file.close()) << "a refused write is no success";
+        EXPECT_EQ(readBytes(path), bytes) << "not one byte of the audio changed";
+    }
+}
+
+TEST(TagFileAppend, GrowsByTheRecordAtTheEnd)
+{
+    TempDir dir;
+    const std::string path = dir.file("a.mp3");
+    writeBytes(path, kAudio);
+    TagFile file;
+    ASSERT_TRUE(file.open(path, OpenMode::Append));
+    EXPECT_FALSE(file.hasTag());
+    EXPECT_TRUE(file.appendRecord(massTagEmptyBlock()));
+    EXPECT_TRUE(file.close());
+    const Record block = massTagEmptyBlock();
+    EXPECT_EQ(readBytes(path), kAudio + std::string(block.begin(), block.end()));
+
+    // The fresh record takes field runs at once.
+    ASSERT_TRUE(file.open(path, OpenMode::Update));
+    EXPECT_TRUE(file.writeTagBytes(tagImage("Song", "", "", "", ""), 3, 30));
+    EXPECT_TRUE(file.close());
+    EXPECT_EQ(readBytes(path).substr(kAudio.size() + 3, 4), "Song");
+}
+
+TEST(TagFileFailure, FailedWriteIsReported)
+{
+    // /dev/full takes the bytes into the buffer and refuses them on flush.
+    TagFile file;
+    ASSERT_TRUE(file.open("/dev/full", OpenMode::Append));
+    file.appendRecord(massTagEmptyBlock());
+    EXPECT_FALSE(file.close());
+    EXPECT_NE(file.errorCode(), 0);
+}
+
+TEST(TagFileFailure, AppendCutOffPartWayIsUndone)
+{
+    TempDir dir;
+    const std::string path = dir.file("a.mp3");
+    writeBytes(path, kAudio);
+
+    // A size limit that lets half the record through, as a disk filling up would.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = old;
+    limited.rlim_cur = kAudio.size() + 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+
+    TagFile file;
+    const bool opened = file.open(path, OpenMode::Append);
+    file.appendRecord(massTagEmptyBlock());
+    const bool closed = file.close();
+
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(readBytes(path), kAudio) << "no half record stays at the end";
+}
+
+TEST(TagFileLarge, FilesBeyondTwoGigabytes)
+{
+    TempDir dir;
+    const std::string path = dir.file("big.mp3");
+    const std::int64_t length = (std::int64_t(3) << 30) + 17; // sparse: costs no disk
+    { std::ofstream(path, std::ios::binary); }
+    ASSERT_EQ(::truncate(path.c_str(), length), 0);
+
+    TagFile file;
+    ASSERT_TRUE(file.open(path, OpenMode::Append));
+    EXPECT_FALSE(file.hasTag());
+    EXPECT_TRUE(file.appendRecord(namesTagEmptyBlock()));
+    EXPECT_TRUE(file.close());
+
+    ASSERT_TRUE(file.open(path, OpenMode::Update));
+    EXPECT_EQ(file.size(), length + 128);
+    ASSERT_TRUE(file.hasTag());
+    EXPECT_TRUE(file.writeTagBytes(tagImage("Far away", "", "", "", ""), 3, 30));
+    EXPECT_TRUE(file.close());
+
+    ASSERT_TRUE(file.open(path, OpenMode::Read));
+    Record record{};
+    ASSERT_TRUE(file.readRecord(record));
+    EXPECT_EQ(fieldText(record, kTitle), "Far away");
+    EXPECT_EQ(std::filesystem::file_size(path), static_cast<std::uintmax_t>(length + 128));
+}
