@@ -1,9 +1,63 @@
 #pragma once
 
+#include "tag/Id3v1.h"
+#include "tag/TagFile.h"
+
 #include <QMainWindow>
 
+#include <string>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+// The main window. Every control is a member named as on the form, with that
+// name as its objectName. Its construction is split by area: the frame in
+// Main.cpp, tab 1 in MainTab1.cpp, the batch tabs in MainBatch.cpp.
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // ---- Shared state of the unit ----------------------------------------
+    // The file being worked on: the selected folder, the delimiter and the
+    // listed name, as file-system bytes.
+    std::string CurrentFileName;
+    tag::TagFile CurrentFile;
+    tag::id3v1::Record TagBuffer{};
+    bool TagExists = true;
+
+    // Open CurrentFile in a mode; on failure show the I/O error box naming
+    // CurrentFileName and, for the two writing modes, set the progress bar
+    // to 0. The box alone: ReportOpenFailure.
+    bool OpenForRead(const std::string& path);
+    bool OpenForAppend(const std::string& path);
+    bool OpenForUpdate(const std::string& path);
+    void ReportOpenFailure(tag::OpenMode mode);
+
+    // ---- Frame (Main.cpp) ---------------------------------------------------
+
+    // ---- Tab 1: list, viewer, editor, single rename (MainTab1.cpp) ---------
+
+    // ---- Batch tabs 2 to 4 and their frame (MainBatch.cpp) ---------------
+
+private:
+    void setupFrame();
+    void setupTab1();
+    void setupBatchTabs();
 };
+
+// The one instance, set at start-up (and by tests that build a window).
+extern TMainForm* MainForm;

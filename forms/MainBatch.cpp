@@ -1,0 +1,5 @@
+#include "forms/Main.h"
+
+void TMainForm::setupBatchTabs()
+{
+}
