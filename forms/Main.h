@@ -48,10 +48,39 @@ public:
     void ReportOpenFailure(tag::OpenMode mode);
 
     // ---- Frame (Main.cpp) ---------------------------------------------------
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QWidget* TabSheet3 = nullptr;
+    QWidget* TabSheet4 = nullptr;
+    QListWidget* OutPutBox = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+
+    // The status bar's panels by index: 0 the count, 1 size or batch status.
+    void SetStatusPanel(int index, const QString& text);
+    QString StatusPanel(int index) const;
+
+    // The selected folder as file-system bytes, exactly as the folder
+    // dialog holds it (a root keeps its delimiter).
+    std::string SelectedFolder() const;
+
+    // The work list of every tab: items of ListView in the order shown.
+    int ListCount() const;
+    std::string ListFileName(int row) const; // the listed name's bytes
+    QString ListCaption(int row) const;      // the name as shown
+    int ListSelectedRow() const;             // -1 when nothing is selected
+    void ScanDirectory();
 
     // ---- Tab 1: list, viewer, editor, single rename (MainTab1.cpp) ---------
+    // The frame creates these three boxes (the listing switches them);
+    // tab 1 fills the last two.
+    QGroupBox* NoMp3SelectedGroupBox = nullptr;
+    QGroupBox* TagEditGroupBox = nullptr;
+    QGroupBox* NoTagGroupBox = nullptr;
 
     // ---- Batch tabs 2 to 4 and their frame (MainBatch.cpp) ---------------
+    // Created with tab 3; every listing that finds a file enables it.
+    QPushButton* SetTagsByFileBtn = nullptr;
 
 private:
     void setupFrame();
