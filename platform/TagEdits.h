@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QComboBox;
+class QLineEdit;
+
+// The edits that feed tag fields. A tag field holds Windows-1250 bytes, one
+// per character, so an edit with a maximum length of N never holds more than
+// N bytes. What the code page cannot store is refused at input, typed or
+// pasted; it is never written as something else.
+//
+//   platform::acceptOnlyTagText(TitleEdit);              // after setMaxLength
+//   TitleEdit->setText(platform::fromTagBytes(tag::id3v1::fieldText(...)));
+//   std::string title = platform::toTagBytes(TitleEdit->text()).value_or("");
+//
+// Text set by the program with setText() is not checked; fill edits only
+// with fromTagBytes() or other text the code page holds.
+namespace platform {
+
+// A validator on the edit refuses any change whose result holds a character
+// without a Windows-1250 byte; the edit keeps its text as it was.
+void acceptOnlyTagText(QLineEdit* edit);
+
+// The same for the edit of an editable combo box (call after setEditable).
+// The items are not checked: add only storable ones.
+void acceptOnlyTagText(QComboBox* box);
+
+// True when every character of the text has a Windows-1250 byte.
+bool isTagText(QStringView text);
+
+// The text's Windows-1250 bytes; nothing when a character has none.
+std::optional<std::string> toTagBytes(const QString& text);
+
+// The text of Windows-1250 bytes; every byte has a character.
+QString fromTagBytes(std::string_view bytes);
+
+} // namespace platform
