@@ -1,0 +1,36 @@
+#include "browse/SingleRename.h"
+
+#include "browse/TagViewer.h"
+#include "tag/Cp1250.h"
+#include "tag/Text.h"
+
+namespace browse {
+
+std::string nameFromTag(std::string_view artist, std::string_view title)
+{
+    std::string name(tag::trimmed(artist));
+    name += " - ";
+    name += tag::trimmed(title);
+    name += ".mp3";
+    return name;
+}
+
+SingleRenameResult renameAfterTag(const std::string& oldPath, std::string_view folder,
+                                  std::string_view artist, std::string_view title)
+{
+    const std::string name = nameFromTag(artist, title);
+    // A delimiter or drive colon would move the file out of its folder; a
+    // NUL would cut the name short where the system reads it.
+    if (name.find_first_of(std::string_view("\\/:\0", 4)) != std::string::npos)
+        return SingleRenameResult::Refused;
+    // File names on this system are UTF-8.
+    const std::string newPath = pathInFolder(folder, tag::cp1250::toUtf8(name));
+    switch (renameNoReplace(oldPath, newPath)) {
+    case RenameResult::Renamed: return SingleRenameResult::Renamed;
+    case RenameResult::Exists: return SingleRenameResult::Exists;
+    case RenameResult::Failed: break;
+    }
+    return SingleRenameResult::Failed;
+}
+
+} // namespace browse

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "tag/TagFile.h"
+
+#include <string>
+
+namespace browse {
+
+// The editor's six fields as Windows-1250 bytes, taken as they stand: the
+// five texts are written untrimmed, the genre text names the genre byte.
+struct EditorFields {
+    std::string title;
+    std::string artist;
+    std::string album;
+    std::string year;
+    std::string comment;
+    std::string genre;
+};
+
+enum class WriteStatus {
+    Written,
+    OpenFailed,  // nothing was written; `mode` is the open that failed
+    WriteFailed, // a write or the close failed; an append was cut back off
+};
+
+struct WriteResult {
+    WriteStatus status = WriteStatus::Written;
+    tag::OpenMode mode = tag::OpenMode::Update;
+    int error = 0;
+};
+
+// Writes the fields as one 128-byte record into the file at path through
+// `file`, closed again before this returns. With `tagExists` the file's tag
+// is overwritten, provided the file still ends in one: when another program
+// has removed it meanwhile, the record is appended rather than laid over the
+// last 128 bytes of the audio. Without `tagExists` the record is appended.
+WriteResult writeEditorTag(tag::TagFile& file, const std::string& path, bool tagExists,
+                           const EditorFields& fields);
+
+// The text of the box that reports a failed write.
+std::string writeErrorText(const std::string& path, int error);
+
+} // namespace browse

@@ -1,0 +1,89 @@
+#include "browse/TagViewer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace browse {
+
+namespace {
+
+#ifdef _WIN32
+constexpr char kDelimiter = '\\';
+#else
+constexpr char kDelimiter = '/';
+#endif
+
+// General format with 15 significant digits, as positional digits only.
+std::string megabytesText(float megabytes, std::string_view decimalPoint)
+{
+    if (megabytes == 0.0f)
+        return "0";
+    // "d.dddddddddddddde+XX": the 15 rounded digits and the exponent.
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.14e", static_cast<double>(megabytes));
+    const std::string_view scientific(buffer);
+    const std::size_t e = scientific.find('e');
+    std::string digits;
+    digits += scientific[0];
+    digits += scientific.substr(2, e - 2);
+    const int exponent = std::stoi(std::string(scientific.substr(e + 1)));
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+
+    std::string whole;
+    std::string fraction;
+    if (exponent < 0) {
+        whole = "0";
+        fraction = std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    } else {
+        const auto point = static_cast<std::size_t>(exponent) + 1;
+        if (digits.size() <= point) {
+            whole = digits + std::string(point - digits.size(), '0');
+        } else {
+            whole = digits.substr(0, point);
+            fraction = digits.substr(point);
+        }
+    }
+    return fraction.empty() ? whole : whole + std::string(decimalPoint) + fraction;
+}
+
+} // namespace
+
+std::string pathInFolder(std::string_view folder, std::string_view name)
+{
+    std::string path(folder);
+    if (!path.empty() && path.back() == kDelimiter)
+        path.pop_back();
+    path += kDelimiter;
+    path += name;
+    return path;
+}
+
+std::optional<ShownTag> readShownTag(tag::TagFile& file, const std::string& path)
+{
+    if (!file.open(path, tag::OpenMode::Read))
+        return std::nullopt;
+    ShownTag shown;
+    shown.size = std::max<std::int64_t>(file.size(), 0);
+    if (shown.size >= static_cast<std::int64_t>(tag::id3v1::kRecordSize) && file.readRecord(shown.record)) {
+        std::replace(shown.record.begin(), shown.record.begin() + tag::id3v1::kGenreOffset, std::uint8_t{0}, std::uint8_t{' '});
+        shown.hasTag = tag::id3v1::hasMarker(shown.record);
+    } else {
+        shown.record = {};
+    }
+    file.close();
+    return shown;
+}
+
+std::string sizeText(std::int64_t size, std::string_view decimalPoint)
+{
+    // Single precision on purpose: from 16 MiB up the last bytes drop out,
+    // so 100 MiB and one byte still reads 100.
+    const auto megabytes = static_cast<float>(static_cast<double>(size) / 1048576.0);
+    std::string shown = megabytesText(megabytes, decimalPoint);
+    if (const auto comma = shown.find(','); comma != std::string::npos)
+        shown.resize(std::min(shown.size(), comma + 3));
+    return "File Size : " + shown + " MBytes. (" + std::to_string(size) + " bytes)";
+}
+
+} // namespace browse

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "tag/Id3v1.h"
+#include "tag/TagFile.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace browse {
+
+// A listed file's full path: the folder without one trailing delimiter, the
+// delimiter, the name. The root "/" and a.mp3 give "/a.mp3".
+std::string pathInFolder(std::string_view folder, std::string_view name);
+
+// What the viewer shows of one file.
+struct ShownTag {
+    std::int64_t size = 0;
+    bool hasTag = false;
+    // The last 128 bytes, NULs among bytes 0 to 126 read as blanks; all
+    // zero for a file shorter than a record, which cannot hold a tag.
+    tag::id3v1::Record record{};
+};
+
+// Reads the tag of the file at path through `file`, which is closed again
+// before this returns. Nothing when the file cannot be opened for reading;
+// file.errorCode() then tells why.
+std::optional<ShownTag> readShownTag(tag::TagFile& file, const std::string& path);
+
+// The status text of a file's size: "File Size : ", the size in megabytes,
+// " MBytes. (", the size in bytes, " bytes)". The megabytes are a
+// single-precision value written with up to 15 significant digits, never
+// with an exponent, and the given decimal separator; where that separator
+// is a comma, at most two digits follow it, cut rather than rounded.
+std::string sizeText(std::int64_t size, std::string_view decimalPoint);
+
+} // namespace browse

@@ -1,0 +1,113 @@
+#include "browse/TagViewer.h"
+
+#include "RecordBuilder.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using browse::pathInFolder;
+using browse::readShownTag;
+using browse::sizeText;
+
+namespace {
+
+const std::string kAudio(300, '\xAA');
+
+struct SizeCase {
+    std::int64_t size;
+    const char* comma;
+    const char* point;
+};
+
+} // namespace
+
+TEST(SizeText, CommaIsCutPointIsWhole)
+{
+    const std::int64_t mb = 1 << 20;
+    const SizeCase cases[] = {
+        {128, "0,00", "0.0001220703125"},
+        {mb, "1", "1"},
+        {mb * 3 / 2, "1,5", "1.5"},
+        {1500000, "1,43", "1.43051147460938"},
+        {5 * mb + 1, "5,00", "5.00000095367432"},
+        {100 * mb, "100", "100"},
+        {100 * mb + 1, "100", "100"}, // single precision drops the byte
+        {0, "0", "0"},
+        {10, "0,00", "0.0000095367431640625"}, // no exponent, however small
+        {(std::int64_t(3) << 30) + 1, "3072", "3072"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const std::string bytes = " MBytes. (" + std::to_string(c.size) + " bytes)";
+        EXPECT_EQ(sizeText(c.size, ","), std::string("File Size : ") + c.comma + bytes);
+        EXPECT_EQ(sizeText(c.size, "."), std::string("File Size : ") + c.point + bytes);
+    }
+}
+
+TEST(PathInFolder, OneDelimiterBetween)
+{
+    EXPECT_EQ(pathInFolder("/music", "a.mp3"), "/music/a.mp3");
+    EXPECT_EQ(pathInFolder("/music/", "a.mp3"), "/music/a.mp3");
+    EXPECT_EQ(pathInFolder("/", "a.mp3"), "/a.mp3");
+}
+
+TEST(ReadShownTag, FileWithTag)
+{
+    TempDir dir;
+    const std::string path = dir.file("a.mp3");
+    const std::string record = RecordBuilder().title("Song").artist(std::string("A\0B", 3)).genre(17).bytes();
+    writeBytes(path, kAudio + record);
+
+    tag::TagFile file;
+    const auto shown = readShownTag(file, path);
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(shown->size, static_cast<std::int64_t>(kAudio.size() + 128));
+    EXPECT_TRUE(shown->hasTag);
+    // NULs read as blanks, the genre byte stays.
+    EXPECT_EQ(shown->record[4], 'o');
+    EXPECT_EQ(shown->record[3 + 4], ' ');
+    EXPECT_EQ(shown->record[34], ' ');
+    EXPECT_EQ(shown->record[127], 17);
+    EXPECT_EQ(tag::id3v1::fieldText(shown->record, tag::id3v1::kArtist), "A B");
+}
+
+TEST(ReadShownTag, NoTag)
+{
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool hasTag;
+    };
+    const Case cases[] = {
+        {"untagged", kAudio + std::string(128, 'x'), false},
+        {"lower-case marker", kAudio + RecordBuilder().marker("tag").bytes(), false},
+        {"exactly a record", RecordBuilder().bytes(), true},
+        {"shorter than a record", std::string("TAG") + std::string(50, ' '), false},
+        {"empty", std::string(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(std::string(c.name) + ".mp3");
+        writeBytes(path, c.bytes);
+        tag::TagFile file;
+        const auto shown = readShownTag(file, path);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->size, static_cast<std::int64_t>(c.bytes.size())) << "the real size";
+        EXPECT_EQ(shown->hasTag, c.hasTag);
+        EXPECT_EQ(readBytes(path), c.bytes);
+    }
+}
+
+TEST(ReadShownTag, MissingFileOrFolder)
+{
+    TempDir dir;
+    tag::TagFile file;
+    EXPECT_FALSE(readShownTag(file, dir.file("gone.mp3")));
+    EXPECT_NE(file.errorCode(), 0);
+    std::filesystem::create_directory(dir.file("Album.mp3"));
+    EXPECT_FALSE(readShownTag(file, dir.file("Album.mp3")));
+}
