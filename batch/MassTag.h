@@ -1,0 +1,31 @@
+#pragma once
+
+#include "batch/Outcome.h"
+#include "batch/TagPatch.h"
+
+#include <string>
+
+namespace batch {
+
+// The rows of the mass tag tab: the texts as Windows-1250 bytes, as they
+// stand in the fields, and which rows are ticked.
+struct MassTagSettings {
+    std::string title, artist, album, year, comment, genre;
+    bool setTitle = false, setArtist = false, setAlbum = false;
+    bool setGenre = false, setComment = false, setYear = false;
+};
+
+// The image of all five texts at their record places, ticked or not.
+std::string massTagImage(const MassTagSettings& settings);
+
+// The marker, the ticked fields and, when its row is ticked, the genre
+// number of the trimmed genre text. A file without a tag gets the empty
+// block ("TAG", blanks, 0x00 at 126, genre 255) with the same overlaid.
+TagPatch massTagPatch(const MassTagSettings& settings);
+
+// The per-file step. A file that cannot be opened stops the run with its
+// summary; a file whose write fails gets the failure line, and the run goes
+// on.
+Outcome massTagFile(const std::string& path, const TagPatch& patch);
+
+} // namespace batch

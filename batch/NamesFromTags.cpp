@@ -1,0 +1,67 @@
+#include "batch/NamesFromTags.h"
+
+#include "batch/TailFile.h"
+#include "browse/FileRename.h"
+#include "tag/Cp1250.h"
+#include "tag/Text.h"
+
+#include <algorithm>
+
+namespace batch {
+
+using namespace tag::id3v1;
+
+namespace {
+
+// A delimiter would move the file to another folder, a colon names a drive
+// or a stream on Windows; such a name is refused, not renamed.
+bool forbidden(std::string_view name) { return name.find_first_of("\\/:") != std::string_view::npos; }
+
+} // namespace
+
+std::string nameFromTag(const Record& record, const NamesFromTagsSettings& settings)
+{
+    std::string name = tag::cp1250::toUtf8(fieldText(record, kArtist));
+    name.append(" ").append(settings.delimiter).append(" ");
+    name.append(tag::cp1250::toUtf8(fieldText(record, kTitle)));
+    name.append(".mp3");
+    if (settings.blanksToUnderscores)
+        std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+}
+
+Outcome nameFromTagFile(const std::string& path, const NamesFromTagsSettings& settings)
+{
+    Outcome outcome;
+    const std::string_view oldName = fileNameOf(path);
+    Record record{};
+    TailFile::Tail tail;
+    {
+        TailFile file;
+        if (!file.open(path, TailFile::Access::Read)) {
+            outcome.next = Next::Stop;
+            outcome.failedOpen = tag::OpenMode::Read;
+            return outcome;
+        }
+        tail = file.readTail(record);
+        // The rename happens with the file closed.
+    }
+    outcome.reportLine.append(tag::trimmed(oldName));
+    if (tail == TailFile::Tail::NoTag) {
+        outcome.reportLine.append("  ==>  *** NO TAG FOUND *** !");
+        return outcome;
+    }
+    const std::string newName = nameFromTag(record, settings);
+    if (tail == TailFile::Tail::Tag && !forbidden(newName)) {
+        const std::string folder(path.substr(0, path.size() - oldName.size()));
+        if (browse::renameNoReplace(path, folder + newName) == browse::RenameResult::Renamed) {
+            outcome.reportLine.append(kArrow).append(tag::trimmed(newName));
+            outcome.counted = true;
+            return outcome;
+        }
+    }
+    outcome.reportLine.append(kFailed);
+    return outcome;
+}
+
+} // namespace batch

@@ -1,0 +1,33 @@
+#include "batch/Outcome.h"
+
+namespace batch {
+
+namespace {
+#ifdef _WIN32
+constexpr char kDelimiter = '\\';
+constexpr std::string_view kDelimiters = "\\/";
+#else
+constexpr char kDelimiter = '/';
+constexpr std::string_view kDelimiters = "/";
+#endif
+} // namespace
+
+std::string_view fileNameOf(std::string_view path)
+{
+    const std::size_t slash = path.find_last_of(kDelimiters);
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string filePath(std::string_view folder, std::string_view name)
+{
+    if (!folder.empty() && folder.back() == kDelimiter)
+        folder.remove_suffix(1);
+    std::string path;
+    path.reserve(folder.size() + 1 + name.size());
+    path.append(folder);
+    path += kDelimiter;
+    path.append(name);
+    return path;
+}
+
+} // namespace batch

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "batch/Outcome.h"
+
+#include <string>
+#include <string_view>
+
+namespace batch {
+
+struct TagsFromNamesSettings {
+    std::string delimiter;           // file-system bytes of one character, or empty
+    bool underscoresToBlanks = false;
+};
+
+// Title and artist of a name read as artist, delimiter, title and a
+// four-character extension, in Windows-1250 ("?" for what it cannot hold).
+// Only the first delimiter splits; each part is trimmed, cut to 30
+// characters and trimmed again.
+struct TitleArtist {
+    std::string title;
+    std::string artist;
+};
+TitleArtist splitFileName(std::string_view fileName, std::string_view delimiter);
+
+// The 63-character image whose characters 3 to 62 are the title and artist
+// fields, underscores already turned into blanks when asked.
+std::string namesFieldImage(std::string_view fileName, const TagsFromNamesSettings& settings);
+
+// The per-file step. A tag created in this run gets genre 255; a tag that
+// was there keeps everything but title and artist.
+Outcome tagsFromNameFile(const std::string& path, const TagsFromNamesSettings& settings);
+
+} // namespace batch

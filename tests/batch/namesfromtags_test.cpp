@@ -1,0 +1,134 @@
+#include "batch/NamesFromTags.h"
+
+#include "BatchFixture.h"
+
+#include <algorithm>
+
+using namespace batch;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> namesIn(const TempDir& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const RecordBuilder kTag = RecordBuilder().title("Title").artist("Artist").genre(3);
+
+} // namespace
+
+TEST(NameFromTag, Cases)
+{
+    struct Case {
+        const char* name;
+        RecordBuilder tag;
+        NamesFromTagsSettings settings;
+        std::string expected;
+    };
+    const std::string t30(30, 't');
+    const Case cases[] = {
+        {"plain", kTag, {"-", false}, "Artist - Title.mp3"},
+        {"underscores", kTag, {"-", true}, "Artist_-_Title.mp3"},
+        {"blank-filled", RecordBuilder().title("Title", ' ').artist("Artist", ' '), {"-", false}, "Artist - Title.mp3"},
+        {"full title beside artist", RecordBuilder().title(t30).artist("Artist"), {"-", false}, "Artist - " + t30 + ".mp3"},
+        {"no artist", RecordBuilder().title("Title"), {"-", false}, " - Title.mp3"},
+        {"no delimiter", kTag, {"", false}, "Artist  Title.mp3"},
+        {"blanks inside", RecordBuilder().title(" Big  Hit ").artist("My Band"), {"-", true}, "My_Band_-_Big__Hit.mp3"},
+        // Windows-1250 in the tag, UTF-8 in the name.
+        {"code page", RecordBuilder().title("P\xEDse\xF2").artist("\x8Eluva"), {"\xE2\x80\x93", false},
+         "\xC5\xBDluva \xE2\x80\x93 P\xC3\xADse\xC5\x88.mp3"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nameFromTag(c.tag.record(), c.settings), c.expected) << c.name;
+}
+
+TEST(NameFromTagFile, Renames)
+{
+    struct Case {
+        const char* name;
+        const char* oldName;
+        std::string tag; // the record bytes, or none
+        const char* occupied; // another file already there, or null
+        std::string line;
+        bool renamed;
+        std::vector<std::string> after; // the folder's names afterwards
+    };
+    const Case cases[] = {
+        {"tagged", "x.mp3", kTag.bytes(), nullptr, "x.mp3  ==>  Artist - Title.mp3", true, {"Artist - Title.mp3"}},
+        {"upper-case extension", "SONG.MP3", kTag.bytes(), nullptr, "SONG.MP3  ==>  Artist - Title.mp3", true,
+         {"Artist - Title.mp3"}},
+        {"no tag", "b.mp3", "", nullptr, "b.mp3  ==>  *** NO TAG FOUND *** !", false, {"b.mp3"}},
+        {"short file", "s.mp3", "TAG", nullptr, "s.mp3  ==>  *** NO TAG FOUND *** !", false, {"s.mp3"}},
+        {"name taken", "x.mp3", kTag.bytes(), "Artist - Title.mp3", "x.mp3  ==>  *** FAILED ***!!", false,
+         {"Artist - Title.mp3", "x.mp3"}},
+        {"already named", "Artist - Title.mp3", kTag.bytes(), nullptr,
+         "Artist - Title.mp3  ==>  Artist - Title.mp3", true, {"Artist - Title.mp3"}},
+        {"slash", "x.mp3", RecordBuilder().title("Hit").artist("Pop/Rock").bytes(), nullptr,
+         "x.mp3  ==>  *** FAILED ***!!", false, {"x.mp3"}},
+        {"backslash", "x.mp3", RecordBuilder().title("A\\B").artist("C").bytes(), nullptr,
+         "x.mp3  ==>  *** FAILED ***!!", false, {"x.mp3"}},
+        {"colon", "x.mp3", RecordBuilder().title("Re: Mix").artist("C").bytes(), nullptr,
+         "x.mp3  ==>  *** FAILED ***!!", false, {"x.mp3"}},
+        {"no artist", " x.mp3", RecordBuilder().title("Title").bytes(), nullptr, "x.mp3  ==>  - Title.mp3", true,
+         {" - Title.mp3"}},
+        {"code page", "x.mp3", RecordBuilder().title("\x8A\x9A").artist("\xC8").bytes(), nullptr,
+         "x.mp3  ==>  \xC4\x8C - \xC5\xA0\xC5\xA1.mp3", true, {"\xC4\x8C - \xC5\xA0\xC5\xA1.mp3"}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string content = kAudio + c.tag;
+        writeBytes(dir.file(c.oldName), content);
+        if (c.occupied)
+            writeBytes(dir.file(c.occupied), "other");
+        const Outcome outcome = nameFromTagFile(dir.file(c.oldName), {"-", false});
+        EXPECT_EQ(outcome.next, Next::GoOn) << c.name;
+        EXPECT_EQ(outcome.reportLine, c.line) << c.name;
+        EXPECT_EQ(outcome.counted, c.renamed) << c.name;
+        EXPECT_EQ(namesIn(dir), c.after) << c.name;
+        if (c.renamed) {
+            EXPECT_EQ(readBytes(dir.file(c.after.front())), content) << c.name;
+        }
+        if (c.occupied) {
+            EXPECT_EQ(readBytes(dir.file(c.occupied)), "other") << c.name;
+        }
+    }
+}
+
+TEST(NameFromTagFile, SameTagTwiceRenamesTheFirstOnly)
+{
+    TempDir dir;
+    writeBytes(dir.file("1.mp3"), kAudio + kTag.bytes());
+    writeBytes(dir.file("2.mp3"), kAudio + "x" + kTag.bytes());
+    EXPECT_TRUE(nameFromTagFile(dir.file("1.mp3"), {"-", false}).counted);
+    const Outcome second = nameFromTagFile(dir.file("2.mp3"), {"-", false});
+    EXPECT_FALSE(second.counted);
+    EXPECT_EQ(second.reportLine, "2.mp3  ==>  *** FAILED ***!!");
+    EXPECT_EQ(readBytes(dir.file("Artist - Title.mp3")), kAudio + kTag.bytes());
+    EXPECT_EQ(readBytes(dir.file("2.mp3")), kAudio + "x" + kTag.bytes());
+}
+
+TEST(NameFromTagFile, OpenFailureStops)
+{
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.file("pipe.mp3").c_str(), 0600), 0); // must not wait for a writer
+    for (const char* name : {"gone.mp3", "pipe.mp3"}) {
+        const Outcome outcome = nameFromTagFile(dir.file(name), {"-", false});
+        EXPECT_EQ(outcome.next, Next::Stop) << name;
+        ASSERT_TRUE(outcome.failedOpen) << name;
+        EXPECT_EQ(*outcome.failedOpen, tag::OpenMode::Read) << name;
+        EXPECT_TRUE(outcome.reportLine.empty()) << name;
+    }
+}
+
+TEST(FilePath, OneDelimiterBetweenFolderAndName)
+{
+    EXPECT_EQ(filePath("/", "a.mp3"), "/a.mp3");
+    EXPECT_EQ(filePath("/music", "a.mp3"), "/music/a.mp3");
+    EXPECT_EQ(filePath("/music/", "a.mp3"), "/music/a.mp3");
+    EXPECT_EQ(fileNameOf("/music/ a.mp3"), " a.mp3");
+}
