@@ -1,12 +1,20 @@
 #include "forms/Main.h"
+#include "forms/Startup.h"
+#include "platform/Application.h"
+#include "platform/Logo.h"
 
-#include <QApplication>
-
+// Takes no notice of the command line or the environment, and answers 0 in
+// every case: a failure of the start-up itself is shown like any other.
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    TMainForm mainForm;
-    mainForm.show();
-    app.exec();
+    platform::Application app(argc, argv);
+    app.setWindowIcon(platform::programIcon());
+    try {
+        const std::unique_ptr<TMainForm> forms = createForms();
+        forms->show();
+        platform::Application::exec();
+    } catch (...) {
+        platform::showException();
+    }
     return 0;
 }

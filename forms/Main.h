@@ -48,13 +48,39 @@ public:
     void ReportOpenFailure(tag::OpenMode mode);
 
     // ---- Frame (Main.cpp) ---------------------------------------------------
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* FileMenu = nullptr;
+    QAction* FileExitMenu = nullptr;
+    QMenu* HelpMenu = nullptr;
+    QAction* HelpAboutMenu = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QFrame* MainBottomPanel = nullptr;
+    QFrame* Panel2 = nullptr;  // the folder strip
+    QLabel* Label7 = nullptr;
+    QLabel* DirectoryLabel = nullptr; // written by the folder dialog's list
+    QPushButton* Button1 = nullptr;   // "Zmeniť priečinok"
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;
     QWidget* TabSheet2 = nullptr;
     QWidget* TabSheet3 = nullptr;
     QWidget* TabSheet4 = nullptr;
+    QFrame* LogoPanel = nullptr;
+    QLabel* Image1 = nullptr;
+    // The batch report. It lies in front of Image1 and shows only its lowest
+    // rows (26 to 29 when scrolled to the top); hidden and disabled at rest.
     QListWidget* OutPutBox = nullptr;
+    QFrame* StatusBar = nullptr;
+    // Minimum 0, maximum 100, advanced one step (1) at a time.
     QProgressBar* ProgressBar1 = nullptr;
+
+    // On TabSheet1. ListView is a QListWidget (objectName "ListView") with
+    // one item per listed name. A test selects a row with
+    // ListView->setCurrentRow(row) (FormsFixture::selectRow does this) and
+    // then calls the handler it tests; ListSelectedRow() reads it back.
+    QGroupBox* MP3ListGroupBox = nullptr;
+    QListWidget* ListView = nullptr;
+    QPushButton* RefreshDirectoryBtn = nullptr;
+    QLabel* Label1 = nullptr; // "Vyberte MP3 súbor." in NoMp3SelectedGroupBox
 
     // The status bar's panels by index: 0 the count, 1 size or batch status.
     void SetStatusPanel(int index, const QString& text);
@@ -70,6 +96,14 @@ public:
     QString ListCaption(int row) const;      // the name as shown
     int ListSelectedRow() const;             // -1 when nothing is selected
     void ScanDirectory();
+
+    void FormCreate();
+    void TabSheet1Enter(); // also the enter handler of TabSheet4
+    void TabSheet2Enter();
+    void FileExitMenuClick();
+    void HelpAboutMenuClick();
+    void Button1Click();
+    void RefreshDirectoryBtnClick();
 
     // ---- Tab 1: list, viewer, editor, single rename (MainTab1.cpp) ---------
     // The frame creates these three boxes (the listing switches them);

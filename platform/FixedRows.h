@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace platform {
+
+// Items of one fixed size, as the designed lists have: rows of a given
+// height and, where a width is given, one column of that width whose text is
+// cut with "..." at its end.
+class FixedRowsDelegate : public QStyledItemDelegate {
+public:
+    FixedRowsDelegate(int rowHeight, int columnWidth, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , rowHeight_(rowHeight)
+        , columnWidth_(columnWidth)
+    {
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int width = columnWidth_ > 0 ? columnWidth_ : QStyledItemDelegate::sizeHint(option, index).width();
+        return {width, rowHeight_};
+    }
+
+private:
+    int rowHeight_;
+    int columnWidth_;
+};
+
+} // namespace platform

@@ -1,0 +1,78 @@
+#include "platform/NameOrder.h"
+
+#include <QCollatorSortKey>
+
+#include <algorithm>
+#include <numeric>
+
+namespace platform {
+
+namespace {
+
+// Without a language the toolkit falls back to plain code point order, in
+// which "C.mp3" precedes "b.mp3"; a language-neutral locale keeps the
+// properties the list promises even under LANG=C.
+QLocale collationLocale(const QLocale& locale)
+{
+    if (locale.language() == QLocale::C)
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
+QString withoutHyphensAndApostrophes(const QString& name)
+{
+    QString stripped = name;
+    stripped.remove(QLatin1Char('-'));
+    stripped.remove(QLatin1Char('\''));
+    return stripped;
+}
+
+struct Keys {
+    QCollatorSortKey first;
+    QCollatorSortKey full;
+};
+
+int compareKeys(const Keys& a, const Keys& b)
+{
+    if (const int c = a.first.compare(b.first))
+        return c;
+    return a.full.compare(b.full);
+}
+
+} // namespace
+
+NameOrder::NameOrder(const QLocale& locale)
+    : collator_(collationLocale(locale))
+{
+    // Case sensitive collation places case below letters and accents, with
+    // lower case first; punctuation other than hyphen and apostrophe counts.
+    collator_.setCaseSensitivity(Qt::CaseSensitive);
+    collator_.setNumericMode(false);
+    collator_.setIgnorePunctuation(false);
+}
+
+std::vector<std::size_t> NameOrder::order(const QStringList& names) const
+{
+    std::vector<Keys> keys;
+    keys.reserve(static_cast<std::size_t>(names.size()));
+    for (const QString& name : names)
+        keys.push_back({collator_.sortKey(withoutHyphensAndApostrophes(name)), collator_.sortKey(name)});
+
+    std::vector<std::size_t> positions(keys.size());
+    std::iota(positions.begin(), positions.end(), std::size_t{0});
+    std::sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
+        if (const int c = compareKeys(keys[a], keys[b]))
+            return c < 0;
+        const int c = names[static_cast<qsizetype>(a)].compare(names[static_cast<qsizetype>(b)]);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return positions;
+}
+
+bool NameOrder::lessThan(const QString& a, const QString& b) const
+{
+    const auto positions = order({a, b});
+    return positions.front() == 0 && a != b;
+}
+
+} // namespace platform
