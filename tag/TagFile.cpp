@@ -92,6 +92,10 @@ bool TagFile::open(const std::string& path, OpenMode mode)
         error_ = EISDIR;
         return false;
     }
+    // Unbuffered: a buffered stream reads a whole block in front of the
+    // record after each seek, which is audio we never need, and it would
+    // hide a failed write until the close.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
     if (mode == OpenMode::Append) {
         lengthAtOpen_ = size();
         if (lengthAtOpen_ < 0) {
