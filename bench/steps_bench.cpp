@@ -1,0 +1,167 @@
+// The per-file steps of the three batch runs and the viewer's read, each
+// against a bare loop of the same system calls over the same files.
+
+#include "BenchSupport.h"
+
+#include "batch/MassTag.h"
+#include "batch/NamesFromTags.h"
+#include "batch/TagsFromNames.h"
+#include "browse/FileRename.h"
+#include "browse/TagViewer.h"
+#include "tag/Id3v1.h"
+#include "tag/TagFile.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kFiles = 10000;
+
+bench::ScratchDir& scratch()
+{
+    static bench::ScratchDir dir;
+    return dir;
+}
+
+// Rebuilds the folder outside the timed part, so every iteration starts
+// from half tagged, half untagged files under their first names.
+template <typename Body>
+void overFixture(benchmark::State& state, Body body)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto paths = bench::makeFixture(scratch().path(), kFiles);
+        state.ResumeTiming();
+        for (const auto& path : paths)
+            body(path);
+    }
+    state.SetItemsProcessed(state.iterations() * kFiles);
+}
+
+// The least any tag writer must do: open, find the record, write the bytes
+// that change (or append a record), close.
+void bareWrite(const std::string& path, std::size_t offset, std::size_t count)
+{
+    static const auto record =
+        tag::id3v1::recordFromImage(tag::id3v1::tagImage("New", "New", "New", "2000", "New"), 13);
+    const int fd = ::open(path.c_str(), O_RDWR);
+    struct stat info {};
+    ::fstat(fd, &info);
+    char marker[3];
+    const off_t start = info.st_size - 128;
+    if (start >= 0 && ::pread(fd, marker, 3, start) == 3 && std::string_view(marker, 3) == "TAG")
+        benchmark::DoNotOptimize(::pwrite(fd, record.data() + offset, count, start + static_cast<off_t>(offset)));
+    else
+        benchmark::DoNotOptimize(::pwrite(fd, record.data(), record.size(), info.st_size));
+    ::close(fd);
+}
+
+void BM_BareWriteOneField(benchmark::State& state)
+{
+    overFixture(state, [](const std::string& path) { bareWrite(path, 0, 63); });
+}
+
+void BM_BareWriteAllFields(benchmark::State& state)
+{
+    overFixture(state, [](const std::string& path) { bareWrite(path, 0, 128); });
+}
+
+void BM_MassTagOneField(benchmark::State& state)
+{
+    batch::MassTagSettings settings;
+    settings.artist = "Nova";
+    settings.setArtist = true;
+    const auto patch = batch::massTagPatch(settings);
+    overFixture(state, [&](const std::string& path) { benchmark::DoNotOptimize(batch::massTagFile(path, patch)); });
+}
+
+void BM_MassTagAllFields(benchmark::State& state)
+{
+    batch::MassTagSettings s{"Title", "Artist", "Album", "2001", "Comment", "Rock", true, true, true, true, true, true};
+    const auto patch = batch::massTagPatch(s);
+    overFixture(state, [&](const std::string& path) { benchmark::DoNotOptimize(batch::massTagFile(path, patch)); });
+}
+
+void BM_TagsFromNames(benchmark::State& state)
+{
+    const batch::TagsFromNamesSettings settings{"-", false};
+    overFixture(state, [&](const std::string& path) {
+        benchmark::DoNotOptimize(batch::tagsFromNameFile(path, settings));
+    });
+}
+
+// Reading the record, then the rename that never replaces.
+void BM_BareReadAndRename(benchmark::State& state)
+{
+    overFixture(state, [&](const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        struct stat info {};
+        ::fstat(fd, &info);
+        tag::id3v1::Record record{};
+        const bool tagged = info.st_size >= 128 && ::pread(fd, record.data(), 128, info.st_size - 128) == 128 &&
+                            tag::id3v1::hasMarker(record);
+        ::close(fd);
+        if (tagged) {
+            using namespace tag::id3v1;
+            const std::string to = path.substr(0, path.rfind('/') + 1) + fieldText(record, kArtist) + " - " +
+                                   fieldText(record, kTitle) + ".mp3";
+            benchmark::DoNotOptimize(
+                ::syscall(SYS_renameat2, AT_FDCWD, path.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE));
+        }
+    });
+}
+
+void BM_NamesFromTags(benchmark::State& state)
+{
+    const batch::NamesFromTagsSettings settings{"-", false};
+    overFixture(state, [&](const std::string& path) {
+        benchmark::DoNotOptimize(batch::nameFromTagFile(path, settings));
+    });
+}
+
+void BM_BareReadTag(benchmark::State& state)
+{
+    const auto paths = bench::makeFixture(scratch().path(), 2);
+    for (auto _ : state) {
+        const int fd = ::open(paths[0].c_str(), O_RDONLY);
+        struct stat info {};
+        ::fstat(fd, &info);
+        tag::id3v1::Record record{};
+        benchmark::DoNotOptimize(::pread(fd, record.data(), 128, info.st_size - 128));
+        ::close(fd);
+    }
+}
+
+void BM_ViewerReadTag(benchmark::State& state)
+{
+    const auto paths = bench::makeFixture(scratch().path(), 2);
+    tag::TagFile file;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(browse::readShownTag(file, paths[0]));
+}
+
+} // namespace
+
+BENCHMARK(BM_BareWriteOneField)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_MassTagOneField)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_BareWriteAllFields)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_MassTagAllFields)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_TagsFromNames)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_BareReadAndRename)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_NamesFromTags)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_BareReadTag)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ViewerReadTag)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    return bench::runWithRatios(argc, argv,
+                                {{"BM_MassTagOneField", "BM_BareWriteOneField"},
+                                 {"BM_MassTagAllFields", "BM_BareWriteAllFields"},
+                                 {"BM_TagsFromNames", "BM_BareWriteOneField"},
+                                 {"BM_NamesFromTags", "BM_BareReadAndRename"},
+                                 {"BM_ViewerReadTag", "BM_BareReadTag"}});
+}
