@@ -64,7 +64,7 @@ TSelectDirectoryForm::TSelectDirectoryForm(QWidget* parent)
     // with OK even when storing the folder fails.
     connect(OKBtn, &QPushButton::clicked, this, [this] {
         done(OkResult);
-        OKBtnClick();
+        platform::runGuarded([this] { OKBtnClick(); });
     });
     connect(ExitBtn, &QPushButton::clicked, this, [this] { done(CancelResult); });
     new platform::KeyPreview(this, [this](char16_t& key) { FormKeyPress(key); });

@@ -114,6 +114,9 @@ TMainForm::TMainForm(QWidget* parent)
 
 TMainForm::~TMainForm()
 {
+    // Closing the window on the way down moves the focus; the half
+    // destroyed form must not hear of it.
+    disconnect(qApp, nullptr, this, nullptr);
     if (MainForm == this)
         MainForm = nullptr;
 }
@@ -130,8 +133,8 @@ void TMainForm::setupFrame()
     FileExitMenu = named(FileMenu->addAction(QStringLiteral("&Koniec")), "FileExitMenu");
     HelpMenu = named(MainMenu1->addMenu(QStringLiteral("&Pomocník")), "HelpMenu");
     HelpAboutMenu = named(HelpMenu->addAction(QStringLiteral("&O programe")), "HelpAboutMenu");
-    connect(FileExitMenu, &QAction::triggered, this, &TMainForm::FileExitMenuClick);
-    connect(HelpAboutMenu, &QAction::triggered, this, &TMainForm::HelpAboutMenuClick);
+    connect(FileExitMenu, &QAction::triggered, this, platform::guarded([this] { FileExitMenuClick(); }));
+    connect(HelpAboutMenu, &QAction::triggered, this, platform::guarded([this] { HelpAboutMenuClick(); }));
 
     auto* client = named(new QWidget(this), "ClientArea");
     client->setFixedSize(kClientWidth, kClientHeight);
@@ -155,7 +158,7 @@ void TMainForm::setupFrame()
     setTextColour(DirectoryLabel, QColor(128, 0, 64));
     Button1 = button(Panel2, "Button1", QStringLiteral("Zmeniť priečinok"), QRect(352, 6, 115, 24));
     Button1->setToolTip(QStringLiteral("Zvolte pracovnú zónu"));
-    connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, platform::guarded([this] { Button1Click(); }));
 
     PageControl1 = named(new QTabWidget(MainBottomPanel), "PageControl1");
     PageControl1->setGeometry(8, 48, 473, 249);
@@ -235,7 +238,7 @@ void TMainForm::setupFrame()
     RefreshDirectoryBtn = button(TabSheet1, "RefreshDirectoryBtn", QStringLiteral("Znovu načítať MP3"),
         QRect(242, 197, 223, 24));
     RefreshDirectoryBtn->setToolTip(QStringLiteral("Obnov !"));
-    connect(RefreshDirectoryBtn, &QPushButton::clicked, this, &TMainForm::RefreshDirectoryBtnClick);
+    connect(RefreshDirectoryBtn, &QPushButton::clicked, this, platform::guarded([this] { RefreshDirectoryBtnClick(); }));
 
     NoMp3SelectedGroupBox = groupBox(TabSheet1, "NoMp3SelectedGroupBox", QStringLiteral("Zobrazenie tagu"),
         QRect(1, 16, 225, 177));
@@ -254,12 +257,13 @@ void TMainForm::setupFrame()
         else if (page == TabSheet2)
             TabSheet2Enter();
     };
-    connect(PageControl1, &QTabWidget::currentChanged, this,
-        [this, enterPage](int index) { enterPage(PageControl1->widget(index)); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this, enterPage](int index) {
+        platform::runGuarded([&] { enterPage(PageControl1->widget(index)); });
+    });
     connect(qApp, &QApplication::focusChanged, this, [this, enterPage](QWidget* from, QWidget* to) {
         for (QWidget* page : {TabSheet1, TabSheet2, TabSheet3, TabSheet4}) {
             if (to && page->isAncestorOf(to) && !(from && page->isAncestorOf(from)))
-                enterPage(page);
+                platform::runGuarded([&] { enterPage(page); });
         }
     });
 }

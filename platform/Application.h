@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <exception>
+#include <utility>
 
 namespace platform {
 
@@ -28,7 +29,28 @@ QString exceptionText(const QString& message);
 
 // Shows the exception as the application's default handler does. For code
 // outside an event handler that must go on after a failure (start-up).
+// Call only inside a catch block: shows what was caught.
 void showException(const std::exception& error);
 void showException();
+
+// A handler for connect() that shows what it throws as the default handler
+// does, before the exception can cross the toolkit's own code. Qt Widgets is
+// built without exception support: unwinding through it skips its clean-ups
+// (a button left pressed, events leaked), so notify() is only the backstop.
+template <typename Handler>
+void runGuarded(Handler&& handler)
+{
+    try {
+        std::forward<Handler>(handler)();
+    } catch (...) {
+        showException();
+    }
+}
+
+template <typename Handler>
+auto guarded(Handler handler)
+{
+    return [handler = std::move(handler)] { runGuarded(handler); };
+}
 
 } // namespace platform

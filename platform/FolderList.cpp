@@ -1,6 +1,7 @@
 #include "platform/FolderList.h"
 
 #include "browse/Listing.h"
+#include "platform/Application.h"
 #include "platform/Error.h"
 #include "platform/NameOrder.h"
 
@@ -86,7 +87,8 @@ DirectoryList::DirectoryList(QWidget* parent)
     setIconSize(QSize(kRowHeight, kRowHeight));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { openRow(row(item)); });
+    connect(this, &QListWidget::itemDoubleClicked, this,
+        [this](QListWidgetItem* entry) { runGuarded([&] { openRow(row(entry)); }); });
     directory_ = browse::workingFolder();
     rebuild();
 }
@@ -130,7 +132,7 @@ void DirectoryList::openRow(int row)
 void DirectoryList::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        openRow(currentRow());
+        runGuarded([this] { openRow(currentRow()); });
         return;
     }
     QListWidget::keyPressEvent(event);
@@ -190,7 +192,7 @@ void DirectoryList::updateLabel()
 DriveList::DriveList(QWidget* parent)
     : QComboBox(parent)
 {
-    connect(this, &QComboBox::activated, this, &DriveList::chooseDrive);
+    connect(this, &QComboBox::activated, this, [this](int index) { runGuarded([&] { chooseDrive(index); }); });
     refresh();
 }
 
