@@ -9,6 +9,8 @@ int main(int argc, char** argv)
 {
     platform::Application app(argc, argv);
     app.setWindowIcon(platform::programIcon());
+    // Lets the desktop match the window to the installed menu entry.
+    app.setDesktopFileName(QStringLiteral("ondrel"));
     try {
         const std::unique_ptr<TMainForm> forms = createForms();
         forms->show();

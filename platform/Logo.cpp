@@ -54,22 +54,25 @@ QPixmap drawLogo(const QSize& size)
     return logo;
 }
 
+QImage drawIcon(int side)
+{
+    QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(0, 0, side, side), side * 0.18, side * 0.18);
+    painter.setClipPath(tile);
+    paintGround(painter, QRectF(0, 0, side, side));
+    paintLetters(painter, QRectF(0, 0, side, side), QStringLiteral("O"), side * 0.8);
+    return picture;
+}
+
 QIcon programIcon()
 {
     QIcon icon;
-    for (const int side : {16, 32, 48, 64, 128}) {
-        QPixmap picture(side, side);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath tile;
-        tile.addRoundedRect(QRectF(0, 0, side, side), side * 0.18, side * 0.18);
-        painter.setClipPath(tile);
-        paintGround(painter, QRectF(0, 0, side, side));
-        paintLetters(painter, QRectF(0, 0, side, side), QStringLiteral("O"), side * 0.8);
-        painter.end();
-        icon.addPixmap(picture);
-    }
+    for (const int side : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(QPixmap::fromImage(drawIcon(side)));
     return icon;
 }
 

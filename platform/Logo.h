@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
 namespace platform {
@@ -9,7 +10,11 @@ namespace platform {
 // drawn to the given size; the letters scale with the height.
 QPixmap drawLogo(const QSize& size);
 
-// The window icon: the initial of the logo on the same ground.
+// The program's icon: the initial of the logo on the same ground, a square
+// of the given side with rounded corners.
+QImage drawIcon(int side);
+
+// The window icon, made of drawIcon in the usual sizes.
 QIcon programIcon();
 
 } // namespace platform
