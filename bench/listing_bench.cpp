@@ -1,0 +1,161 @@
+// Listing a folder of 50,000 MP3 files among 100,000 entries: what the
+// program does (read, filter, order by the locale's collation with sort keys
+// computed once, and the full ScanDirectory into the list) against a bare
+// readdir loop with a plain byte sort of the same names. Then what a user
+// does with the filled list: select a row and bring it into view.
+
+#include "BenchSupport.h"
+
+#include "browse/Listing.h"
+#include "forms/DirForm.h"
+#include "forms/Main.h"
+#include "forms/Startup.h"
+#include "platform/Application.h"
+#include "platform/FolderList.h"
+#include "platform/NameOrder.h"
+
+#include <QFile>
+#include <QListWidget>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kMp3Files = 50000;
+constexpr int kOtherEntries = 50000;
+
+// Names as real collections have them: mixed case, hyphens, apostrophes,
+// accents, and other files beside the music.
+std::string mp3Name(int i)
+{
+    static const char* const artists[] = {"Elán", "lúč", "Ine Kafe", "it's Rock", "Team", "B-Complex", "čierne diery",
+        "Zóna A", "AC-DC revival", "o'Brien"};
+    static const char* const extensions[] = {".mp3", ".MP3", ".Mp3"};
+    char name[160];
+    std::snprintf(name, sizeof name, "%s - Song %05d%s", artists[i % 10], (i * 7919) % 100000, extensions[i % 3]);
+    return name;
+}
+
+std::string otherName(int i)
+{
+    static const char* const extensions[] = {".jpg", ".txt", ".m3u", ".mp3.bak", ".flac"};
+    char name[64];
+    std::snprintf(name, sizeof name, "other %05d%s", i, extensions[i % 5]);
+    return name;
+}
+
+const std::string& folder()
+{
+    static bench::ScratchDir dir;
+    static const std::string path = [] {
+        const std::string base = dir.path().string();
+        for (int i = 0; i < kMp3Files; ++i)
+            ::close(::open((base + "/" + mp3Name(i)).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+        for (int i = 0; i < kOtherEntries; ++i)
+            ::close(::open((base + "/" + otherName(i)).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+        return base;
+    }();
+    return path;
+}
+
+void BM_BareReaddirByteSort(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::vector<std::string> names;
+        DIR* dir = ::opendir(folder().c_str());
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::size_t length = std::strlen(entry->d_name);
+            if (length >= 4 && ::strcasecmp(entry->d_name + length - 4, ".mp3") == 0)
+                names.emplace_back(entry->d_name, length);
+        }
+        ::closedir(dir);
+        std::sort(names.begin(), names.end());
+        benchmark::DoNotOptimize(names.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kMp3Files);
+}
+
+// Read, filter, decode and order: the listing without the list widget.
+void BM_ListingInLocaleOrder(benchmark::State& state)
+{
+    const platform::NameOrder order;
+    for (auto _ : state) {
+        const auto names = browse::readMp3Names(folder());
+        QStringList captions;
+        captions.reserve(static_cast<qsizetype>(names->size()));
+        for (const std::string& name : *names)
+            captions.append(QFile::decodeName(QByteArray::fromStdString(name)));
+        benchmark::DoNotOptimize(order.order(captions).data());
+    }
+    state.SetItemsProcessed(state.iterations() * kMp3Files);
+}
+
+// Made on first use, ended before the application object.
+std::unique_ptr<TMainForm> forms;
+
+TMainForm& mainForm()
+{
+    if (!forms) {
+        forms = createForms();
+        SelectDirectoryForm->DirectoryListBox->setDirectory(folder());
+        forms->show();
+    }
+    return *forms;
+}
+
+// The whole ScanDirectory: the listing, one insertion into ListView, the
+// status panels.
+void BM_ScanDirectory(benchmark::State& state)
+{
+    TMainForm& form = mainForm();
+    for (auto _ : state) {
+        form.ScanDirectory();
+        if (form.ListCount() != kMp3Files)
+            state.SkipWithError("wrong count");
+    }
+    state.SetItemsProcessed(state.iterations() * kMp3Files);
+}
+
+// Once filled: a click on a far row, and the visible rows drawn with it in
+// view (into a picture, which the offscreen platform really paints).
+void BM_SelectAndShowRowOfFilledList(benchmark::State& state)
+{
+    TMainForm& form = mainForm();
+    form.ScanDirectory();
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> rows(0, kMp3Files - 1);
+    for (auto _ : state) {
+        const int row = rows(random);
+        form.ListView->setCurrentRow(row);
+        form.ListView->scrollToItem(form.ListView->item(row));
+        benchmark::DoNotOptimize(form.ListView->viewport()->grab());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_BareReaddirByteSort)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListingInLocaleOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanDirectory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectAndShowRowOfFilledList)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    // The program's forms without a display, and without the user's settings.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static bench::ScratchDir config;
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.path().string()));
+    platform::Application app(argc, argv);
+    folder(); // made before any timing
+    const int status = bench::runWithRatios(argc, argv,
+        {{"BM_ListingInLocaleOrder", "BM_BareReaddirByteSort"}, {"BM_ScanDirectory", "BM_BareReaddirByteSort"}});
+    forms.reset();
+    return status;
+}
