@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 
 TAboutForm* AboutForm = nullptr;
@@ -71,6 +72,8 @@ TAboutForm::TAboutForm(QWidget* parent)
     QPalette memoColours = Memo1->palette();
     memoColours.setColor(QPalette::Base, memoColours.color(QPalette::Button));
     Memo1->setPalette(memoColours);
+    // Narrow margins let the thirteen lines fit without a scroll bar.
+    Memo1->document()->setDocumentMargin(2);
     Memo1->setPlainText(kMemoLines.join(QLatin1Char('\n')));
 
     setTabOrder(Button1, Memo1);
