@@ -112,6 +112,48 @@ public:
     QGroupBox* TagEditGroupBox = nullptr;
     QGroupBox* NoTagGroupBox = nullptr;
 
+    // In TagEditGroupBox: the six fields, lime on black, and two buttons.
+    // The fields take only what Windows-1250 can store (platform/TagEdits).
+    QLineEdit* TitleEdit = nullptr;
+    QLineEdit* ArtistEdit = nullptr;
+    QLineEdit* AlbumEdit = nullptr;
+    QComboBox* GenreComboBox = nullptr; // editable; the 146 items, sorted
+    QLineEdit* CommentEdit = nullptr;
+    QLineEdit* YearEdit = nullptr;
+    QPushButton* WriteTagBtn = nullptr;
+    QPushButton* RenameFileBtn = nullptr;
+    // In NoTagGroupBox.
+    QLabel* Label9 = nullptr;  // "Tento súbor neobsahuje "
+    QLabel* Label41 = nullptr; // "ID3 tag."
+    QPushButton* CreateTagBtn = nullptr;
+
+    // The file whose tag (or whose missing tag) tab 1 shows, set by the
+    // viewer. The editor writes and renames only this file, and only while
+    // TagEditGroupBox is shown: after a failed read or a batch run the
+    // fields on screen may belong to no file at all.
+    std::string ShownFileName;
+    // Shows one of the three boxes and hides the others; "Vyberte MP3
+    // súbor." also forgets the shown file.
+    void ShowTab1Group(QGroupBox* shown);
+
+    // ListView's events. Enter going down plays the file; every other key
+    // going down, and every key coming up, reads the selected file.
+    void ListViewClick();
+    void ListViewDblClick();
+    void ListViewKeyDown(int key);
+    void ListViewKeyUp(int key);
+    // Any key in a field, a change of the genre text or opening its list
+    // makes the tag writable.
+    void TitleEditKeyDown();
+    void ArtistEditKeyDown(); // also AlbumEdit's
+    void YearEditKeyDown();
+    void CommentEditKeyDown();
+    void GenreComboBoxKeyDown();
+    void GenreComboBoxChange();
+    void WriteTagBtnClick();
+    void CreateTagBtnClick();
+    void RenameFileBtnClick();
+
     // ---- Batch tabs 2 to 4 and their frame (MainBatch.cpp) ---------------
     // Created with tab 3; every listing that finds a file enables it.
     QPushButton* SetTagsByFileBtn = nullptr;
