@@ -61,6 +61,7 @@ private slots:
     void keysAndChangesEnableTheWrite();
     void fieldsTakeSlovakLetters();
     void listKeysAndDoubleClick();
+    void nameThatIsNotUtf8();
     void failedReadReturnsToNoFile();
     void failedUpdateAndAppendOpens();
     void failedWriteLeavesFileAndFlag();
@@ -389,6 +390,21 @@ void Tab1Test::listKeysAndDoubleClick()
     QCOMPARE(m->TitleEdit->text(), QStringLiteral("First"));
     QTest::mouseDClick(m->ListView->viewport(), Qt::LeftButton, {}, first);
     QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(f->path("a.mp3")))});
+}
+
+void Tab1Test::nameThatIsNotUtf8()
+{
+    const std::string name = "\xE8\x61sa.mp3"; // Windows-1250 bytes in a name
+    list({{name, kAudio + novaRecord()}});
+    show(0);
+    QCOMPARE(m->TitleEdit->text(), QStringLiteral("Blue Sky"));
+    m->ListViewDblClick();
+    QCOMPARE(opened.size(), 1);
+    QVERIFY(opened[0].toEncoded().endsWith("/%E8asa.mp3"));
+
+    m->RenameFileBtnClick();
+    QCOMPARE(readBytes(f->path("Nova - Blue Sky.mp3")), kAudio + novaRecord());
+    QVERIFY(!std::filesystem::exists(f->path(name)));
 }
 
 void Tab1Test::failedReadReturnsToNoFile()
