@@ -18,11 +18,10 @@ QStringList captions(const TMainForm& w)
     return result;
 }
 
-void makeFiles(const FormsFixture& f, const std::string& folder, std::initializer_list<const char*> names)
+void makeFiles(const std::string& folder, std::initializer_list<const char*> names)
 {
     for (const char* name : names)
         writeBytes(folder + "/" + name, "x");
-    (void)f;
 }
 
 } // namespace
@@ -45,7 +44,7 @@ private slots:
 void ListingTest::filterCaseAndCount()
 {
     FormsFixture f;
-    makeFiles(f, f.work(), {"a.MP3", "b.mp3", "c.Mp3", "notes.txt", "d.mp3.bak", "SONG.MP3"});
+    makeFiles(f.work(), {"a.MP3", "b.mp3", "c.Mp3", "notes.txt", "d.mp3.bak", "SONG.MP3"});
     f.makeFolder("e.mp3");
     QTest::mouseClick(f.main().RefreshDirectoryBtn, Qt::LeftButton);
 
@@ -92,7 +91,7 @@ void ListingTest::orderFollowsTheLocale()
 void ListingTest::orderInTheList()
 {
     FormsFixture f;
-    makeFiles(f, f.work(), {"C.mp3", "b.mp3", "a-c.mp3", "ab.mp3", "B.mp3"});
+    makeFiles(f.work(), {"C.mp3", "b.mp3", "a-c.mp3", "ab.mp3", "B.mp3"});
     f.main().ScanDirectory();
     QCOMPARE(captions(f.main()), QStringList({"ab.mp3", "a-c.mp3", "b.mp3", "B.mp3", "C.mp3"}));
 }
@@ -100,7 +99,7 @@ void ListingTest::orderInTheList()
 void ListingTest::refreshTwiceGivesTheSameList()
 {
     FormsFixture f;
-    makeFiles(f, f.work(), {"one.mp3", "two.mp3"});
+    makeFiles(f.work(), {"one.mp3", "two.mp3"});
     f.main().RefreshDirectoryBtnClick();
     const QStringList first = captions(f.main());
     f.main().RefreshDirectoryBtnClick();
@@ -138,7 +137,7 @@ void ListingTest::setTagsByFileBtnStaysEnabled()
     const std::string empty = f.makeFolder("empty");
     f.chooseFolder(empty);
     QVERIFY(!start->isEnabled());
-    makeFiles(f, f.work(), {"a.mp3"});
+    makeFiles(f.work(), {"a.mp3"});
     f.chooseFolder(f.work());
     QVERIFY(start->isEnabled());
     f.chooseFolder(empty);
@@ -149,7 +148,7 @@ void ListingTest::folderThatCannotBeListed()
 {
     FormsFixture f;
     const std::string gone = f.makeFolder("gone");
-    makeFiles(f, gone, {"a.mp3", "b.mp3"});
+    makeFiles(gone, {"a.mp3", "b.mp3"});
     f.chooseFolder(gone);
     QCOMPARE(f.main().ListCount(), 2);
     f.main().NoMp3SelectedGroupBox->hide();
@@ -166,7 +165,7 @@ void ListingTest::folderThatCannotBeListed()
     QVERIFY(f.main().NoMp3SelectedGroupBox->isHidden());
 
     // A later listing of a good folder works as usual.
-    makeFiles(f, f.work(), {"z.mp3"});
+    makeFiles(f.work(), {"z.mp3"});
     f.chooseFolder(f.work());
     QCOMPARE(captions(f.main()), QStringList({"z.mp3"}));
     QCOMPARE(f.boxes.size(), 1u);

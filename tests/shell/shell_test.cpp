@@ -46,6 +46,7 @@ private slots:
     void mainWindowShape();
     void tabEnterRules();
     void tabEnteredByFocus();
+    void folderListRowsAndOpening();
     void dialogCloses_data();
     void dialogCloses();
     void lastDirAtStartup_data();
@@ -178,6 +179,57 @@ void ShellTest::tabEnteredByFocus()
     w.OutPutBox->setVisible(true);
     w.ListView->setFocus();
     QVERIFY(!w.OutPutBox->isHidden());
+}
+
+void ShellTest::folderListRowsAndOpening()
+{
+    FormsFixture f(false);
+    for (const char* name : {"beta", "Alfa", ".skryty", "alfa 2"})
+        f.makeFolder(name);
+    writeBytes(f.path("song.mp3"), "x");
+    f.createForms();
+    platform::DirectoryList* list = f.dialog().DirectoryListBox;
+
+    // The way down from the root, the selected folder highlighted, then its
+    // subfolders by name; hidden folders and files are not rows.
+    QStringList rows;
+    for (int i = 0; i < list->count(); ++i)
+        rows << list->item(i)->text();
+    QStringList expected{QStringLiteral("/")};
+    for (const QString& part : QString::fromStdString(f.work()).split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        expected << part;
+    const int selectedRow = static_cast<int>(expected.size()) - 1;
+    expected << QStringLiteral("Alfa") << QStringLiteral("alfa 2") << QStringLiteral("beta");
+    QCOMPARE(rows, expected);
+    QCOMPARE(list->currentRow(), selectedRow);
+
+    // A single click only highlights; a double click opens; Enter opens.
+    f.dialog().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.dialog()));
+    const auto rowPoint = [&](const QString& caption) {
+        QListWidgetItem* item = list->findItems(caption, Qt::MatchExactly).front();
+        list->scrollToItem(item);
+        return list->visualItemRect(item).center();
+    };
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowPoint(QStringLiteral("beta")));
+    QCOMPARE(list->directory(), f.work());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rowPoint(QStringLiteral("beta")));
+    QCOMPARE(list->directory(), f.path("beta"));
+    QCOMPARE(browse::workingFolder(), f.path("beta"));
+    QCOMPARE(f.main().DirectoryLabel->text(), text(f.path("beta")));
+    // Back up one level: the start folder now lies where it was selected.
+    list->setCurrentRow(selectedRow);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(list->directory(), f.work());
+    QVERIFY(f.dialog().isVisible());
+
+    // A folder removed behind the list's back: the error, and it stays.
+    std::filesystem::remove(f.path("beta"));
+    emit list->itemDoubleClicked(list->findItems(QStringLiteral("beta"), Qt::MatchExactly).front());
+    QCOMPARE(list->directory(), f.work());
+    QCOMPARE(f.boxes.size(), 1u);
+    QCOMPARE(f.boxes[0].caption, QStringLiteral("Korvex v1.0"));
+    f.dialog().hide();
 }
 
 void ShellTest::dialogCloses_data()
