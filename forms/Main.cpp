@@ -401,9 +401,8 @@ void TMainForm::ScanDirectory()
 
     SetStatusPanel(0, QStringLiteral("MP3's listed : %1").arg(names->size()));
     SetStatusPanel(1, QStringLiteral("File Size : "));
-    NoMp3SelectedGroupBox->setVisible(true);
-    TagEditGroupBox->setVisible(false);
-    NoTagGroupBox->setVisible(false);
+    // Tab 1 shows "Vyberte MP3 súbor." again and forgets the file it showed.
+    ShowTab1Group(NoMp3SelectedGroupBox);
     if (ListView->count() > 0 && SetTagsByFileBtn)
         SetTagsByFileBtn->setEnabled(true);
 }
