@@ -9,6 +9,7 @@
 #define ftello _ftelli64
 #define fileno _fileno
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -26,16 +27,53 @@ const char* fopenMode(OpenMode mode)
     return "rb";
 }
 
-bool isFolder(std::FILE* file)
-{
 #ifdef _WIN32
+std::FILE* openRegularFile(const std::string& path, OpenMode mode)
+{
+    std::FILE* file = std::fopen(path.c_str(), fopenMode(mode));
+    if (!file)
+        return nullptr;
     struct _stat64 info;
-    return _fstat64(_fileno(file), &info) == 0 && (info.st_mode & _S_IFDIR);
-#else
-    struct stat info;
-    return fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode);
-#endif
+    if (_fstat64(_fileno(file), &info) != 0 || (info.st_mode & _S_IFREG) == 0) {
+        std::fclose(file);
+        errno = EISDIR;
+        return nullptr;
+    }
+    return file;
 }
+#else
+// Only a regular file is an MP3 file. Reading a folder "succeeds" on Linux,
+// and a named pipe would block the program until someone writes to it: the
+// descriptor is opened without blocking and checked before the stream is
+// made on it.
+std::FILE* openRegularFile(const std::string& path, OpenMode mode)
+{
+    int flags = O_CLOEXEC | O_NONBLOCK;
+    switch (mode) {
+    case OpenMode::Read: flags |= O_RDONLY; break;
+    case OpenMode::Append: flags |= O_RDWR | O_CREAT | O_APPEND; break;
+    case OpenMode::Update: flags |= O_RDWR; break;
+    }
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0)
+        return nullptr;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        errno = error;
+        return nullptr;
+    }
+    std::FILE* file = nullptr;
+    const int status = fcntl(fd, F_GETFL);
+    if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0 || !(file = fdopen(fd, fopenMode(mode)))) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return file;
+}
+#endif
 
 bool cutBack(const std::string& path, std::int64_t length)
 {
@@ -79,17 +117,9 @@ bool TagFile::open(const std::string& path, OpenMode mode)
     tagSeen_ = false;
     error_ = 0;
     lengthAtOpen_ = -1;
-    file_ = std::fopen(path.c_str(), fopenMode(mode));
+    file_ = openRegularFile(path, mode);
     if (!file_) {
         error_ = errno;
-        return false;
-    }
-    // Reading a folder "succeeds" on Linux; the user sees it as a file that
-    // cannot be opened, as everywhere else.
-    if (isFolder(file_)) {
-        std::fclose(file_);
-        file_ = nullptr;
-        error_ = EISDIR;
         return false;
     }
     // Unbuffered: a buffered stream reads a whole block in front of the

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using tag::OpenMode;
@@ -28,7 +29,7 @@ TEST(OpenErrorText, FivePiecesWithThePath)
               "\n\nPlease ensure that file access is permitted, and refresh the directory");
 }
 
-TEST(TagFileOpen, MissingFileAndFolder)
+TEST(TagFileOpen, MissingFileFolderAndPipe)
 {
     TempDir dir;
     const std::string missing = dir.file("missing.mp3");
@@ -43,6 +44,11 @@ TEST(TagFileOpen, MissingFileAndFolder)
         EXPECT_FALSE(file.open(dir.file("album.mp3"), mode));
         EXPECT_FALSE(file.isOpen());
     }
+
+    // A named pipe would block a read until someone writes to it.
+    ASSERT_EQ(mkfifo(dir.file("pipe.mp3").c_str(), 0600), 0);
+    for (OpenMode mode : {OpenMode::Read, OpenMode::Append, OpenMode::Update})
+        EXPECT_FALSE(file.open(dir.file("pipe.mp3"), mode));
 
     // Appending to a missing path creates an empty file, as the append mode does.
     EXPECT_TRUE(file.open(missing, OpenMode::Append));
@@ -141,14 +147,11 @@ TEST(TagFileAppend, GrowsByTheRecordAtTheEnd)
     EXPECT_EQ(readBytes(path).substr(kAudio.size() + 3, 4), "Song");
 }
 
-TEST(TagFileFailure, FailedWriteIsReported)
+TEST(TagFileOpen, DevicesAreNoFiles)
 {
-    // /dev/full takes the bytes into the buffer and refuses them on flush.
     TagFile file;
-    ASSERT_TRUE(file.open("/dev/full", OpenMode::Append));
-    file.appendRecord(massTagEmptyBlock());
-    EXPECT_FALSE(file.close());
-    EXPECT_NE(file.errorCode(), 0);
+    for (OpenMode mode : {OpenMode::Read, OpenMode::Append, OpenMode::Update})
+        EXPECT_FALSE(file.open("/dev/full", mode));
 }
 
 TEST(TagFileFailure, AppendCutOffPartWayIsUndone)
@@ -175,6 +178,7 @@ TEST(TagFileFailure, AppendCutOffPartWayIsUndone)
 
     ASSERT_TRUE(opened);
     EXPECT_FALSE(closed);
+    EXPECT_EQ(file.errorCode(), EFBIG);
     EXPECT_EQ(readBytes(path), kAudio) << "no half record stays at the end";
 }
 
