@@ -85,6 +85,12 @@ QLabel* statusPanel(const QFrame* bar, int index)
     return bar->findChild<QLabel*>(QStringLiteral("StatusBarPanel%1").arg(index), Qt::FindDirectChildrenOnly);
 }
 
+// The client area under the menu bar, and the user cannot resize it.
+void fixDesignedSize(TMainForm& form)
+{
+    form.setFixedSize(kClientWidth, form.MainMenu1->sizeHint().height() + kClientHeight);
+}
+
 void setTextColour(QWidget* widget, const QColor& colour)
 {
     QPalette colours = widget->palette();
@@ -268,15 +274,16 @@ void TMainForm::setupFrame()
     });
 }
 
+// The genre names are a constant table (tag/Genres.h) with nothing to fill
+// in; what is left of creation is the window's size.
 void TMainForm::FormCreate()
 {
-    TabSheet1Enter();
+    fixDesignedSize(*this);
 }
 
 void TMainForm::TabSheet1Enter()
 {
-    // The designed window: the client area under the menu bar, fixed.
-    setFixedSize(kClientWidth, MainMenu1->sizeHint().height() + kClientHeight);
+    fixDesignedSize(*this);
     LogoPanel->setVisible(true);
     OutPutBox->setVisible(false);
     OutPutBox->setEnabled(false);
