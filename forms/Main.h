@@ -1,10 +1,12 @@
 #pragma once
 
+#include "batch/Outcome.h"
 #include "tag/Id3v1.h"
 #include "tag/TagFile.h"
 
 #include <QMainWindow>
 
+#include <functional>
 #include <string>
 
 class QAction;
@@ -21,6 +23,10 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QWidget;
+
+namespace platform {
+class Animate;
+}
 
 // The main window. Every control is a member named as on the form, with that
 // name as its objectName. Its construction is split by area: the frame in
@@ -158,7 +164,80 @@ public:
     // Created with tab 3; every listing that finds a file enables it.
     QPushButton* SetTagsByFileBtn = nullptr;
 
+    // Tab 2 "Hromadný Tag": six rows of check box, label and field.
+    QFrame* Panel3 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QCheckBox* MassTitleCheckBox = nullptr;
+    QCheckBox* MassArtistCheckBox = nullptr;
+    QCheckBox* MassAlbumCheckBox = nullptr;
+    QCheckBox* MassGenreCheckBox = nullptr;
+    QCheckBox* MassCommentCheckBox = nullptr;
+    QCheckBox* MassYearCheckBox = nullptr;
+    QLabel* Label10 = nullptr; // "Názov:"
+    QLabel* Label11 = nullptr; // "Autor:"
+    QLabel* Label12 = nullptr; // "Album:"
+    QLabel* Label13 = nullptr; // "Štýl:"
+    QLabel* Label15 = nullptr; // "Komentár:"
+    QLabel* Label14 = nullptr; // "Rok:"
+    QLineEdit* MassTitleEdit = nullptr;
+    QLineEdit* MassArtistEdit = nullptr;
+    QLineEdit* MassAlbumEdit = nullptr;
+    QComboBox* MassGenreComboBox = nullptr;
+    QLineEdit* MassCommentEdit = nullptr;
+    QLineEdit* MassYearEdit = nullptr;
+    QFrame* Panel4 = nullptr;
+    QPushButton* MassApplyTagBtn = nullptr;
+    QGroupBox* GroupBox2 = nullptr; // "Upozornenie !"
+    QLabel* Label16 = nullptr;
+    QGroupBox* AVIGroupBox = nullptr;
+    platform::Animate* Animate1 = nullptr;
+
+    // Tab 3 "Tagy podľa súboru".
+    QGroupBox* GroupBox3 = nullptr;
+    QLineEdit* DelimiterEdit = nullptr;
+    QCheckBox* ConvertUnderScoresCheckBox = nullptr;
+    QFrame* Panel6 = nullptr;
+    QGroupBox* GroupBox4 = nullptr;
+    QGroupBox* AVIGroupBox2 = nullptr;
+    platform::Animate* Animate2 = nullptr;
+
+    // Tab 4 "Súbory podľa Tagu".
+    QGroupBox* GroupBox8 = nullptr;
+    QLineEdit* DelimiterEdit2 = nullptr;
+    QCheckBox* ConvertUnderScoresCheckBox2 = nullptr;
+    QFrame* Panel9 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QGroupBox* GroupBox6 = nullptr;
+    QGroupBox* AVIGroupBox3 = nullptr;
+    platform::Animate* Animate3 = nullptr;
+
+    // Each is the click handler of its row's check box and of its label.
+    void MassTitleCheckBoxClick();
+    void MassArtistCheckBoxClick();
+    void MassAlbumCheckBoxClick();
+    void MassGenreCheckBoxClick();
+    void MassCommentCheckBoxClick();
+    void MassYearCheckBoxClick();
+    // Disables MassApplyTagBtn once no field is enabled; never enables it.
+    void UpdateMassApplyButton();
+    // "TAG" and the five texts at their record places, ticked or not.
+    std::string BuildMassTag() const;
+    void MassApplyBtn();
+    void SetTagsByFileBtnClick();
+    void Button3Click();
+
+    // The frame of the three runs. The step is called with CurrentFileName
+    // set to the file's path, and is given the row and the listed name.
+    using BatchStep = std::function<batch::Outcome(int row, const std::string& name)>;
+    void RunBatch(QGroupBox* groupBox, platform::Animate* animation, const BatchStep& step,
+                  bool advancesProgress, const QString& summary, bool reloadList);
+    bool BatchRunning() const { return batchRunning_; }
+
 private:
+    bool batchRunning_ = false;
+    bool closeAfterBatch_ = false;
+    friend class BatchCloseGuard;
+
     void setupFrame();
     void setupTab1();
     void setupBatchTabs();
