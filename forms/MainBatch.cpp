@@ -26,9 +26,11 @@
 
 namespace {
 
-// A run over thousands of files shows its progress at this rate; drawing
-// after every file would cost more than the files themselves.
+// A run over thousands of files shows its progress at most every
+// kRepaintMs, and waits kDrawShare times as long as the last drawing took:
+// drawing after every file would cost more than the files themselves.
 constexpr qint64 kRepaintMs = 33;
+constexpr qint64 kDrawShare = 20;
 
 const QColor kLime(0, 255, 0);
 const QColor kSilver(192, 192, 192);
@@ -448,7 +450,11 @@ void TMainForm::RunBatch(QGroupBox* groupBox, platform::Animate* animation, cons
     int counted = 0;
     const auto show = [&](int fileNumber) {
         SetStatusPanel(1, QStringLiteral("Files Processed : %1").arg(fileNumber));
+        // The bar would repaint itself at once, on its own; it is drawn with
+        // the rest of the window instead.
+        ProgressBar1->setUpdatesEnabled(false);
         ProgressBar1->setValue(progress);
+        ProgressBar1->setUpdatesEnabled(true);
         if (!pending.isEmpty()) {
             OutPutBox->addItems(pending);
             pending.clear();
@@ -487,9 +493,13 @@ void TMainForm::RunBatch(QGroupBox* groupBox, platform::Animate* animation, cons
         if (advancesProgress)
             ++progress;
         if (clock.elapsed() >= nextRepaint) {
+            const qint64 drawFrom = clock.elapsed();
             show(i + 1);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            nextRepaint = clock.elapsed() + kRepaintMs;
+            // A long report takes longer to lay out: drawing keeps to a
+            // small share of the run however many lines it holds.
+            const qint64 now = clock.elapsed();
+            nextRepaint = now + std::max(kRepaintMs, kDrawShare * (now - drawFrom));
         }
     }
 
