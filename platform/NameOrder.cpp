@@ -27,18 +27,6 @@ QString withoutHyphensAndApostrophes(const QString& name)
     return stripped;
 }
 
-struct Keys {
-    QCollatorSortKey first;
-    QCollatorSortKey full;
-};
-
-int compareKeys(const Keys& a, const Keys& b)
-{
-    if (const int c = a.first.compare(b.first))
-        return c;
-    return a.full.compare(b.full);
-}
-
 } // namespace
 
 NameOrder::NameOrder(const QLocale& locale)
@@ -53,17 +41,25 @@ NameOrder::NameOrder(const QLocale& locale)
 
 std::vector<std::size_t> NameOrder::order(const QStringList& names) const
 {
-    std::vector<Keys> keys;
+    // One key a name: the name without hyphens and apostrophes, whose
+    // collation already puts case last. Names that tie on it (they differ in
+    // hyphens or apostrophes alone, or not at all) are rare, so the collator
+    // settles those directly instead of a second key for every name.
+    std::vector<QCollatorSortKey> keys;
     keys.reserve(static_cast<std::size_t>(names.size()));
     for (const QString& name : names)
-        keys.push_back({collator_.sortKey(withoutHyphensAndApostrophes(name)), collator_.sortKey(name)});
+        keys.push_back(collator_.sortKey(withoutHyphensAndApostrophes(name)));
 
     std::vector<std::size_t> positions(keys.size());
     std::iota(positions.begin(), positions.end(), std::size_t{0});
     std::sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
-        if (const int c = compareKeys(keys[a], keys[b]))
+        if (const int c = keys[a].compare(keys[b]))
             return c < 0;
-        const int c = names[static_cast<qsizetype>(a)].compare(names[static_cast<qsizetype>(b)]);
+        const QString& nameA = names[static_cast<qsizetype>(a)];
+        const QString& nameB = names[static_cast<qsizetype>(b)];
+        if (const int c = collator_.compare(nameA, nameB))
+            return c < 0;
+        const int c = nameA.compare(nameB);
         return c != 0 ? c < 0 : a < b;
     });
     return positions;
