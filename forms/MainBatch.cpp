@@ -44,10 +44,13 @@ T* named(T* widget, const char* name)
     return widget;
 }
 
+// The colour shows while the control is enabled; a disabled one keeps the
+// style's grey, so a button that cannot be pressed does not look pressable.
 void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 {
     QPalette colours = widget->palette();
-    colours.setColor(role, colour);
+    colours.setColor(QPalette::Active, role, colour);
+    colours.setColor(QPalette::Inactive, role, colour);
     widget->setPalette(colours);
 }
 
@@ -76,9 +79,15 @@ QGroupBox* warningBox(QWidget* parent, const char* name, const QPoint& place, co
     auto* box = named(new QGroupBox(QStringLiteral("Upozornenie !"), parent), name);
     box->setGeometry(QRect(place, QSize(113, 97)));
     setColour(box, QPalette::WindowText, kRed);
+    // The box keeps its designed width; the lines take a pixel less of
+    // height so the longest, "zadanom priečinku !", fits inside it.
+    QFont small = box->font();
+    small.setPixelSize(10);
     int top = 20;
     for (const QString& line : lines) {
-        label(box, line, 4, top);
+        QLabel* text = label(box, line, 4, top);
+        text->setFont(small);
+        text->adjustSize();
         top += 15;
     }
     return box;
