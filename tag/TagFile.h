@@ -3,42 +3,59 @@
 #include "tag/Id3v1.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 namespace tag {
 
 enum class OpenMode {
-    Read,   // "rb": the file must exist
-    Append, // "a+b": created when missing; every write lands at the end
-    Update, // "r+b": the file must exist; writes land where the last seek put them
+    Read,   // the file must exist; nothing can be written
+    Append, // created when missing, as an empty file
+    Update, // the file must exist
 };
 
 // The text of the box that reports a failed open, the same for all modes.
 std::string openErrorText(std::string_view path);
 
-// One MP3 file opened for its tag record. Offsets are 64-bit, so files of
-// 2 GiB and more work. Every write is checked: a failed write or close makes
-// close() answer false, and a failed append is cut back off the file, so no
-// half record stays at its end.
+// One MP3 file opened for the record at its end. Reads and writes are
+// positioned system calls at offsets counted from the length found at the
+// open: no stream buffer reads the audio in front of the record, and no seek
+// comes before an access. Reading a tagged file costs an open, a stat, one
+// read and a close; a batch step adds one write. Offsets are 64-bit, so
+// files of 2 GiB and more work.
+//
+// Every write is checked: a failed write or close makes close() answer
+// false, and a record appended in an opening that failed is cut back off the
+// file, so no half record stays at its end.
 class TagFile {
 public:
+    enum class Tail {
+        Tag,       // the last 128 bytes begin with "TAG"
+        NoTag,     // they do not, or the file is shorter than a record
+        ReadFailed,
+    };
+
     TagFile() = default;
     TagFile(const TagFile&) = delete;
     TagFile& operator=(const TagFile&) = delete;
     ~TagFile();
 
-    // Fails for a folder in every mode, as for a missing file in the modes
-    // that need one. errorCode() then tells why.
+    // Fails for anything but a regular file: a folder or a device in every
+    // mode, and a named pipe, which is opened without waiting for a writer.
+    // errorCode() then tells why.
     bool open(const std::string& path, OpenMode mode);
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return fd_ >= 0; }
     OpenMode mode() const { return mode_; }
     const std::string& path() const { return path_; }
     int errorCode() const { return error_; }
 
-    // The file's length in bytes, or -1 when it cannot be told.
-    std::int64_t size();
+    // The file's length at the open plus what this opening appended, or -1
+    // when no file is open.
+    std::int64_t size() const;
+
+    // The last 128 bytes into `record`, and whether they are a tag. A file
+    // shorter than a record has none; nothing is read from it.
+    Tail readTail(id3v1::Record& record);
 
     // True when the last 128 bytes begin with "TAG". A file shorter than a
     // record has no tag; nothing is read from it.
@@ -47,27 +64,34 @@ public:
     // The last 128 bytes; false when the file is shorter than that.
     bool readRecord(id3v1::Record& record);
 
-    // Overwrites record bytes offset to offset + count - 1 with the image's
-    // bytes of the same index. Refused, writing nothing, unless the file ends
-    // in a record: no byte of the audio is ever overwritten.
+    // Overwrites record bytes offset to offset + count - 1 with the bytes of
+    // the same index of `image` (a tag image) or of `record`. Refused, writing
+    // nothing, unless the file was opened for update and ends in a record: no
+    // byte of the audio is ever overwritten, and Append mode changes no byte
+    // that was there before the open.
     bool writeTagBytes(std::string_view image, std::size_t offset, std::size_t count);
+    bool writeTagBytes(const id3v1::Record& record, std::size_t offset, std::size_t count);
     bool writeGenre(std::uint8_t genre);
 
-    // Writes a whole record at the end of the file (Append or Update mode).
+    // Puts a whole record after the last byte (Append or Update mode). A
+    // failed append is cut back at once.
     bool appendRecord(const id3v1::Record& record);
 
-    // False when any write, the flush or the close failed; the file is then
-    // reported as not written. Closing a closed file answers true.
+    // False when any write or the close failed; the file is then reported
+    // as not written, and a record appended in this opening is cut back,
+    // since what reached the disk is unknown. Closing a closed file answers
+    // true.
     bool close();
 
 private:
-    bool fail();
-    bool writeAt(std::int64_t fromEnd, const void* bytes, std::size_t count);
+    bool fail(int error);
+    bool writeRun(const unsigned char* bytes, std::size_t offset, std::size_t count);
 
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
     std::string path_;
     OpenMode mode_ = OpenMode::Read;
-    std::int64_t lengthAtOpen_ = -1;
+    std::int64_t lengthAtOpen_ = 0;
+    std::int64_t length_ = 0;
     bool tagSeen_ = false;
     bool failed_ = false;
     int error_ = 0;

@@ -64,7 +64,7 @@ TEST(TagFileHasTag, Cases)
         bool expected;
     };
     const Case cases[] = {
-        {"tagged", tagged(kAudio, RecordBuilder()), true},
+        {"tagged", tagged(kAudio, RecordBuilder().title("Song")), true},
         {"lower-case marker", tagged(kAudio, RecordBuilder().marker("tag")), false},
         {"no marker", kAudio + std::string(128, 'x'), false},
         {"exactly one record", RecordBuilder().bytes(), true},
@@ -78,7 +78,29 @@ TEST(TagFileHasTag, Cases)
         TagFile file;
         ASSERT_TRUE(file.open(dir.file("a.mp3"), OpenMode::Read));
         EXPECT_EQ(file.hasTag(), c.expected) << c.name;
+
+        // The batch runs read the whole record at once and tell the same.
+        Record record{};
+        const TagFile::Tail tail = file.readTail(record);
+        EXPECT_EQ(tail, c.expected ? TagFile::Tail::Tag : TagFile::Tail::NoTag) << c.name;
+        if (c.bytes.size() >= 128) {
+            EXPECT_EQ(std::string(record.begin(), record.end()), c.bytes.substr(c.bytes.size() - 128)) << c.name;
+        }
+        EXPECT_EQ(file.size(), static_cast<std::int64_t>(c.bytes.size())) << c.name;
     }
+}
+
+TEST(TagFileReadTail, FileCutShortSinceTheOpenIsAFailedRead)
+{
+    TempDir dir;
+    const std::string path = dir.file("a.mp3");
+    writeBytes(path, tagged(kAudio, RecordBuilder()));
+    TagFile file;
+    ASSERT_TRUE(file.open(path, OpenMode::Update));
+    ASSERT_EQ(::truncate(path.c_str(), 0), 0); // another program rewrote it
+    Record record{};
+    EXPECT_EQ(file.readTail(record), TagFile::Tail::ReadFailed);
+    EXPECT_NE(file.errorCode(), 0);
 }
 
 TEST(TagFileWrite, RunChangesOnlyItsBytes)
@@ -96,6 +118,26 @@ TEST(TagFileWrite, RunChangesOnlyItsBytes)
 
     std::string expected = before;
     expected.replace(kAudio.size() + 33, 30, "Nova" + std::string(26, ' '));
+    EXPECT_EQ(readBytes(path), expected);
+}
+
+TEST(TagFileWrite, RangeOfARecordChangesOnlyThoseBytes)
+{
+    TempDir dir;
+    const std::string path = dir.file("a.mp3");
+    const std::string before = tagged(kAudio, RecordBuilder().title("Old").artist("Someone").genre(17));
+    writeBytes(path, before);
+
+    const Record source = RecordBuilder().title("New title").artist("Nova").album("Far").genre(3).record();
+    TagFile file;
+    ASSERT_TRUE(file.open(path, OpenMode::Update));
+    Record record{};
+    ASSERT_EQ(file.readTail(record), TagFile::Tail::Tag);
+    EXPECT_TRUE(file.writeTagBytes(source, 33, 30));
+    EXPECT_TRUE(file.close());
+
+    std::string expected = before;
+    expected.replace(kAudio.size() + 33, 30, RecordBuilder().artist("Nova").bytes().substr(33, 30));
     EXPECT_EQ(readBytes(path), expected);
 }
 
@@ -122,9 +164,36 @@ TEST(TagFileWrite, RefusedWhereTheFileEndsInNoRecord)
         TagFile file;
         ASSERT_TRUE(file.open(path, OpenMode::Update));
         EXPECT_FALSE(file.writeTagBytes(tagImage("T", "A", "", "", ""), 0, 63));
+        EXPECT_FALSE(file.writeTagBytes(RecordBuilder().record(), 0, 128));
         EXPECT_FALSE(file.close()) << "a refused write is no success";
+        EXPECT_NE(file.errorCode(), 0);
         EXPECT_EQ(readBytes(path), bytes) << "not one byte of the audio changed";
     }
+}
+
+TEST(TagFileWrite, RefusedInTheModesThatKeepTheFile)
+{
+    // Reading changes nothing; appending adds a record but changes no byte
+    // that was there before.
+    TempDir dir;
+    const std::string path = dir.file("a.mp3");
+    const std::string bytes = tagged(kAudio, RecordBuilder().title("Old"));
+    for (OpenMode mode : {OpenMode::Read, OpenMode::Append}) {
+        writeBytes(path, bytes);
+        TagFile file;
+        ASSERT_TRUE(file.open(path, mode));
+        ASSERT_TRUE(file.hasTag());
+        EXPECT_FALSE(file.writeTagBytes(tagImage("New", "", "", "", ""), 3, 30));
+        EXPECT_FALSE(file.writeGenre(3));
+        EXPECT_FALSE(file.close());
+        EXPECT_EQ(readBytes(path), bytes);
+    }
+    TagFile file;
+    ASSERT_TRUE(file.open(path, OpenMode::Read));
+    EXPECT_FALSE(file.appendRecord(RecordBuilder().record()));
+    EXPECT_FALSE(file.close());
+    EXPECT_EQ(file.errorCode(), EBADF);
+    EXPECT_EQ(readBytes(path), bytes);
 }
 
 TEST(TagFileAppend, GrowsByTheRecordAtTheEnd)
@@ -147,6 +216,25 @@ TEST(TagFileAppend, GrowsByTheRecordAtTheEnd)
     EXPECT_EQ(readBytes(path).substr(kAudio.size() + 3, 4), "Song");
 }
 
+TEST(TagFileAppend, InUpdateModeTheNewRecordTakesRunsInTheSameOpening)
+{
+    TempDir dir;
+    const std::string path = dir.file("a.mp3");
+    writeBytes(path, kAudio);
+    TagFile file;
+    ASSERT_TRUE(file.open(path, OpenMode::Update));
+    Record record{};
+    ASSERT_EQ(file.readTail(record), TagFile::Tail::NoTag);
+    EXPECT_TRUE(file.appendRecord(namesTagEmptyBlock()));
+    EXPECT_EQ(file.size(), static_cast<std::int64_t>(kAudio.size() + 128));
+    EXPECT_TRUE(file.writeGenre(255));
+    EXPECT_TRUE(file.close());
+
+    Record expected = namesTagEmptyBlock();
+    expected[kGenreOffset] = 255;
+    EXPECT_EQ(readBytes(path), kAudio + std::string(expected.begin(), expected.end()));
+}
+
 TEST(TagFileOpen, DevicesAreNoFiles)
 {
     TagFile file;
@@ -158,28 +246,49 @@ TEST(TagFileFailure, AppendCutOffPartWayIsUndone)
 {
     TempDir dir;
     const std::string path = dir.file("a.mp3");
+    for (OpenMode mode : {OpenMode::Append, OpenMode::Update}) {
+        writeBytes(path, kAudio);
+
+        // A size limit that lets half the record through, as a disk filling up would.
+        rlimit old{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = old;
+        limited.rlim_cur = kAudio.size() + 64;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+
+        TagFile file;
+        const bool opened = file.open(path, mode);
+        const bool appended = file.appendRecord(massTagEmptyBlock());
+        const bool written = file.writeGenre(3);
+        const bool closed = file.close();
+
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+
+        ASSERT_TRUE(opened);
+        EXPECT_FALSE(appended);
+        EXPECT_FALSE(written) << "nothing goes on after a failed write";
+        EXPECT_FALSE(closed);
+        EXPECT_EQ(file.errorCode(), EFBIG) << "the first failure is the one reported";
+        EXPECT_EQ(readBytes(path), kAudio) << "no half record stays at the end";
+    }
+}
+
+TEST(TagFileFailure, RecordAppendedInAFailedOpeningIsCutBack)
+{
+    // The record went in whole, a later write into it failed: the file is
+    // left as it was before the open, not with a record half set.
+    TempDir dir;
+    const std::string path = dir.file("a.mp3");
     writeBytes(path, kAudio);
-
-    // A size limit that lets half the record through, as a disk filling up would.
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = old;
-    limited.rlim_cur = kAudio.size() + 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-
     TagFile file;
-    const bool opened = file.open(path, OpenMode::Append);
-    file.appendRecord(massTagEmptyBlock());
-    const bool closed = file.close();
-
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
-
-    ASSERT_TRUE(opened);
-    EXPECT_FALSE(closed);
-    EXPECT_EQ(file.errorCode(), EFBIG);
-    EXPECT_EQ(readBytes(path), kAudio) << "no half record stays at the end";
+    ASSERT_TRUE(file.open(path, OpenMode::Update));
+    EXPECT_TRUE(file.appendRecord(massTagEmptyBlock()));
+    EXPECT_FALSE(file.writeTagBytes(tagImage("x", "", "", "", ""), 120, 10)); // past the record
+    EXPECT_FALSE(file.close());
+    EXPECT_EQ(file.errorCode(), EINVAL);
+    EXPECT_EQ(readBytes(path), kAudio);
 }
 
 TEST(TagFileLarge, FilesBeyondTwoGigabytes)
