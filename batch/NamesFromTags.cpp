@@ -1,8 +1,8 @@
 #include "batch/NamesFromTags.h"
 
-#include "batch/TailFile.h"
 #include "browse/FileRename.h"
 #include "tag/Cp1250.h"
+#include "tag/TagFile.h"
 #include "tag/Text.h"
 
 #include <algorithm>
@@ -35,10 +35,10 @@ Outcome nameFromTagFile(const std::string& path, const NamesFromTagsSettings& se
     Outcome outcome;
     const std::string_view oldName = fileNameOf(path);
     Record record{};
-    TailFile::Tail tail;
+    tag::TagFile::Tail tail;
     {
-        TailFile file;
-        if (!file.open(path, TailFile::Access::Read)) {
+        tag::TagFile file;
+        if (!file.open(path, tag::OpenMode::Read)) {
             outcome.next = Next::Stop;
             outcome.failedOpen = tag::OpenMode::Read;
             return outcome;
@@ -47,12 +47,12 @@ Outcome nameFromTagFile(const std::string& path, const NamesFromTagsSettings& se
         // The rename happens with the file closed.
     }
     outcome.reportLine.append(tag::trimmed(oldName));
-    if (tail == TailFile::Tail::NoTag) {
+    if (tail == tag::TagFile::Tail::NoTag) {
         outcome.reportLine.append("  ==>  *** NO TAG FOUND *** !");
         return outcome;
     }
     const std::string newName = nameFromTag(record, settings);
-    if (tail == TailFile::Tail::Tag && !forbidden(newName)) {
+    if (tail == tag::TagFile::Tail::Tag && !forbidden(newName)) {
         const std::string folder(path.substr(0, path.size() - oldName.size()));
         if (browse::renameNoReplace(path, folder + newName) == browse::RenameResult::Renamed) {
             outcome.reportLine.append(kArrow).append(tag::trimmed(newName));

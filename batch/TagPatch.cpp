@@ -1,6 +1,6 @@
 #include "batch/TagPatch.h"
 
-#include "batch/TailFile.h"
+#include "tag/TagFile.h"
 
 #include <algorithm>
 
@@ -16,14 +16,14 @@ void TagPatch::set(const std::string& image, std::size_t offset, std::size_t cou
 
 PatchResult applyPatch(const std::string& path, const TagPatch& patch)
 {
-    TailFile file;
-    if (!file.open(path, TailFile::Access::Update))
+    tag::TagFile file;
+    if (!file.open(path, tag::OpenMode::Update))
         return PatchResult::OpenFailed;
 
     tag::id3v1::Record record{};
     bool ok = true;
     switch (file.readTail(record)) {
-    case TailFile::Tail::Tag: {
+    case tag::TagFile::Tail::Tag: {
         std::size_t first = record.size();
         std::size_t last = 0;
         for (std::size_t i = 0; i < record.size(); ++i) {
@@ -34,13 +34,13 @@ PatchResult applyPatch(const std::string& path, const TagPatch& patch)
             }
         }
         if (first < record.size())
-            ok = file.writeTagBytes(record, first, last + 1);
+            ok = file.writeTagBytes(record, first, last + 1 - first);
         break;
     }
-    case TailFile::Tail::NoTag:
-        ok = file.append(patch.created);
+    case tag::TagFile::Tail::NoTag:
+        ok = file.appendRecord(patch.created);
         break;
-    case TailFile::Tail::ReadFailed:
+    case tag::TagFile::Tail::ReadFailed:
         ok = false;
         break;
     }
