@@ -224,19 +224,9 @@ void TMainForm::setupBatchTabs()
     for (QLineEdit* edit : {MassTitleEdit, MassArtistEdit, MassAlbumEdit, MassCommentEdit})
         edit->setMaxLength(30);
     MassYearEdit->setMaxLength(4);
-    MassGenreComboBox->setEditable(true);
-    MassGenreComboBox->setInsertPolicy(QComboBox::NoInsert);
-    MassGenreComboBox->lineEdit()->setMaxLength(30);
-    QStringList genres;
-    for (const std::string_view name : tag::genreComboItems())
-        genres.append(platform::fromTagBytes(name));
-    std::sort(genres.begin(), genres.end(),
-              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
-    MassGenreComboBox->addItems(genres);
-    MassGenreComboBox->setCurrentIndex(-1);
+    platform::setUpGenreBox(MassGenreComboBox);
     for (QLineEdit* edit : {MassTitleEdit, MassArtistEdit, MassAlbumEdit, MassCommentEdit, MassYearEdit})
         platform::acceptOnlyTagText(edit);
-    platform::acceptOnlyTagText(MassGenreComboBox);
 
     const Row rows[] = {
         {MassTitleCheckBox, Label10, MassTitleEdit, "MassTitleCheckBox", "Label10", "Názov:",

@@ -170,22 +170,8 @@ void TMainForm::setupTab1()
     GenreComboBox = genreBox;
     GenreComboBox->setObjectName(QStringLiteral("GenreComboBox"));
     GenreComboBox->setGeometry(68, 94, 150, 21);
-    GenreComboBox->setEditable(true);
-    // Typed text is the genre text; it never becomes an item of the list.
-    GenreComboBox->setInsertPolicy(QComboBox::NoInsert);
-    GenreComboBox->lineEdit()->setMaxLength(30);
+    platform::setUpGenreBox(GenreComboBox);
     paintLimeOnBlack(GenreComboBox);
-    platform::acceptOnlyTagText(GenreComboBox);
-    {
-        QStringList items;
-        for (const std::string_view item : tag::genreComboItems())
-            items << platform::fromTagBytes(item);
-        QStringList sorted;
-        for (const std::size_t i : platform::NameOrder().order(items))
-            sorted << items[static_cast<qsizetype>(i)];
-        GenreComboBox->addItems(sorted);
-        GenreComboBox->setCurrentIndex(-1);
-    }
 
     CommentEdit = addField(TagEditGroupBox, "CommentEdit", 120, 150, 30);
     YearEdit = addField(TagEditGroupBox, "YearEdit", 144, 35, 4);
@@ -259,11 +245,15 @@ void TMainForm::ListViewClick()
     }
     ShowTab1Group(TagEditGroupBox);
     namespace id3v1 = tag::id3v1;
-    TitleEdit->setText(platform::fromTagBytes(id3v1::fieldText(TagBuffer, id3v1::kTitle)));
-    ArtistEdit->setText(platform::fromTagBytes(id3v1::fieldText(TagBuffer, id3v1::kArtist)));
-    AlbumEdit->setText(platform::fromTagBytes(id3v1::fieldText(TagBuffer, id3v1::kAlbum)));
-    YearEdit->setText(platform::fromTagBytes(id3v1::fieldText(TagBuffer, id3v1::kYear)));
-    CommentEdit->setText(platform::fromTagBytes(id3v1::fieldText(TagBuffer, id3v1::kComment)));
+    const std::pair<QLineEdit*, id3v1::Field> fields[] = {
+        {TitleEdit, id3v1::kTitle}, {ArtistEdit, id3v1::kArtist}, {AlbumEdit, id3v1::kAlbum},
+        {YearEdit, id3v1::kYear},   {CommentEdit, id3v1::kComment},
+    };
+    for (const auto& [edit, field] : fields) {
+        edit->setText(platform::fromTagBytes(id3v1::fieldText(TagBuffer, field)));
+        // A field wider than its edit shows its beginning, not its end.
+        edit->setCursorPosition(0);
+    }
     GenreComboBox->setEditText(platform::fromTagBytes(tag::genreName(TagBuffer[id3v1::kGenreOffset])));
     TagExists = true;
 }

@@ -1,9 +1,12 @@
 #include "platform/TagEdits.h"
 
+#include "platform/NameOrder.h"
 #include "tag/Cp1250.h"
+#include "tag/Genres.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStringList>
 #include <QStringView>
 #include <QValidator>
 
@@ -64,6 +67,25 @@ QString fromTagBytes(std::string_view bytes)
     for (const char b : bytes)
         text += QChar(static_cast<char16_t>(tag::cp1250::toUnicode(static_cast<unsigned char>(b))));
     return text;
+}
+
+void setUpGenreBox(QComboBox* box)
+{
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    // The default completer finishes "Rock " as "Rock & Roll" and lets Enter
+    // pick "Rock" for "rock": both would write another genre than typed.
+    box->setCompleter(nullptr);
+    box->lineEdit()->setMaxLength(30);
+    acceptOnlyTagText(box);
+    QStringList items;
+    for (const std::string_view item : tag::genreComboItems())
+        items << fromTagBytes(item);
+    QStringList sorted;
+    for (const std::size_t i : NameOrder().order(items))
+        sorted << items[static_cast<qsizetype>(i)];
+    box->addItems(sorted);
+    box->setCurrentIndex(-1);
 }
 
 } // namespace platform

@@ -30,6 +30,12 @@ void acceptOnlyTagText(QLineEdit* edit);
 // The items are not checked: add only storable ones.
 void acceptOnlyTagText(QComboBox* box);
 
+// Makes an editable genre box: the names and "JazzHouse" in the list order
+// of the file list, up to 30 typed characters of tag text, nothing selected.
+// Typed text is never completed or matched against the items without
+// regard to case: what the user types is the genre text the write looks up.
+void setUpGenreBox(QComboBox* box);
+
 // True when every character of the text has a Windows-1250 byte.
 bool isTagText(QStringView text);
 

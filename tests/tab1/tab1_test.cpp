@@ -283,13 +283,17 @@ void Tab1Test::genreTextsToNumbers_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("chosen"); // from the list, else typed
     QTest::addColumn<int>("number");
-    QTest::newRow("item with trailing blank") << "Instrumental Pop " << true << 46;
-    QTest::newRow("other item with trailing blank") << "Techno-Industrial " << true << 51;
-    QTest::newRow("JazzHouse") << "JazzHouse" << true << 255;
-    QTest::newRow("last genre") << "Trash Metal" << true << 144;
-    QTest::newRow("typed with blanks") << " Rock " << false << 17;
-    QTest::newRow("typed in lower case") << "rock" << false << 255;
-    QTest::newRow("empty") << "" << false << 255;
+    QTest::addColumn<bool>("enter"); // Enter pressed after typing
+    QTest::newRow("item with trailing blank") << "Instrumental Pop " << true << 46 << false;
+    QTest::newRow("other item with trailing blank") << "Techno-Industrial " << true << 51 << false;
+    QTest::newRow("JazzHouse") << "JazzHouse" << true << 255 << false;
+    QTest::newRow("last genre") << "Trash Metal" << true << 144 << false;
+    QTest::newRow("typed with blanks") << " Rock " << false << 17 << false;
+    QTest::newRow("typed, longer names begin alike") << "Rock " << false << 17 << false;
+    QTest::newRow("typed prefix of other items") << "Acid" << false << 34 << true;
+    QTest::newRow("typed in lower case") << "rock" << false << 255 << false;
+    QTest::newRow("typed in lower case, Enter") << "rock" << false << 255 << true;
+    QTest::newRow("empty") << "" << false << 255 << false;
 }
 
 void Tab1Test::genreTextsToNumbers()
@@ -306,6 +310,9 @@ void Tab1Test::genreTextsToNumbers()
         m->GenreComboBox->setCurrentIndex(index);
     } else {
         typeInto(m->GenreComboBox, text);
+        QFETCH(bool, enter);
+        if (enter)
+            QTest::keyClick(m->GenreComboBox, Qt::Key_Return);
     }
     m->WriteTagBtnClick();
     QCOMPARE(m->GenreComboBox->currentText(), text);
