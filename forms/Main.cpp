@@ -266,9 +266,15 @@ void TMainForm::setupFrame()
     connect(PageControl1, &QTabWidget::currentChanged, this, [this, enterPage](int index) {
         platform::runGuarded([&] { enterPage(PageControl1->widget(index)); });
     });
+    // Only a move from another control of this window counts: focus that
+    // comes back with the window (after another program, a message box or
+    // the About box) enters nothing, or the report of the run just made
+    // would vanish.
     connect(qApp, &QApplication::focusChanged, this, [this, enterPage](QWidget* from, QWidget* to) {
+        if (!from || !to || from->window() != this || to->window() != this)
+            return;
         for (QWidget* page : {TabSheet1, TabSheet2, TabSheet3, TabSheet4}) {
-            if (to && page->isAncestorOf(to) && !(from && page->isAncestorOf(from)))
+            if (page->isAncestorOf(to) && !page->isAncestorOf(from))
                 platform::runGuarded([&] { enterPage(page); });
         }
     });

@@ -179,6 +179,17 @@ void ShellTest::tabEnteredByFocus()
     w.OutPutBox->setVisible(true);
     w.ListView->setFocus();
     QVERIFY(!w.OutPutBox->isHidden());
+
+    // Focus that returns with the window, after another window was active,
+    // enters no page: the report of a run stays.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(w.focusWidget(), w.ListView);
+    QVERIFY(!w.OutPutBox->isHidden());
 }
 
 void ShellTest::folderListRowsAndOpening()
