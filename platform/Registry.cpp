@@ -57,13 +57,19 @@ void Registry::writeString(const QString& name, const QString& value)
 {
     if (!open_)
         throw Error(failedToSet(name).toStdString());
-    QSettings settings(path_, QSettings::IniFormat);
-    // QSettings writes through a new file renamed over the old one; it keeps
-    // a file it could not parse as it is, which here means the write failed.
-    settings.setAtomicSyncRequired(true);
-    settings.setValue(name, value);
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
+    {
+        // QSettings writes through a new file renamed over the old one.
+        QSettings settings(path_, QSettings::IniFormat);
+        settings.setAtomicSyncRequired(true);
+        settings.setValue(name, value);
+        settings.sync();
+        if (settings.status() == QSettings::AccessError)
+            throw Error(failedToSet(name).toStdString());
+    }
+    // The status still tells of a garbled file read before the write, whether
+    // or not the write replaced it: what the file holds now decides.
+    const QSettings written(path_, QSettings::IniFormat);
+    if (written.status() != QSettings::NoError || written.value(name) != QVariant(value))
         throw Error(failedToSet(name).toStdString());
 }
 

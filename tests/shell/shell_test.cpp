@@ -348,6 +348,7 @@ void ShellTest::lastDirAtStartup()
     // Whatever the file held, confirming a folder stores it again.
     useDialog(f, [](TSelectDirectoryForm& dialog) { dialog.OKBtn->click(); });
     QCOMPARE(f.lastDir(), QVariant(text(expected)));
+    QCOMPARE(f.boxes.size(), box.isEmpty() ? 0u : 1u); // the write reports no failure
 }
 
 void ShellTest::unreadableSettingsFile()
