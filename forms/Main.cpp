@@ -193,10 +193,11 @@ void TMainForm::setupFrame()
     Image1->setGeometry(2, 2, 469, 61);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setPixmap(platform::drawLogo(QSize(473, 61)));
-    // Docked to the bottom of the strip's inner area but 469 high, so the
-    // strip clips all but its lowest rows.
+    // The report fills the strip's inner area, over the logo, so its lines
+    // can be read; a box taller than the strip would show only rows 26 to 29
+    // of a report. The batch runs keep the newest line in view.
     OutPutBox = named(new QListWidget(LogoPanel), "OutPutBox");
-    OutPutBox->setGeometry(2, 2 + 61 - 469, 469, 469);
+    OutPutBox->setGeometry(2, 2, 469, 61);
     OutPutBox->setPalette(black);
     setTextColour(OutPutBox, Qt::yellow);
     QFont reportFont = font();
@@ -420,36 +421,10 @@ void TMainForm::ScanDirectory()
         SetTagsByFileBtn->setEnabled(true);
 }
 
-bool TMainForm::OpenForRead(const std::string& path)
-{
-    if (CurrentFile.open(path, tag::OpenMode::Read))
-        return true;
-    ReportOpenFailure(tag::OpenMode::Read);
-    return false;
-}
-
-bool TMainForm::OpenForAppend(const std::string& path)
-{
-    if (CurrentFile.open(path, tag::OpenMode::Append))
-        return true;
-    ReportOpenFailure(tag::OpenMode::Append);
-    return false;
-}
-
-bool TMainForm::OpenForUpdate(const std::string& path)
-{
-    if (CurrentFile.open(path, tag::OpenMode::Update))
-        return true;
-    ReportOpenFailure(tag::OpenMode::Update);
-    return false;
-}
-
 void TMainForm::ReportOpenFailure(tag::OpenMode mode)
 {
     const QString text = QFile::decodeName(QByteArray::fromStdString(tag::openErrorText(CurrentFileName)));
     platform::showErrorBox(this, QStringLiteral("Korvex v1.1 - IO Error.... DOH !!"), text);
-    if (mode != tag::OpenMode::Read) {
-        if (auto* bar = findChild<QProgressBar*>(QStringLiteral("ProgressBar1")))
-            bar->setValue(0);
-    }
+    if (mode != tag::OpenMode::Read)
+        ProgressBar1->setValue(0);
 }

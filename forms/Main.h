@@ -45,12 +45,9 @@ public:
     tag::id3v1::Record TagBuffer{};
     bool TagExists = true;
 
-    // Open CurrentFile in a mode; on failure show the I/O error box naming
-    // CurrentFileName and, for the two writing modes, set the progress bar
-    // to 0. The box alone: ReportOpenFailure.
-    bool OpenForRead(const std::string& path);
-    bool OpenForAppend(const std::string& path);
-    bool OpenForUpdate(const std::string& path);
+    // The I/O error box of a failed open, naming CurrentFileName; after a
+    // failed open for writing the progress bar goes back to 0. The core opens
+    // the files; the form only reports.
     void ReportOpenFailure(tag::OpenMode mode);
 
     // ---- Frame (Main.cpp) ---------------------------------------------------
@@ -72,8 +69,8 @@ public:
     QWidget* TabSheet4 = nullptr;
     QFrame* LogoPanel = nullptr;
     QLabel* Image1 = nullptr;
-    // The batch report. It lies in front of Image1 and shows only its lowest
-    // rows (26 to 29 when scrolled to the top); hidden and disabled at rest.
+    // The batch report, in front of Image1 over the strip's inner area;
+    // hidden and disabled at rest.
     QListWidget* OutPutBox = nullptr;
     QFrame* StatusBar = nullptr;
     // Minimum 0, maximum 100, advanced one step (1) at a time.

@@ -195,10 +195,6 @@ void TMainForm::setupBatchTabs()
 {
     new BatchCloseGuard(this);
 
-    // The report fills the logo strip's inner area, so its lines can be
-    // seen; RunBatch keeps the newest one in view.
-    OutPutBox->setGeometry(LogoPanel->contentsRect());
-
     // ---- Tab 2 ---------------------------------------------------------------
     Panel3 = named(new QFrame(TabSheet2), "Panel3");
     Panel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
