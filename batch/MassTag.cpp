@@ -1,4 +1,5 @@
 #include "batch/MassTag.h"
+#include "browse/Paths.h"
 
 #include "tag/Genres.h"
 
@@ -45,11 +46,11 @@ Outcome massTagFile(const std::string& path, const TagPatch& patch)
         outcome.failedOpen = tag::OpenMode::Update;
         return outcome;
     case PatchResult::Written:
-        outcome.reportLine.append(fileNameOf(path)).append("  ==>  TAG APPLIED.");
+        outcome.reportLine.append(browse::fileNameOf(path)).append("  ==>  TAG APPLIED.");
         outcome.counted = true;
         return outcome;
     case PatchResult::Failed:
-        outcome.reportLine.append(fileNameOf(path)).append(kFailed);
+        outcome.reportLine.append(browse::fileNameOf(path)).append(kFailed);
         return outcome;
     }
     return outcome;

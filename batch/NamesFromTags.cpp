@@ -1,4 +1,5 @@
 #include "batch/NamesFromTags.h"
+#include "browse/Paths.h"
 
 #include "browse/FileRename.h"
 #include "tag/Cp1250.h"
@@ -13,9 +14,6 @@ using namespace tag::id3v1;
 
 namespace {
 
-// A delimiter would move the file to another folder, a colon names a drive
-// or a stream on Windows; such a name is refused, not renamed.
-bool forbidden(std::string_view name) { return name.find_first_of("\\/:") != std::string_view::npos; }
 
 } // namespace
 
@@ -33,7 +31,7 @@ std::string nameFromTag(const Record& record, const NamesFromTagsSettings& setti
 Outcome nameFromTagFile(const std::string& path, const NamesFromTagsSettings& settings)
 {
     Outcome outcome;
-    const std::string_view oldName = fileNameOf(path);
+    const std::string_view oldName = browse::fileNameOf(path);
     Record record{};
     tag::TagFile::Tail tail;
     {
@@ -52,7 +50,7 @@ Outcome nameFromTagFile(const std::string& path, const NamesFromTagsSettings& se
         return outcome;
     }
     const std::string newName = nameFromTag(record, settings);
-    if (tail == tag::TagFile::Tail::Tag && !forbidden(newName)) {
+    if (tail == tag::TagFile::Tail::Tag && browse::isPlainFileName(newName)) {
         const std::string folder(path.substr(0, path.size() - oldName.size()));
         if (browse::renameNoReplace(path, folder + newName) == browse::RenameResult::Renamed) {
             outcome.reportLine.append(kArrow).append(tag::trimmed(newName));

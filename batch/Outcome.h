@@ -27,13 +27,6 @@ struct Outcome {
     bool counted = false;
 };
 
-// The bare name behind the last path delimiter.
-std::string_view fileNameOf(std::string_view path);
-
-// The folder, less one trailing delimiter, a delimiter and the name: the
-// root folder joined with a.mp3 gives /a.mp3.
-std::string filePath(std::string_view folder, std::string_view name);
-
 // The two endings of report lines that every run shares.
 inline constexpr std::string_view kArrow = "  ==>  ";
 inline constexpr std::string_view kFailed = "  ==>  *** FAILED ***!!";

@@ -1,4 +1,5 @@
 #include "browse/SingleRename.h"
+#include "browse/Paths.h"
 
 #include "browse/TagViewer.h"
 #include "tag/Cp1250.h"
@@ -19,9 +20,7 @@ SingleRenameResult renameAfterTag(const std::string& oldPath, std::string_view f
                                   std::string_view artist, std::string_view title)
 {
     const std::string name = nameFromTag(artist, title);
-    // A delimiter or drive colon would move the file out of its folder; a
-    // NUL would cut the name short where the system reads it.
-    if (name.find_first_of(std::string_view("\\/:\0", 4)) != std::string::npos)
+    if (!isPlainFileName(name))
         return SingleRenameResult::Refused;
     // File names on this system are UTF-8.
     const std::string newPath = pathInFolder(folder, tag::cp1250::toUtf8(name));

@@ -7,12 +7,6 @@ namespace browse {
 
 namespace {
 
-#ifdef _WIN32
-constexpr char kDelimiter = '\\';
-#else
-constexpr char kDelimiter = '/';
-#endif
-
 // General format with 15 significant digits, as positional digits only.
 std::string megabytesText(float megabytes, std::string_view decimalPoint)
 {
@@ -48,16 +42,6 @@ std::string megabytesText(float megabytes, std::string_view decimalPoint)
 }
 
 } // namespace
-
-std::string pathInFolder(std::string_view folder, std::string_view name)
-{
-    std::string path(folder);
-    if (!path.empty() && path.back() == kDelimiter)
-        path.pop_back();
-    path += kDelimiter;
-    path += name;
-    return path;
-}
 
 std::optional<ShownTag> readShownTag(tag::TagFile& file, const std::string& path)
 {

@@ -10,10 +10,6 @@
 
 namespace browse {
 
-// A listed file's full path: the folder without one trailing delimiter, the
-// delimiter, the name. The root "/" and a.mp3 give "/a.mp3".
-std::string pathInFolder(std::string_view folder, std::string_view name);
-
 // What the viewer shows of one file.
 struct ShownTag {
     std::int64_t size = 0;

@@ -1,4 +1,5 @@
 #include "forms/Main.h"
+#include "browse/Paths.h"
 
 #include "browse/SingleRename.h"
 #include "browse/TagEditor.h"

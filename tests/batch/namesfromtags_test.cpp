@@ -1,4 +1,5 @@
 #include "batch/NamesFromTags.h"
+#include "browse/Paths.h"
 
 #include "BatchFixture.h"
 
@@ -127,8 +128,8 @@ TEST(NameFromTagFile, OpenFailureStops)
 
 TEST(FilePath, OneDelimiterBetweenFolderAndName)
 {
-    EXPECT_EQ(filePath("/", "a.mp3"), "/a.mp3");
-    EXPECT_EQ(filePath("/music", "a.mp3"), "/music/a.mp3");
-    EXPECT_EQ(filePath("/music/", "a.mp3"), "/music/a.mp3");
-    EXPECT_EQ(fileNameOf("/music/ a.mp3"), " a.mp3");
+    EXPECT_EQ(browse::pathInFolder("/", "a.mp3"), "/a.mp3");
+    EXPECT_EQ(browse::pathInFolder("/music", "a.mp3"), "/music/a.mp3");
+    EXPECT_EQ(browse::pathInFolder("/music/", "a.mp3"), "/music/a.mp3");
+    EXPECT_EQ(browse::fileNameOf("/music/ a.mp3"), " a.mp3");
 }

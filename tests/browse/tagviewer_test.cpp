@@ -1,4 +1,5 @@
 #include "browse/TagViewer.h"
+#include "browse/Paths.h"
 
 #include "RecordBuilder.h"
 #include "TempDir.h"

@@ -1,6 +1,6 @@
-#include "batch/Outcome.h"
+#include "browse/Paths.h"
 
-namespace batch {
+namespace browse {
 
 namespace {
 #ifdef _WIN32
@@ -12,13 +12,7 @@ constexpr std::string_view kDelimiters = "/";
 #endif
 } // namespace
 
-std::string_view fileNameOf(std::string_view path)
-{
-    const std::size_t slash = path.find_last_of(kDelimiters);
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-std::string filePath(std::string_view folder, std::string_view name)
+std::string pathInFolder(std::string_view folder, std::string_view name)
 {
     if (!folder.empty() && folder.back() == kDelimiter)
         folder.remove_suffix(1);
@@ -30,4 +24,15 @@ std::string filePath(std::string_view folder, std::string_view name)
     return path;
 }
 
-} // namespace batch
+std::string_view fileNameOf(std::string_view path)
+{
+    const std::size_t slash = path.find_last_of(kDelimiters);
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+bool isPlainFileName(std::string_view name)
+{
+    return name.find_first_of(std::string_view("\\/:\0", 4)) == std::string_view::npos;
+}
+
+} // namespace browse

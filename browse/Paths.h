@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Paths of listed files, as file-system bytes.
+namespace browse {
+
+// The folder without one trailing delimiter, the delimiter, the name: the
+// root "/" and a.mp3 give "/a.mp3".
+std::string pathInFolder(std::string_view folder, std::string_view name);
+
+// The bare name behind the last delimiter.
+std::string_view fileNameOf(std::string_view path);
+
+// A name that stays a name inside its folder: no delimiter to move the file
+// elsewhere, no colon naming a drive or a stream on Windows, and no NUL that
+// would cut it short where the system reads it.
+bool isPlainFileName(std::string_view name);
+
+} // namespace browse
