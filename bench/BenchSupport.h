@@ -13,9 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace bench {
 
@@ -44,6 +48,19 @@ inline std::string fixtureName(int i)
     return name;
 }
 
+// Writes the folder's new and removed files back to the disk, so that the
+// timed part that follows does not share the disk, or the journal, with the
+// write-back of its own fixture: on a busy machine that is most of the
+// difference between two runs of the same loop.
+inline void settle(const std::filesystem::path& dir)
+{
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::syncfs(fd);
+    ::close(fd);
+}
+
 // `count` files of 4 KiB of audio; every second one ends in a tag. Anything
 // already in the folder goes first, so a run that renamed or grew the files
 // starts again from the same state.
@@ -66,15 +83,45 @@ inline std::vector<std::string> makeFixture(const std::filesystem::path& dir, in
             out.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
         paths.push_back(path);
     }
+    settle(dir);
     return paths;
 }
 
-// Remembers every run's real time and, after the normal console output,
-// prints one line for each workload: its time, its reference's and the ratio.
+// How many files a batch fixture holds: 10,000 unless ONDREL_BENCH_FILES
+// asks for fewer, as a traced run of a handful of files does.
+inline int fileCount(int normal)
+{
+    if (const char* asked = std::getenv("ONDREL_BENCH_FILES")) {
+        const int count = std::atoi(asked);
+        if (count > 0)
+            return count;
+    }
+    return normal;
+}
+
+// A workload, the loop it is measured against, and the largest ratio the
+// program aims for (0: none).
+struct Ratio {
+    std::string workload;
+    std::string reference;
+    double goal = 0;
+};
+
+// Remembers every run's real time and counters and, after the normal console
+// output, prints one line for each workload: its time, its reference's and
+// the ratio of real times (and, beside it, of processor times, which other
+// programs on a busy machine disturb less). With repetitions the median
+// stands for a benchmark. When ONDREL_BENCH_SUMMARY names a file, the same
+// lines are appended to it, tab separated, for scripts/bench to gather the
+// table of all programs:
+//   ratio   PROGRAM WORKLOAD REFERENCE WORKLOAD_MS REFERENCE_MS RATIO GOAL CPU_RATIO
+//   counter PROGRAM BENCHMARK NAME VALUE
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs)
-        : pairs_(std::move(pairs))
+    RatioReporter(std::string program, std::vector<Ratio> ratios)
+        : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular)
+        , program_(std::move(program))
+        , ratios_(std::move(ratios))
     {
     }
 
@@ -82,36 +129,76 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration && run.aggregate_name != "mean")
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type != Run::RT_Iteration && !median)
                 continue;
-            std::string name = run.benchmark_name();
-            name = name.substr(0, name.find('/'));
-            seconds_[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.error_occurred)
+                continue;
+            std::string name = run.run_name.function_name;
+            // A median outranks the repetitions it sums up.
+            if (!median && medians_.count(name))
+                continue;
+            if (median)
+                medians_.insert(name);
+            const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+            seconds_[name] = run.GetAdjustedRealTime() / unit;
+            cpuSeconds_[name] = run.GetAdjustedCPUTime() / unit;
+            for (const auto& [counter, value] : run.counters)
+                counters_[name][counter] = value.value;
         }
     }
 
     void printRatios() const
     {
-        std::printf("\n%-50s %12s %12s %8s\n", "workload / reference", "workload ms", "reference ms", "ratio");
-        for (const auto& [workload, reference] : pairs_) {
-            const auto w = seconds_.find(workload);
-            const auto r = seconds_.find(reference);
+        std::FILE* summary = nullptr;
+        if (const char* file = std::getenv("ONDREL_BENCH_SUMMARY"))
+            summary = std::fopen(file, "a");
+        std::printf("\n%-50s %12s %12s %8s %6s %9s\n", "workload / reference", "workload ms", "reference ms", "ratio",
+                    "goal", "cpu ratio");
+        for (const Ratio& ratio : ratios_) {
+            const auto w = seconds_.find(ratio.workload);
+            const auto r = seconds_.find(ratio.reference);
             if (w == seconds_.end() || r == seconds_.end() || r->second <= 0)
                 continue;
-            std::printf("%-50s %12.3f %12.3f %8.2f\n", (workload + " / " + reference).c_str(), w->second * 1e3,
-                        r->second * 1e3, w->second / r->second);
+            const double value = w->second / r->second;
+            const double cpuReference = cpuSeconds_.at(ratio.reference);
+            const double cpu = cpuReference > 0 ? cpuSeconds_.at(ratio.workload) / cpuReference : 0;
+            std::printf("%-50s %12.3f %12.3f %8.2f %6.2f %9.2f\n", (ratio.workload + " / " + ratio.reference).c_str(),
+                        w->second * 1e3, r->second * 1e3, value, ratio.goal, cpu);
+            if (summary)
+                std::fprintf(summary, "ratio\t%s\t%s\t%s\t%.6f\t%.6f\t%.4f\t%.2f\t%.4f\n", program_.c_str(),
+                             ratio.workload.c_str(), ratio.reference.c_str(), w->second * 1e3, r->second * 1e3,
+                             value, ratio.goal, cpu);
+        }
+        if (summary) {
+            for (const auto& [name, counters] : counters_) {
+                for (const auto& [counter, value] : counters) {
+                    // Rates are printed by the console already; the table
+                    // keeps the figures that are measured, not derived.
+                    if (counter == "items_per_second" || counter == "bytes_per_second")
+                        continue;
+                    std::fprintf(summary, "counter\t%s\t%s\t%s\t%.6g\n", program_.c_str(), name.c_str(),
+                                 counter.c_str(), value);
+                }
+            }
+            std::fclose(summary);
         }
     }
 
 private:
-    std::vector<std::pair<std::string, std::string>> pairs_;
+    std::string program_;
+    std::vector<Ratio> ratios_;
     std::map<std::string, double> seconds_;
+    std::map<std::string, double> cpuSeconds_;
+    std::map<std::string, std::map<std::string, double>> counters_;
+    std::set<std::string> medians_;
 };
 
-inline int runWithRatios(int argc, char** argv, std::vector<std::pair<std::string, std::string>> pairs)
+inline int runWithRatios(int argc, char** argv, std::vector<Ratio> ratios)
 {
+    std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : std::string();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter(std::move(pairs));
+    RatioReporter reporter(std::move(program), std::move(ratios));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
     benchmark::Shutdown();

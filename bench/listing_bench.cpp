@@ -4,7 +4,7 @@
 // readdir loop with a plain byte sort of the same names. Then what a user
 // does with the filled list: select a row and bring it into view.
 
-#include "BenchSupport.h"
+#include "ListingFixture.h"
 
 #include "browse/Listing.h"
 #include "forms/DirForm.h"
@@ -14,6 +14,7 @@
 #include "platform/FolderList.h"
 #include "platform/NameOrder.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QListWidget>
 
@@ -28,42 +29,9 @@
 
 namespace {
 
-constexpr int kMp3Files = 50000;
-constexpr int kOtherEntries = 50000;
+constexpr int kMp3Files = bench::kListedMp3Files;
 
-// Names as real collections have them: mixed case, hyphens, apostrophes,
-// accents, and other files beside the music.
-std::string mp3Name(int i)
-{
-    static const char* const artists[] = {"Elán", "lúč", "Ine Kafe", "it's Rock", "Team", "B-Complex", "čierne diery",
-        "Zóna A", "AC-DC revival", "o'Brien"};
-    static const char* const extensions[] = {".mp3", ".MP3", ".Mp3"};
-    char name[160];
-    std::snprintf(name, sizeof name, "%s - Song %05d%s", artists[i % 10], (i * 7919) % 100000, extensions[i % 3]);
-    return name;
-}
-
-std::string otherName(int i)
-{
-    static const char* const extensions[] = {".jpg", ".txt", ".m3u", ".mp3.bak", ".flac"};
-    char name[64];
-    std::snprintf(name, sizeof name, "other %05d%s", i, extensions[i % 5]);
-    return name;
-}
-
-const std::string& folder()
-{
-    static bench::ScratchDir dir;
-    static const std::string path = [] {
-        const std::string base = dir.path().string();
-        for (int i = 0; i < kMp3Files; ++i)
-            ::close(::open((base + "/" + mp3Name(i)).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
-        for (int i = 0; i < kOtherEntries; ++i)
-            ::close(::open((base + "/" + otherName(i)).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
-        return base;
-    }();
-    return path;
-}
+const std::string& folder() { return bench::listingFolder(); }
 
 void BM_BareReaddirByteSort(benchmark::State& state)
 {
@@ -123,6 +91,20 @@ void BM_ScanDirectory(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kMp3Files);
 }
 
+// As the user meets it: ScanDirectory and the window's first drawing of the
+// filled list, which lays out its rows.
+void BM_ScanDirectoryDrawn(benchmark::State& state)
+{
+    TMainForm& form = mainForm();
+    for (auto _ : state) {
+        form.ScanDirectory();
+        QCoreApplication::processEvents();
+        if (form.ListCount() != kMp3Files)
+            state.SkipWithError("wrong count");
+    }
+    state.SetItemsProcessed(state.iterations() * kMp3Files);
+}
+
 // Once filled: a click on a far row, and the visible rows drawn with it in
 // view (into a picture, which the offscreen platform really paints).
 void BM_SelectAndShowRowOfFilledList(benchmark::State& state)
@@ -144,6 +126,7 @@ void BM_SelectAndShowRowOfFilledList(benchmark::State& state)
 BENCHMARK(BM_BareReaddirByteSort)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListingInLocaleOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanDirectory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanDirectoryDrawn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectAndShowRowOfFilledList)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
@@ -154,8 +137,11 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.path().string()));
     platform::Application app(argc, argv);
     folder(); // made before any timing
+    // Locale order and the list widget may cost up to three times the bare
+    // listing.
     const int status = bench::runWithRatios(argc, argv,
-        {{"BM_ListingInLocaleOrder", "BM_BareReaddirByteSort"}, {"BM_ScanDirectory", "BM_BareReaddirByteSort"}});
+        {{"BM_ListingInLocaleOrder", "BM_BareReaddirByteSort", 3}, {"BM_ScanDirectory", "BM_BareReaddirByteSort", 3},
+         {"BM_ScanDirectoryDrawn", "BM_BareReaddirByteSort", 3}});
     forms.reset();
     return status;
 }

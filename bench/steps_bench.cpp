@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kFiles = 10000;
+const int kFiles = bench::fileCount(10000);
 
 bench::ScratchDir& scratch()
 {
@@ -158,10 +158,12 @@ BENCHMARK(BM_ViewerReadTag)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
+    // A batch step may cost half as much again as the bare calls; the
+    // viewer reads one file at a click, so its ratio is shown, not aimed at.
     return bench::runWithRatios(argc, argv,
-                                {{"BM_MassTagOneField", "BM_BareWriteOneField"},
-                                 {"BM_MassTagAllFields", "BM_BareWriteAllFields"},
-                                 {"BM_TagsFromNames", "BM_BareWriteOneField"},
-                                 {"BM_NamesFromTags", "BM_BareReadAndRename"},
+                                {{"BM_MassTagOneField", "BM_BareWriteOneField", 1.5},
+                                 {"BM_MassTagAllFields", "BM_BareWriteAllFields", 1.5},
+                                 {"BM_TagsFromNames", "BM_BareWriteOneField", 1.5},
+                                 {"BM_NamesFromTags", "BM_BareReadAndRename", 1.5},
                                  {"BM_ViewerReadTag", "BM_BareReadTag"}});
 }
