@@ -1,0 +1,211 @@
+// A whole batch run through the window over 10,000 files, started as the
+// click on its button starts it (the handler reads the tab's fields and
+// calls RunBatch), against the same per-file steps called alone over the
+// same listed files in the same order. The difference is what the window
+// costs: report lines, status text, progress bar, the animation and the
+// drawing of all of it. The rename run also lists the folder again at its
+// end; it is measured against the steps alone and against the steps
+// followed by that listing.
+
+#include "BenchSupport.h"
+
+#include "batch/MassTag.h"
+#include "batch/NamesFromTags.h"
+#include "batch/Outcome.h"
+#include "batch/TagsFromNames.h"
+#include "browse/Paths.h"
+#include "forms/DirForm.h"
+#include "forms/Main.h"
+#include "forms/Startup.h"
+#include "platform/Application.h"
+#include "platform/FolderList.h"
+#include "platform/MessageBox.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <memory>
+
+namespace {
+
+const int kFiles = bench::fileCount(10000);
+
+bench::ScratchDir& scratch()
+{
+    static bench::ScratchDir dir;
+    return dir;
+}
+
+int errorBoxes = 0;
+
+// Made on first use, ended before the application object.
+std::unique_ptr<TMainForm> forms;
+
+TMainForm& mainForm()
+{
+    if (!forms) {
+        forms = createForms();
+        // As the folder dialog's OK leaves it: the folder chosen and current.
+        SelectDirectoryForm->DirectoryListBox->setDirectory(scratch().path().string());
+        forms->show();
+        // The mass tag run writes the artist row only.
+        forms->PageControl1->setCurrentWidget(forms->TabSheet2);
+        forms->MassArtistEdit->setText(QStringLiteral("Nova"));
+        forms->MassArtistCheckBox->click();
+    }
+    return *forms;
+}
+
+// Half tagged, half untagged files under their first names, listed in the
+// window, and the run's tab on top, all outside the timed part. Answers the
+// listed files' paths in the order of the list.
+std::vector<std::string> freshFolder(benchmark::State& state, QWidget* page)
+{
+    state.PauseTiming();
+    TMainForm& form = mainForm();
+    bench::makeFixture(scratch().path(), kFiles);
+    form.ScanDirectory();
+    form.PageControl1->setCurrentWidget(page);
+    QCoreApplication::processEvents();
+    std::vector<std::string> paths;
+    paths.reserve(static_cast<std::size_t>(form.ListCount()));
+    const std::string folder = form.SelectedFolder();
+    for (int row = 0; row < form.ListCount(); ++row)
+        paths.push_back(browse::pathInFolder(folder, form.ListFileName(row)));
+    if (static_cast<int>(paths.size()) != kFiles)
+        state.SkipWithError("the fixture was not listed");
+    errorBoxes = 0;
+    state.ResumeTiming();
+    return paths;
+}
+
+// A run that showed an error box, or whose summary is not the expected one,
+// measured something else than a whole run.
+void checkRun(benchmark::State& state, const QString& summary)
+{
+    TMainForm& form = mainForm();
+    const int lines = form.OutPutBox->count();
+    if (errorBoxes != 0)
+        state.SkipWithError("an error box was shown");
+    else if (lines == 0 || form.OutPutBox->item(lines - 1)->text() != summary)
+        state.SkipWithError("the run did not end with its summary");
+}
+
+void windowRun(benchmark::State& state, QWidget* TMainForm::*page, QPushButton* TMainForm::*button,
+               const QString& summary)
+{
+    TMainForm& form = mainForm();
+    for (auto _ : state) {
+        freshFolder(state, form.*page);
+        (form.*button)->click();
+        // Until the window shows how the run ended.
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        checkRun(state, summary);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kFiles);
+}
+
+template <typename Step>
+void stepsAlone(benchmark::State& state, QWidget* TMainForm::*page, Step step)
+{
+    TMainForm& form = mainForm();
+    for (auto _ : state) {
+        const std::vector<std::string> paths = freshFolder(state, form.*page);
+        for (const std::string& path : paths)
+            benchmark::DoNotOptimize(step(path));
+    }
+    state.SetItemsProcessed(state.iterations() * kFiles);
+}
+
+QString applied(int files) { return QStringLiteral("Applied tags to %1 files.").arg(files); }
+
+// Every second file of the fixture is tagged, and only those are renamed.
+QString renamed(int files) { return QStringLiteral("Renamed %1 files.").arg((files + 1) / 2); }
+
+void BM_MassTagSteps(benchmark::State& state)
+{
+    batch::MassTagSettings settings;
+    settings.artist = "Nova";
+    settings.setArtist = true;
+    const batch::TagPatch patch = batch::massTagPatch(settings);
+    stepsAlone(state, &TMainForm::TabSheet2, [&](const std::string& path) { return batch::massTagFile(path, patch); });
+}
+
+void BM_MassTagWindow(benchmark::State& state)
+{
+    windowRun(state, &TMainForm::TabSheet2, &TMainForm::MassApplyTagBtn, applied(kFiles));
+}
+
+void BM_TagsFromNamesSteps(benchmark::State& state)
+{
+    const batch::TagsFromNamesSettings settings{"-", false};
+    stepsAlone(state, &TMainForm::TabSheet3,
+               [&](const std::string& path) { return batch::tagsFromNameFile(path, settings); });
+}
+
+void BM_TagsFromNamesWindow(benchmark::State& state)
+{
+    windowRun(state, &TMainForm::TabSheet3, &TMainForm::SetTagsByFileBtn, applied(kFiles));
+}
+
+void BM_NamesFromTagsSteps(benchmark::State& state)
+{
+    const batch::NamesFromTagsSettings settings{"-", false};
+    stepsAlone(state, &TMainForm::TabSheet4,
+               [&](const std::string& path) { return batch::nameFromTagFile(path, settings); });
+}
+
+// The steps, then the listing that the rename run ends with.
+void BM_NamesFromTagsStepsThenList(benchmark::State& state)
+{
+    const batch::NamesFromTagsSettings settings{"-", false};
+    TMainForm& form = mainForm();
+    for (auto _ : state) {
+        const std::vector<std::string> paths = freshFolder(state, form.TabSheet4);
+        for (const std::string& path : paths)
+            benchmark::DoNotOptimize(batch::nameFromTagFile(path, settings));
+        form.ListView->clear();
+        form.ScanDirectory();
+    }
+    state.SetItemsProcessed(state.iterations() * kFiles);
+}
+
+void BM_NamesFromTagsWindow(benchmark::State& state)
+{
+    windowRun(state, &TMainForm::TabSheet4, &TMainForm::Button3, renamed(kFiles));
+}
+
+} // namespace
+
+BENCHMARK(BM_MassTagSteps)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_MassTagWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_TagsFromNamesSteps)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_TagsFromNamesWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_NamesFromTagsSteps)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_NamesFromTagsStepsThenList)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_NamesFromTagsWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    // The program's forms without a display, without the user's settings,
+    // and with error boxes counted instead of waiting for a person.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static bench::ScratchDir config;
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.path().string()));
+    platform::Application app(argc, argv);
+    platform::setErrorBoxHandler([](const QString&, const QString&) { ++errorBoxes; });
+    const int status = bench::runWithRatios(argc, argv,
+        {{"BM_MassTagWindow", "BM_MassTagSteps", 1.2},
+         {"BM_TagsFromNamesWindow", "BM_TagsFromNamesSteps", 1.2},
+         {"BM_NamesFromTagsWindow", "BM_NamesFromTagsSteps", 1.2},
+         {"BM_NamesFromTagsWindow", "BM_NamesFromTagsStepsThenList"}});
+    forms.reset();
+    platform::setErrorBoxHandler({});
+    return status;
+}
