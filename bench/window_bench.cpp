@@ -30,8 +30,6 @@
 
 #include <memory>
 
-#include <sys/resource.h>
-
 namespace {
 
 const int kFiles = bench::fileCount(10000);
@@ -43,33 +41,6 @@ bench::ScratchDir& scratch()
 }
 
 int errorBoxes = 0;
-
-// Processor time of the timed parts, split into the program's own (user)
-// and the system's (the file operations, page faults): the window adds
-// mostly to the first, and the second varies most between runs on a busy
-// machine. The kernel splits by sampling, so the figures are coarse.
-class CpuSplit {
-public:
-    void start() { ::getrusage(RUSAGE_SELF, &from_); }
-    void stop()
-    {
-        rusage to {};
-        ::getrusage(RUSAGE_SELF, &to);
-        user_ += seconds(to.ru_utime) - seconds(from_.ru_utime);
-        system_ += seconds(to.ru_stime) - seconds(from_.ru_stime);
-    }
-    void report(benchmark::State& state) const
-    {
-        state.counters["user_ms"] = benchmark::Counter(user_ * 1e3, benchmark::Counter::kAvgIterations);
-        state.counters["sys_ms"] = benchmark::Counter(system_ * 1e3, benchmark::Counter::kAvgIterations);
-    }
-
-private:
-    static double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; }
-    rusage from_ {};
-    double user_ = 0;
-    double system_ = 0;
-};
 
 // Made on first use, ended before the application object.
 std::unique_ptr<TMainForm> forms;
@@ -128,19 +99,15 @@ void windowRun(benchmark::State& state, QWidget* TMainForm::*page, QPushButton* 
                const QString& summary)
 {
     TMainForm& form = mainForm();
-    CpuSplit cpu;
     for (auto _ : state) {
         freshFolder(state, form.*page);
-        cpu.start();
         (form.*button)->click();
         // Until the window shows how the run ended.
         QCoreApplication::processEvents();
-        cpu.stop();
         state.PauseTiming();
         checkRun(state, summary);
         state.ResumeTiming();
     }
-    cpu.report(state);
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
 
@@ -148,15 +115,11 @@ template <typename Step>
 void stepsAlone(benchmark::State& state, QWidget* TMainForm::*page, Step step)
 {
     TMainForm& form = mainForm();
-    CpuSplit cpu;
     for (auto _ : state) {
         const std::vector<std::string> paths = freshFolder(state, form.*page);
-        cpu.start();
         for (const std::string& path : paths)
             benchmark::DoNotOptimize(step(path));
-        cpu.stop();
     }
-    cpu.report(state);
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
 
@@ -203,17 +166,13 @@ void BM_NamesFromTagsStepsThenList(benchmark::State& state)
 {
     const batch::NamesFromTagsSettings settings{"-", false};
     TMainForm& form = mainForm();
-    CpuSplit cpu;
     for (auto _ : state) {
         const std::vector<std::string> paths = freshFolder(state, form.TabSheet4);
-        cpu.start();
         for (const std::string& path : paths)
             benchmark::DoNotOptimize(batch::nameFromTagFile(path, settings));
         form.ListView->clear();
         form.ScanDirectory();
-        cpu.stop();
     }
-    cpu.report(state);
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
 
