@@ -45,16 +45,31 @@ int renameat2NoReplace(const char* from, const char* to)
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-RenameResult fromErrno() { return errno == EEXIST ? RenameResult::Exists : RenameResult::Failed; }
+// "Exists" may mean the file itself: the same name, or on a case-blind file
+// system the same name in other letter case. Only then is it looked at, so
+// an ordinary rename costs one system call.
+RenameResult whenTargetExists(const std::string& from, const std::string& to)
+{
+    struct stat source {};
+    struct stat target {};
+    if (::lstat(from.c_str(), &source) != 0 || ::lstat(to.c_str(), &target) != 0 || !sameFile(source, target))
+        return RenameResult::Exists;
+    if (from == to)
+        return RenameResult::Renamed;
+    // The "existing" file is this one, so a plain rename replaces nothing.
+    return std::rename(from.c_str(), to.c_str()) == 0 ? RenameResult::Renamed : RenameResult::Failed;
+}
 
 // For file systems that know neither the flag nor hard links (FAT on a
 // stick): reserve the name with an exclusive create, then move the file
 // over our own empty placeholder.
-RenameResult reserveThenRename(const char* from, const char* to)
+RenameResult reserveThenRename(const std::string& fromPath, const std::string& toPath)
 {
+    const char* from = fromPath.c_str();
+    const char* to = toPath.c_str();
     const int fd = ::open(to, O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (fd < 0)
-        return fromErrno();
+        return errno == EEXIST ? whenTargetExists(fromPath, toPath) : RenameResult::Failed;
     ::close(fd);
     if (std::rename(from, to) == 0)
         return RenameResult::Renamed;
@@ -68,22 +83,12 @@ RenameResult reserveThenRename(const char* from, const char* to)
 
 RenameResult renameNoReplace(const std::string& from, const std::string& to)
 {
-    struct stat source {};
-    if (::lstat(from.c_str(), &source) != 0)
-        return RenameResult::Failed;
-    struct stat target {};
-    if (::lstat(to.c_str(), &target) == 0 && sameFile(source, target)) {
-        if (from == to)
-            return RenameResult::Renamed;
-        // Only the letter case differs on a case-blind file system: the
-        // "existing" file is this one, so a plain rename replaces nothing.
-        return std::rename(from.c_str(), to.c_str()) == 0 ? RenameResult::Renamed : RenameResult::Failed;
-    }
-
     if (renameat2NoReplace(from.c_str(), to.c_str()) == 0)
         return RenameResult::Renamed;
+    if (errno == EEXIST)
+        return whenTargetExists(from, to);
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return fromErrno();
+        return RenameResult::Failed;
 
     if (::link(from.c_str(), to.c_str()) == 0) {
         if (::unlink(from.c_str()) == 0)
@@ -92,9 +97,9 @@ RenameResult renameNoReplace(const std::string& from, const std::string& to)
         return RenameResult::Failed;
     }
     if (errno == EEXIST)
-        return RenameResult::Exists;
+        return whenTargetExists(from, to);
     if (errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP)
-        return reserveThenRename(from.c_str(), to.c_str());
+        return reserveThenRename(from, to);
     return RenameResult::Failed;
 }
 
