@@ -242,6 +242,13 @@ void TMainForm::setupFrame()
     ListView->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     ListView->setTextElideMode(Qt::ElideRight);
     ListView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Every item keeps the bytes of its name; a caption the user edits in
+    // place names the file by its new text from then on.
+    connect(ListView, &QListWidget::itemChanged, this, [](QListWidgetItem* item) {
+        const QVariant bytes = item->data(kNameBytesRole);
+        if (bytes.isValid() && item->text() != QFile::decodeName(bytes.toByteArray()))
+            item->setData(kNameBytesRole, QVariant());
+    });
     RefreshDirectoryBtn = button(TabSheet1, "RefreshDirectoryBtn", QStringLiteral("Znovu načítať MP3"),
         QRect(242, 197, 223, 24));
     RefreshDirectoryBtn->setToolTip(QStringLiteral("Obnov !"));
@@ -357,10 +364,10 @@ std::string TMainForm::ListFileName(int row) const
     const QListWidgetItem* item = ListView->item(row);
     if (!item)
         return {};
-    // A name that is not valid UTF-8 keeps its bytes beside the shown text,
-    // until the user edits the caption.
+    // The listed bytes, also of a name that is not valid UTF-8, until the
+    // user edits the caption.
     const QVariant bytes = item->data(kNameBytesRole);
-    if (bytes.isValid() && item->text() == QFile::decodeName(bytes.toByteArray()))
+    if (bytes.isValid())
         return bytes.toByteArray().toStdString();
     return QFile::encodeName(item->text()).toStdString();
 }
@@ -408,8 +415,7 @@ void TMainForm::ScanDirectory()
             QListWidgetItem* item = ListView->item(row);
             item->setFlags(item->flags() | Qt::ItemIsEditable);
             const std::string& bytes = (*names)[order[static_cast<std::size_t>(row)]];
-            if (QFile::encodeName(item->text()).toStdString() != bytes)
-                item->setData(kNameBytesRole, QByteArray::fromStdString(bytes));
+            item->setData(kNameBytesRole, QByteArray::fromStdString(bytes));
         }
     }
 

@@ -200,6 +200,8 @@ void ListingTest::nameBytesAreKept()
     // An edited caption is what the other tabs then take as the name.
     w.ListView->item(latinRow)->setText(QStringLiteral("nové.mp3"));
     QCOMPARE(w.ListFileName(latinRow), std::string("nov\xC3\xA9.mp3"));
+    w.ListView->item(1 - latinRow)->setText(QStringLiteral("iná.mp3"));
+    QCOMPARE(w.ListFileName(1 - latinRow), std::string("in\xC3\xA1.mp3"));
 }
 
 ONDREL_QTEST_MAIN(ListingTest)
