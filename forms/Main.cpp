@@ -40,7 +40,8 @@ constexpr int kStatusPanelCount = 3;
 constexpr int kListRowHeight = 16;
 constexpr int kListColumnWidth = 200;
 // Where ListView keeps a name whose bytes its shown text cannot give back.
-constexpr int kNameBytesRole = Qt::UserRole;
+// Set on an item whose caption the user edited in place.
+constexpr int kEditedRole = Qt::UserRole;
 
 template <typename T>
 T* named(T* widget, const char* name)
@@ -242,12 +243,12 @@ void TMainForm::setupFrame()
     ListView->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     ListView->setTextElideMode(Qt::ElideRight);
     ListView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Every item keeps the bytes of its name; a caption the user edits in
-    // place names the file by its new text from then on.
-    connect(ListView, &QListWidget::itemChanged, this, [](QListWidgetItem* item) {
-        const QVariant bytes = item->data(kNameBytesRole);
-        if (bytes.isValid() && item->text() != QFile::decodeName(bytes.toByteArray()))
-            item->setData(kNameBytesRole, QVariant());
+    // A caption the user edits in place names the file by its new text from
+    // then on, instead of the listed bytes.
+    connect(ListView, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        const auto row = static_cast<std::size_t>(ListView->row(item));
+        if (row < listedNames_.size() && item->text() != QFile::decodeName(QByteArray::fromStdString(listedNames_[row])))
+            item->setData(kEditedRole, true);
     });
     RefreshDirectoryBtn = button(TabSheet1, "RefreshDirectoryBtn", QStringLiteral("Znovu načítať MP3"),
         QRect(242, 197, 223, 24));
@@ -366,9 +367,8 @@ std::string TMainForm::ListFileName(int row) const
         return {};
     // The listed bytes, also of a name that is not valid UTF-8, until the
     // user edits the caption.
-    const QVariant bytes = item->data(kNameBytesRole);
-    if (bytes.isValid())
-        return bytes.toByteArray().toStdString();
+    if (!item->data(kEditedRole).isValid() && static_cast<std::size_t>(row) < listedNames_.size())
+        return listedNames_[static_cast<std::size_t>(row)];
     return QFile::encodeName(item->text()).toStdString();
 }
 
@@ -387,8 +387,9 @@ int TMainForm::ListSelectedRow() const
 void TMainForm::ScanDirectory()
 {
     ListView->clear();
+    listedNames_.clear();
     const std::string folder = SelectedFolder();
-    const std::optional<std::vector<std::string>> names = browse::readMp3Names(folder);
+    std::optional<std::vector<std::string>> names = browse::readMp3Names(folder);
     if (!names) {
         platform::showErrorBox(this, QStringLiteral("Korvex v1.1 - IO Error"),
             QFile::decodeName(QByteArray::fromStdString(browse::accessErrorText(folder))));
@@ -405,17 +406,18 @@ void TMainForm::ScanDirectory()
     for (const std::size_t i : order)
         sorted.append(captions[static_cast<qsizetype>(i)]);
 
-    // One insertion for the whole list. Flags and name bytes are set with
-    // the model quiet: the view reads them only when it draws or edits an
-    // item, so 50,000 change signals would buy nothing.
+    // One insertion for the whole list. Flags are set with the model quiet:
+    // the view reads them only when it draws or edits an item, so 50,000
+    // change signals would buy nothing.
+    listedNames_.reserve(order.size());
+    for (const std::size_t i : order)
+        listedNames_.push_back(std::move((*names)[i]));
     ListView->addItems(sorted);
     {
         const QSignalBlocker quiet(ListView->model());
         for (int row = 0; row < ListView->count(); ++row) {
             QListWidgetItem* item = ListView->item(row);
             item->setFlags(item->flags() | Qt::ItemIsEditable);
-            const std::string& bytes = (*names)[order[static_cast<std::size_t>(row)]];
-            item->setData(kNameBytesRole, QByteArray::fromStdString(bytes));
         }
     }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -231,6 +232,8 @@ public:
     bool BatchRunning() const { return batchRunning_; }
 
 private:
+    // The listed names' file-system bytes, row by row as ListView shows them.
+    std::vector<std::string> listedNames_;
     bool batchRunning_ = false;
     bool closeAfterBatch_ = false;
     friend class BatchCloseGuard;
