@@ -4,7 +4,6 @@
 #include "tag/Id3v1.h"
 
 #include <cstring>
-#include <string_view>
 
 namespace browse {
 
@@ -28,21 +27,16 @@ WriteResult writeEditorTag(tag::TagFile& file, const std::string& path, bool tag
         id3v1::tagImage(fields.title, fields.artist, fields.album, fields.year, fields.comment),
         tag::genreNumber(fields.genre));
 
-    if (tagExists) {
-        if (!file.open(path, tag::OpenMode::Update))
-            return {WriteStatus::OpenFailed, tag::OpenMode::Update, file.errorCode()};
-        if (file.hasTag()) {
-            const std::string_view bytes(reinterpret_cast<const char*>(record.data()), record.size());
-            const bool written = file.writeTagBytes(bytes, 0, record.size());
-            return closeAfterWrite(file, written);
-        }
-        // The tag has gone since the file was shown. Append in a mode whose
-        // failure is cut back off the file, as for a file that never had one.
-        file.close();
+    if (!tagExists) {
+        if (!file.open(path, tag::OpenMode::Append))
+            return {WriteStatus::OpenFailed, tag::OpenMode::Append, file.errorCode()};
+        return closeAfterWrite(file, file.appendRecord(record));
     }
-    if (!file.open(path, tag::OpenMode::Append))
-        return {WriteStatus::OpenFailed, tag::OpenMode::Append, file.errorCode()};
-    const bool written = file.appendRecord(record);
+    if (!file.open(path, tag::OpenMode::Update))
+        return {WriteStatus::OpenFailed, tag::OpenMode::Update, file.errorCode()};
+    // The tag may have gone since the file was shown: then the record is
+    // appended rather than laid over the last 128 bytes of the audio.
+    const bool written = file.hasTag() ? file.writeTagBytes(record, 0, record.size()) : file.appendRecord(record);
     return closeAfterWrite(file, written);
 }
 
