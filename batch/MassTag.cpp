@@ -1,5 +1,5 @@
 #include "batch/MassTag.h"
-#include "browse/Paths.h"
+#include "files/Paths.h"
 
 #include "tag/Genres.h"
 
@@ -46,11 +46,11 @@ Outcome massTagFile(const std::string& path, const TagPatch& patch)
         outcome.failedOpen = tag::OpenMode::Update;
         return outcome;
     case PatchResult::Written:
-        outcome.reportLine.append(browse::fileNameOf(path)).append("  ==>  TAG APPLIED.");
+        outcome.reportLine.append(files::fileNameOf(path)).append("  ==>  TAG APPLIED.");
         outcome.counted = true;
         return outcome;
     case PatchResult::Failed:
-        outcome.reportLine.append(browse::fileNameOf(path)).append(kFailed);
+        outcome.reportLine.append(files::fileNameOf(path)).append(kFailed);
         return outcome;
     }
     return outcome;

@@ -1,7 +1,7 @@
 #include "batch/NamesFromTags.h"
-#include "browse/Paths.h"
+#include "files/Paths.h"
 
-#include "browse/FileRename.h"
+#include "files/FileRename.h"
 #include "tag/Cp1250.h"
 #include "tag/TagFile.h"
 #include "tag/Text.h"
@@ -31,7 +31,7 @@ std::string nameFromTag(const Record& record, const NamesFromTagsSettings& setti
 Outcome nameFromTagFile(const std::string& path, const NamesFromTagsSettings& settings)
 {
     Outcome outcome;
-    const std::string_view oldName = browse::fileNameOf(path);
+    const std::string_view oldName = files::fileNameOf(path);
     Record record{};
     tag::TagFile::Tail tail;
     {
@@ -50,9 +50,9 @@ Outcome nameFromTagFile(const std::string& path, const NamesFromTagsSettings& se
         return outcome;
     }
     const std::string newName = nameFromTag(record, settings);
-    if (tail == tag::TagFile::Tail::Tag && browse::isPlainFileName(newName)) {
+    if (tail == tag::TagFile::Tail::Tag && files::isPlainFileName(newName)) {
         const std::string folder(path.substr(0, path.size() - oldName.size()));
-        if (browse::renameNoReplace(path, folder + newName) == browse::RenameResult::Renamed) {
+        if (files::renameNoReplace(path, folder + newName) == files::RenameResult::Renamed) {
             outcome.reportLine.append(kArrow).append(tag::trimmed(newName));
             outcome.counted = true;
             return outcome;

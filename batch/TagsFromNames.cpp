@@ -1,5 +1,5 @@
 #include "batch/TagsFromNames.h"
-#include "browse/Paths.h"
+#include "files/Paths.h"
 
 #include "batch/TagPatch.h"
 #include "tag/Cp1250.h"
@@ -47,7 +47,7 @@ std::string namesFieldImage(std::string_view fileName, const TagsFromNamesSettin
 
 Outcome tagsFromNameFile(const std::string& path, const TagsFromNamesSettings& settings)
 {
-    const std::string_view name = browse::fileNameOf(path);
+    const std::string_view name = files::fileNameOf(path);
     TagPatch patch;
     const std::string image = namesFieldImage(name, settings);
     patch.set(image, kTitle.offset, kTitle.width + kArtist.width);

@@ -6,7 +6,7 @@
 #include "batch/MassTag.h"
 #include "batch/NamesFromTags.h"
 #include "batch/TagsFromNames.h"
-#include "browse/FileRename.h"
+#include "files/FileRename.h"
 #include "browse/TagViewer.h"
 #include "tag/Id3v1.h"
 #include "tag/TagFile.h"

@@ -13,7 +13,7 @@
 #include "batch/NamesFromTags.h"
 #include "batch/Outcome.h"
 #include "batch/TagsFromNames.h"
-#include "browse/Paths.h"
+#include "files/Paths.h"
 #include "forms/DirForm.h"
 #include "forms/Main.h"
 #include "forms/Startup.h"
@@ -75,7 +75,7 @@ std::vector<std::string> freshFolder(benchmark::State& state, QWidget* page)
     paths.reserve(static_cast<std::size_t>(form.ListCount()));
     const std::string folder = form.SelectedFolder();
     for (int row = 0; row < form.ListCount(); ++row)
-        paths.push_back(browse::pathInFolder(folder, form.ListFileName(row)));
+        paths.push_back(files::pathInFolder(folder, form.ListFileName(row)));
     if (static_cast<int>(paths.size()) != kFiles)
         state.SkipWithError("the fixture was not listed");
     errorBoxes = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 // Reading a folder for the work list: which entries are MP3 files, and the
-// folder access the list and the folder dialog share. Free of any toolkit.
+// subfolders the folder dialog offers. Free of any toolkit.
 
 #include <optional>
 #include <string>
@@ -13,20 +13,6 @@ namespace browse {
 // The last four characters, with only "A" to "Z" lowered, are ".mp3". A name
 // shorter than four characters is compared whole, so "mp3" is not one.
 bool isMp3Name(std::string_view name);
-
-// Opens a folder for reading and returns its descriptor, or -1 with errno
-// set. Paths longer than the system's path limit are opened folder by
-// folder, so a listing never depends on how deep the folder lies. An empty
-// path means the working directory.
-int openFolder(const std::string& path);
-
-// Makes the folder the working directory; false with errno set when it
-// cannot be entered. Long paths are entered as openFolder opens them.
-bool enterFolder(const std::string& path);
-
-// The working directory as the system reports it (of any length), or an
-// empty text when it cannot be told.
-std::string workingFolder();
 
 // The names of the folder's entries that isMp3Name accepts, in the order the
 // system reports them, exactly as their bytes are. Every kind of entry

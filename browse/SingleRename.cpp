@@ -1,5 +1,5 @@
 #include "browse/SingleRename.h"
-#include "browse/Paths.h"
+#include "files/Paths.h"
 
 #include "browse/TagViewer.h"
 #include "tag/Cp1250.h"
@@ -20,14 +20,14 @@ SingleRenameResult renameAfterTag(const std::string& oldPath, std::string_view f
                                   std::string_view artist, std::string_view title)
 {
     const std::string name = nameFromTag(artist, title);
-    if (!isPlainFileName(name))
+    if (!files::isPlainFileName(name))
         return SingleRenameResult::Refused;
     // File names on this system are UTF-8.
-    const std::string newPath = pathInFolder(folder, tag::cp1250::toUtf8(name));
-    switch (renameNoReplace(oldPath, newPath)) {
-    case RenameResult::Renamed: return SingleRenameResult::Renamed;
-    case RenameResult::Exists: return SingleRenameResult::Exists;
-    case RenameResult::Failed: break;
+    const std::string newPath = files::pathInFolder(folder, tag::cp1250::toUtf8(name));
+    switch (files::renameNoReplace(oldPath, newPath)) {
+    case files::RenameResult::Renamed: return SingleRenameResult::Renamed;
+    case files::RenameResult::Exists: return SingleRenameResult::Exists;
+    case files::RenameResult::Failed: break;
     }
     return SingleRenameResult::Failed;
 }

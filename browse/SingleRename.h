@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browse/FileRename.h"
+#include "files/FileRename.h"
 
 #include <string>
 #include <string_view>

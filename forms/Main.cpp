@@ -1,6 +1,7 @@
 #include "forms/Main.h"
 
 #include "browse/Listing.h"
+#include "files/Folder.h"
 #include "forms/About.h"
 #include "forms/DirForm.h"
 #include "platform/Application.h"
@@ -352,7 +353,7 @@ std::string TMainForm::SelectedFolder() const
 {
     if (SelectDirectoryForm)
         return SelectDirectoryForm->DirectoryListBox->directory();
-    return browse::workingFolder();
+    return files::workingFolder();
 }
 
 int TMainForm::ListCount() const

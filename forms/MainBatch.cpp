@@ -1,5 +1,5 @@
 #include "forms/Main.h"
-#include "browse/Paths.h"
+#include "files/Paths.h"
 
 #include "batch/MassTag.h"
 #include "batch/NamesFromTags.h"
@@ -473,7 +473,7 @@ void TMainForm::RunBatch(QGroupBox* groupBox, platform::Animate* animation, cons
     batch::Next stop = batch::Next::GoOn;
     for (int i = 0; i < count; ++i) {
         const std::string name = ListFileName(i);
-        CurrentFileName = browse::pathInFolder(folder, name);
+        CurrentFileName = files::pathInFolder(folder, name);
         const batch::Outcome outcome = step(i, name);
         if (!outcome.reportLine.empty())
             pending.append(QFile::decodeName(QByteArray::fromStdString(outcome.reportLine)));

@@ -1,5 +1,5 @@
 #include "forms/Main.h"
-#include "browse/Paths.h"
+#include "files/Paths.h"
 
 #include "browse/SingleRename.h"
 #include "browse/TagEditor.h"
@@ -226,7 +226,7 @@ void TMainForm::ListViewClick()
     if (row < 0)
         return;
     WriteTagBtn->setEnabled(false);
-    CurrentFileName = browse::pathInFolder(SelectedFolder(), ListFileName(row));
+    CurrentFileName = files::pathInFolder(SelectedFolder(), ListFileName(row));
 
     const auto shown = browse::readShownTag(CurrentFile, CurrentFileName);
     if (!shown) {
@@ -278,7 +278,7 @@ void TMainForm::ListViewDblClick()
     if (row < 0)
         return;
     // Whether a program took the file is not the program's concern.
-    QDesktopServices::openUrl(localFileUrl(browse::pathInFolder(SelectedFolder(), ListFileName(row))));
+    QDesktopServices::openUrl(localFileUrl(files::pathInFolder(SelectedFolder(), ListFileName(row))));
 }
 
 void TMainForm::TitleEditKeyDown() { WriteTagBtn->setEnabled(true); }

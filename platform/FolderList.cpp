@@ -1,6 +1,7 @@
 #include "platform/FolderList.h"
 
 #include "browse/Listing.h"
+#include "files/Folder.h"
 #include "platform/Application.h"
 #include "platform/Error.h"
 #include "platform/NameOrder.h"
@@ -89,7 +90,7 @@ DirectoryList::DirectoryList(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(this, &QListWidget::itemDoubleClicked, this,
         [this](QListWidgetItem* entry) { runGuarded([&] { openRow(row(entry)); }); });
-    directory_ = browse::workingFolder();
+    directory_ = files::workingFolder();
     rebuild();
 }
 
@@ -97,11 +98,11 @@ void DirectoryList::setDirectory(const std::string& folder)
 {
     if (folder.empty() || folder == directory_)
         return;
-    if (!browse::enterFolder(folder)) {
+    if (!files::enterFolder(folder)) {
         const int error = errno;
         throw Error("Cannot open the folder " + folder + ": " + std::strerror(error));
     }
-    const std::string entered = browse::workingFolder();
+    const std::string entered = files::workingFolder();
     directory_ = entered.empty() ? folder : entered;
     rebuild();
     updateLabel();

@@ -14,6 +14,7 @@
 
 #include "TempDir.h"
 #include "browse/Listing.h"
+#include "files/Folder.h"
 #include "forms/About.h"
 #include "forms/DirForm.h"
 #include "forms/Main.h"
@@ -45,13 +46,13 @@ public:
     explicit FormsFixture(bool create = true)
         : savedConfigHome_(qgetenv("XDG_CONFIG_HOME"))
         , hadConfigHome_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
-        , startFolder_(browse::workingFolder())
+        , startFolder_(files::workingFolder())
     {
         std::filesystem::create_directory(config_.path() / "config");
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((config_.path() / "config").string()));
-        if (!browse::enterFolder(temp_.path().string()))
+        if (!files::enterFolder(temp_.path().string()))
             qFatal("cannot enter the test folder");
-        work_ = browse::workingFolder();
+        work_ = files::workingFolder();
         previousHandler_ = platform::setErrorBoxHandler(
             [this](const QString& caption, const QString& text) { boxes.push_back({caption, text}); });
         if (create)
@@ -62,7 +63,7 @@ public:
     {
         forms_.reset();
         platform::setErrorBoxHandler(previousHandler_);
-        browse::enterFolder(startFolder_);
+        files::enterFolder(startFolder_);
         if (hadConfigHome_)
             qputenv("XDG_CONFIG_HOME", savedConfigHome_);
         else

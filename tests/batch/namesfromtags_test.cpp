@@ -1,5 +1,5 @@
 #include "batch/NamesFromTags.h"
-#include "browse/Paths.h"
+#include "files/Paths.h"
 
 #include "BatchFixture.h"
 
@@ -128,8 +128,8 @@ TEST(NameFromTagFile, OpenFailureStops)
 
 TEST(FilePath, OneDelimiterBetweenFolderAndName)
 {
-    EXPECT_EQ(browse::pathInFolder("/", "a.mp3"), "/a.mp3");
-    EXPECT_EQ(browse::pathInFolder("/music", "a.mp3"), "/music/a.mp3");
-    EXPECT_EQ(browse::pathInFolder("/music/", "a.mp3"), "/music/a.mp3");
-    EXPECT_EQ(browse::fileNameOf("/music/ a.mp3"), " a.mp3");
+    EXPECT_EQ(files::pathInFolder("/", "a.mp3"), "/a.mp3");
+    EXPECT_EQ(files::pathInFolder("/music", "a.mp3"), "/music/a.mp3");
+    EXPECT_EQ(files::pathInFolder("/music/", "a.mp3"), "/music/a.mp3");
+    EXPECT_EQ(files::fileNameOf("/music/ a.mp3"), " a.mp3");
 }

@@ -1,5 +1,5 @@
 #include "browse/TagViewer.h"
-#include "browse/Paths.h"
+#include "files/Paths.h"
 
 #include "RecordBuilder.h"
 #include "TempDir.h"
@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-using browse::pathInFolder;
+using files::pathInFolder;
 using browse::readShownTag;
 using browse::sizeText;
 

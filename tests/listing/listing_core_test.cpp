@@ -1,4 +1,5 @@
 #include "browse/Listing.h"
+#include "files/Folder.h"
 
 #include "TempDir.h"
 
@@ -155,21 +156,21 @@ TEST(Folders, PathsBeyondTheSystemLimitAreListedAndEntered)
     ASSERT_TRUE(names.has_value());
     EXPECT_EQ(*names, std::vector<std::string>{"deep.mp3"});
 
-    const std::string start = browse::workingFolder();
-    ASSERT_TRUE(browse::enterFolder(deep));
-    EXPECT_EQ(browse::workingFolder(), std::filesystem::canonical(base).string() + deep.substr(base.size()));
-    ASSERT_TRUE(browse::enterFolder(start));
+    const std::string start = files::workingFolder();
+    ASSERT_TRUE(files::enterFolder(deep));
+    EXPECT_EQ(files::workingFolder(), std::filesystem::canonical(base).string() + deep.substr(base.size()));
+    ASSERT_TRUE(files::enterFolder(start));
     removeDeepFolder(base, levels);
 }
 
 TEST(Folders, EnterFolderFailsAndStaysPut)
 {
     TempDir dir;
-    const std::string start = browse::workingFolder();
-    EXPECT_FALSE(browse::enterFolder(dir.file("missing")));
+    const std::string start = files::workingFolder();
+    EXPECT_FALSE(files::enterFolder(dir.file("missing")));
     EXPECT_EQ(errno, ENOENT);
-    EXPECT_FALSE(browse::enterFolder(""));
-    EXPECT_EQ(browse::workingFolder(), start);
+    EXPECT_FALSE(files::enterFolder(""));
+    EXPECT_EQ(files::workingFolder(), start);
 }
 
 TEST(AccessErrorText, ThreeLines)

@@ -177,7 +177,7 @@ void ListingTest::rootFolder()
     f.chooseFolder("/");
     QCOMPARE(f.main().SelectedFolder(), std::string("/"));
     QCOMPARE(f.main().DirectoryLabel->text(), QStringLiteral("/"));
-    QCOMPARE(browse::workingFolder(), std::string("/"));
+    QCOMPARE(files::workingFolder(), std::string("/"));
     QVERIFY(f.boxes.empty());
     QVERIFY(f.main().StatusPanel(0).startsWith(QStringLiteral("MP3's listed : ")));
 }

@@ -1,11 +1,11 @@
-#include "browse/FileRename.h"
+#include "files/FileRename.h"
 
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
-using browse::RenameResult;
-using browse::renameNoReplace;
+using files::RenameResult;
+using files::renameNoReplace;
 
 TEST(RenameNoReplace, RenamesAndNeverReplaces)
 {

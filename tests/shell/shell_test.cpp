@@ -83,7 +83,7 @@ void ShellTest::startState()
     QVERIFY(!w.OutPutBox->isEnabled());
     QVERIFY(!w.LogoPanel->isHidden());
     QCOMPARE(w.SelectedFolder(), f.work());
-    QCOMPARE(browse::workingFolder(), f.work());
+    QCOMPARE(files::workingFolder(), f.work());
     QCOMPARE(w.DirectoryLabel->text(), text(f.work()));
     QVERIFY(f.boxes.empty());
 
@@ -226,7 +226,7 @@ void ShellTest::folderListRowsAndOpening()
     QCOMPARE(list->directory(), f.work());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rowPoint(QStringLiteral("beta")));
     QCOMPARE(list->directory(), f.path("beta"));
-    QCOMPARE(browse::workingFolder(), f.path("beta"));
+    QCOMPARE(files::workingFolder(), f.path("beta"));
     QCOMPARE(f.main().DirectoryLabel->text(), text(f.path("beta")));
     // Back up one level: the start folder now lies where it was selected.
     list->setCurrentRow(selectedRow);
@@ -271,7 +271,7 @@ void ShellTest::dialogCloses()
         QVERIFY(dialog.isVisible());
         dialog.DirectoryListBox->openRow(rowOf(dialog.DirectoryListBox, QStringLiteral("Hudba")));
         labelWhileOpen = w.DirectoryLabel->text();
-        QCOMPARE(browse::workingFolder(), sub);
+        QCOMPARE(files::workingFolder(), sub);
         if (how == "ok")
             dialog.OKBtn->click();
         else if (how == "esc")
@@ -286,7 +286,7 @@ void ShellTest::dialogCloses()
     QCOMPARE(labelWhileOpen, text(sub));
     const std::string selected = movesOn ? sub : f.work();
     QCOMPARE(w.SelectedFolder(), selected);
-    QCOMPARE(browse::workingFolder(), selected);
+    QCOMPARE(files::workingFolder(), selected);
     QCOMPARE(w.DirectoryLabel->text(), text(selected));
     QCOMPARE(w.ListCount(), movesOn ? 1 : 0);
     QCOMPARE(f.lastDir(), stored ? QVariant(text(sub)) : QVariant());
@@ -334,7 +334,7 @@ void ShellTest::lastDirAtStartup()
 
     const std::string expected = folder == "saved" ? saved : f.work();
     QCOMPARE(f.main().SelectedFolder(), expected);
-    QCOMPARE(browse::workingFolder(), expected);
+    QCOMPARE(files::workingFolder(), expected);
     QCOMPARE(f.main().DirectoryLabel->text(), text(expected));
     QCOMPARE(f.main().ListCount(), 0);
     if (box.isEmpty()) {
@@ -398,7 +398,7 @@ void ShellTest::handlerExceptionIsShownAndProgramGoesOn()
     QCOMPARE(f.boxes[0].caption, QStringLiteral("Korvex v1.0"));
     QCOMPARE(f.boxes[0].text, QStringLiteral("Cannot open the folder %1: No such file or directory.").arg(text(kept)));
     QCOMPARE(f.main().SelectedFolder(), other);
-    QCOMPARE(browse::workingFolder(), other);
+    QCOMPARE(files::workingFolder(), other);
 
     // The program goes on: the next action works.
     QTest::mouseClick(f.main().RefreshDirectoryBtn, Qt::LeftButton);

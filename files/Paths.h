@@ -4,7 +4,7 @@
 #include <string_view>
 
 // Paths of listed files, as file-system bytes.
-namespace browse {
+namespace files {
 
 // The folder without one trailing delimiter, the delimiter, the name: the
 // root "/" and a.mp3 give "/a.mp3".
@@ -18,4 +18,4 @@ std::string_view fileNameOf(std::string_view path);
 // would cut it short where the system reads it.
 bool isPlainFileName(std::string_view name);
 
-} // namespace browse
+} // namespace files

@@ -1,4 +1,4 @@
-#include "browse/FileRename.h"
+#include "files/FileRename.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,7 +13,7 @@
 #include <unistd.h>
 #endif
 
-namespace browse {
+namespace files {
 
 #ifdef _WIN32
 
@@ -105,4 +105,4 @@ RenameResult renameNoReplace(const std::string& from, const std::string& to)
 
 #endif
 
-} // namespace browse
+} // namespace files

@@ -1,6 +1,6 @@
-#include "browse/Paths.h"
+#include "files/Paths.h"
 
-namespace browse {
+namespace files {
 
 namespace {
 #ifdef _WIN32
@@ -35,4 +35,4 @@ bool isPlainFileName(std::string_view name)
     return name.find_first_of(std::string_view("\\/:\0", 4)) == std::string_view::npos;
 }
 
-} // namespace browse
+} // namespace files

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace browse {
+namespace files {
 
 enum class RenameResult {
     Renamed,   // the file now has the new name (also when it had it already)
@@ -15,4 +15,4 @@ enum class RenameResult {
 // ignores case, renames the file to itself and is allowed.
 RenameResult renameNoReplace(const std::string& from, const std::string& to);
 
-} // namespace browse
+} // namespace files
