@@ -56,4 +56,12 @@ Outcome massTagFile(const std::string& path, const TagPatch& patch)
     return outcome;
 }
 
+Job massTagJob(const MassTagSettings& settings)
+{
+    return {[patch = massTagPatch(settings)](const std::string& path, std::string_view) {
+                return massTagFile(path, patch);
+            },
+            true, "Applied tags to ", false};
+}
+
 } // namespace batch

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/Outcome.h"
+#include "batch/Run.h"
 #include "batch/TagPatch.h"
 
 #include <string>
@@ -27,5 +28,8 @@ TagPatch massTagPatch(const MassTagSettings& settings);
 // summary; a file whose write fails gets the failure line, and the run goes
 // on.
 Outcome massTagFile(const std::string& path, const TagPatch& patch);
+
+// The run of the tab: its step over the patch of the settings.
+Job massTagJob(const MassTagSettings& settings);
 
 } // namespace batch

@@ -12,11 +12,6 @@ namespace batch {
 
 using namespace tag::id3v1;
 
-namespace {
-
-
-} // namespace
-
 std::string nameFromTag(const Record& record, const NamesFromTagsSettings& settings)
 {
     std::string name = tag::cp1250::toUtf8(fieldText(record, kArtist));
@@ -60,6 +55,12 @@ Outcome nameFromTagFile(const std::string& path, const NamesFromTagsSettings& se
     }
     outcome.reportLine.append(kFailed);
     return outcome;
+}
+
+Job namesFromTagsJob(const NamesFromTagsSettings& settings)
+{
+    return {[settings](const std::string& path, std::string_view) { return nameFromTagFile(path, settings); },
+            false, "Renamed ", true};
 }
 
 } // namespace batch

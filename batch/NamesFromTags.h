@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/Outcome.h"
+#include "batch/Run.h"
 #include "tag/Id3v1.h"
 
 #include <string>
@@ -20,5 +21,9 @@ std::string nameFromTag(const tag::id3v1::Record& record, const NamesFromTagsSet
 // The per-file step: renames the file after its tag, in its own folder,
 // never over another file. Only a file that cannot be opened stops the run.
 Outcome nameFromTagFile(const std::string& path, const NamesFromTagsSettings& settings);
+
+// The progress stands still through this run, and the folder must be listed
+// again after it.
+Job namesFromTagsJob(const NamesFromTagsSettings& settings);
 
 } // namespace batch

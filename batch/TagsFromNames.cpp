@@ -74,4 +74,10 @@ Outcome tagsFromNameFile(const std::string& path, const TagsFromNamesSettings& s
     return outcome;
 }
 
+Job tagsFromNamesJob(const TagsFromNamesSettings& settings)
+{
+    return {[settings](const std::string& path, std::string_view) { return tagsFromNameFile(path, settings); },
+            true, "Applied tags to ", false};
+}
+
 } // namespace batch

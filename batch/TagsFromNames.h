@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/Outcome.h"
+#include "batch/Run.h"
 
 #include <string>
 #include <string_view>
@@ -29,5 +30,7 @@ std::string namesFieldImage(std::string_view fileName, const TagsFromNamesSettin
 // The per-file step. A tag created in this run gets genre 255; a tag that
 // was there keeps everything but title and artist.
 Outcome tagsFromNameFile(const std::string& path, const TagsFromNamesSettings& settings);
+
+Job tagsFromNamesJob(const TagsFromNamesSettings& settings);
 
 } // namespace batch

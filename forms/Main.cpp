@@ -430,9 +430,9 @@ void TMainForm::ScanDirectory()
         SetTagsByFileBtn->setEnabled(true);
 }
 
-void TMainForm::ReportOpenFailure(tag::OpenMode mode)
+void TMainForm::ReportOpenFailure(const std::string& path, tag::OpenMode mode)
 {
-    const QString text = QFile::decodeName(QByteArray::fromStdString(tag::openErrorText(CurrentFileName)));
+    const QString text = QFile::decodeName(QByteArray::fromStdString(tag::openErrorText(path)));
     platform::showErrorBox(this, QStringLiteral("Korvex v1.1 - IO Error.... DOH !!"), text);
     if (mode != tag::OpenMode::Read)
         ProgressBar1->setValue(0);

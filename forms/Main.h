@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batch/Outcome.h"
+#include "batch/Run.h"
 #include "tag/Id3v1.h"
 #include "tag/TagFile.h"
 
@@ -46,10 +46,10 @@ public:
     tag::id3v1::Record TagBuffer{};
     bool TagExists = true;
 
-    // The I/O error box of a failed open, naming CurrentFileName; after a
+    // The I/O error box of a failed open of the file at path; after a
     // failed open for writing the progress bar goes back to 0. The core opens
     // the files; the form only reports.
-    void ReportOpenFailure(tag::OpenMode mode);
+    void ReportOpenFailure(const std::string& path, tag::OpenMode mode);
 
     // ---- Frame (Main.cpp) ---------------------------------------------------
     QMenuBar* MainMenu1 = nullptr;
@@ -224,11 +224,9 @@ public:
     void SetTagsByFileBtnClick();
     void Button3Click();
 
-    // The frame of the three runs. The step is called with CurrentFileName
-    // set to the file's path, and is given the row and the listed name.
-    using BatchStep = std::function<batch::Outcome(int row, const std::string& name)>;
-    void RunBatch(QGroupBox* groupBox, platform::Animate* animation, const BatchStep& step,
-                  bool advancesProgress, const QString& summary, bool reloadList);
+    // The frame of the three runs: the core walks the listed files, the
+    // window shows the report, status and progress as it goes.
+    void RunBatch(QGroupBox* groupBox, platform::Animate* animation, const batch::Job& job);
     bool BatchRunning() const { return batchRunning_; }
 
 private:

@@ -3,6 +3,7 @@
 
 #include "batch/MassTag.h"
 #include "batch/NamesFromTags.h"
+#include "batch/Run.h"
 #include "batch/TagsFromNames.h"
 #include "platform/Animate.h"
 #include "platform/Application.h"
@@ -369,40 +370,97 @@ std::string TMainForm::BuildMassTag() const
 
 void TMainForm::MassApplyBtn()
 {
-    const batch::TagPatch patch = batch::massTagPatch(massTagSettings(*this));
-    RunBatch(
-        AVIGroupBox, Animate1, [this, &patch](int, const std::string&) { return batch::massTagFile(CurrentFileName, patch); },
-        true, QStringLiteral("Applied tags to "), false);
+    RunBatch(AVIGroupBox, Animate1, batch::massTagJob(massTagSettings(*this)));
 }
 
 // ---- Tab 3 ------------------------------------------------------------------------
 
 void TMainForm::SetTagsByFileBtnClick()
 {
-    const batch::TagsFromNamesSettings settings{fileSystemBytes(DelimiterEdit->text()),
-                                                ConvertUnderScoresCheckBox->isChecked()};
-    RunBatch(
-        AVIGroupBox2, Animate2,
-        [this, &settings](int, const std::string&) { return batch::tagsFromNameFile(CurrentFileName, settings); },
-        true, QStringLiteral("Applied tags to "), false);
+    RunBatch(AVIGroupBox2, Animate2,
+             batch::tagsFromNamesJob({fileSystemBytes(DelimiterEdit->text()), ConvertUnderScoresCheckBox->isChecked()}));
 }
 
 // ---- Tab 4 ------------------------------------------------------------------------
 
 void TMainForm::Button3Click()
 {
-    const batch::NamesFromTagsSettings settings{fileSystemBytes(DelimiterEdit2->text()),
-                                                ConvertUnderScoresCheckBox2->isChecked()};
-    RunBatch(
-        AVIGroupBox3, Animate3,
-        [this, &settings](int, const std::string&) { return batch::nameFromTagFile(CurrentFileName, settings); },
-        false, QStringLiteral("Renamed "), true);
+    RunBatch(AVIGroupBox3, Animate3,
+             batch::namesFromTagsJob({fileSystemBytes(DelimiterEdit2->text()), ConvertUnderScoresCheckBox2->isChecked()}));
 }
 
 // ---- The frame --------------------------------------------------------------------
 
-void TMainForm::RunBatch(QGroupBox* groupBox, platform::Animate* animation, const BatchStep& step,
-                         bool advancesProgress, const QString& summary, bool reloadList)
+namespace {
+
+// Shows a run in the window as it goes. Lines, status and progress reach the
+// window together, a few times a second: the user sees the run move, and no
+// file waits for a repaint.
+class WindowRunView : public batch::RunObserver {
+public:
+    explicit WindowRunView(TMainForm& form)
+        : form_(form)
+    {
+        clock_.start();
+    }
+
+    void line(std::string_view text) override
+    {
+        pending_.append(QFile::decodeName(QByteArray(text.data(), static_cast<qsizetype>(text.size()))));
+    }
+
+    void fileDone(int number, int advanced) override
+    {
+        progress_ = advanced;
+        if (clock_.elapsed() < nextRepaint_)
+            return;
+        const qint64 drawFrom = clock_.elapsed();
+        show(number);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // A long report takes longer to lay out: drawing keeps to a small
+        // share of the run however many lines it holds.
+        const qint64 now = clock_.elapsed();
+        nextRepaint_ = now + std::max(kRepaintMs, kDrawShare * (now - drawFrom));
+    }
+
+    void openFailed(int number, int advanced, const std::string& path, tag::OpenMode mode) override
+    {
+        progress_ = advanced;
+        show(number);
+        form_.ReportOpenFailure(path, mode);
+    }
+
+    void show(int fileNumber)
+    {
+        form_.SetStatusPanel(1, QStringLiteral("Files Processed : %1").arg(fileNumber));
+        // The bar would repaint itself at once, on its own; it is drawn with
+        // the rest of the window instead.
+        form_.ProgressBar1->setUpdatesEnabled(false);
+        form_.ProgressBar1->setValue(progress_);
+        form_.ProgressBar1->setUpdatesEnabled(true);
+        flush();
+    }
+
+    void flush()
+    {
+        if (pending_.isEmpty())
+            return;
+        form_.OutPutBox->addItems(pending_);
+        pending_.clear();
+        form_.OutPutBox->scrollToBottom();
+    }
+
+private:
+    TMainForm& form_;
+    QStringList pending_;
+    int progress_ = 0;
+    QElapsedTimer clock_;
+    qint64 nextRepaint_ = kRepaintMs;
+};
+
+} // namespace
+
+void TMainForm::RunBatch(QGroupBox* groupBox, platform::Animate* animation, const batch::Job& job)
 {
     if (batchRunning_)
         return;
@@ -431,89 +489,28 @@ void TMainForm::RunBatch(QGroupBox* groupBox, platform::Animate* animation, cons
     OutPutBox->setVisible(true);
     OutPutBox->setEnabled(true);
     OutPutBox->clear();
-    OutPutBox->addItems({QStringLiteral("Status Report :"), QStringLiteral("----------------------"), QString()});
 
-    const std::string folder = SelectedFolder();
-    const int count = ListCount();
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(ListCount()));
+    for (int row = 0; row < ListCount(); ++row)
+        names.push_back(ListFileName(row));
     // A range of 0 to 0 would show a busy bar that never ends: an empty list
     // keeps an empty bar.
-    ProgressBar1->setRange(0, std::max(count, 1));
+    ProgressBar1->setRange(0, std::max(static_cast<int>(names.size()), 1));
 
-    // Lines, status and progress reach the window together, a few times a
-    // second: the user sees the run move, and no file waits for a repaint.
-    QStringList pending;
-    int progress = 0;
-    int counted = 0;
-    const auto show = [&](int fileNumber) {
-        SetStatusPanel(1, QStringLiteral("Files Processed : %1").arg(fileNumber));
-        // The bar would repaint itself at once, on its own; it is drawn with
-        // the rest of the window instead.
-        ProgressBar1->setUpdatesEnabled(false);
-        ProgressBar1->setValue(progress);
-        ProgressBar1->setUpdatesEnabled(true);
-        if (!pending.isEmpty()) {
-            OutPutBox->addItems(pending);
-            pending.clear();
-            OutPutBox->scrollToBottom();
-        }
-    };
-    const auto summaryLines = [&] {
-        OutPutBox->addItems({QString(), summary + QString::number(counted) + QStringLiteral(" files.")});
-        OutPutBox->scrollToBottom();
-    };
-    const auto end = [&] {
-        groupBox->setVisible(false);
-        animation->setActive(false);
-        ProgressBar1->setValue(0);
-    };
+    WindowRunView view(*this);
+    const batch::RunResult result = batch::run(SelectedFolder(), names, job, view);
+    if (result.worked > 0)
+        view.show(result.worked);
+    groupBox->setVisible(false);
+    animation->setActive(false);
+    ProgressBar1->setValue(0);
+    view.flush();
 
-    QElapsedTimer clock;
-    clock.start();
-    qint64 nextRepaint = kRepaintMs;
-    batch::Next stop = batch::Next::GoOn;
-    for (int i = 0; i < count; ++i) {
-        const std::string name = ListFileName(i);
-        CurrentFileName = files::pathInFolder(folder, name);
-        const batch::Outcome outcome = step(i, name);
-        if (!outcome.reportLine.empty())
-            pending.append(QFile::decodeName(QByteArray::fromStdString(outcome.reportLine)));
-        if (outcome.counted)
-            ++counted;
-        if (outcome.next != batch::Next::GoOn) {
-            show(i + 1);
-            if (outcome.failedOpen)
-                ReportOpenFailure(*outcome.failedOpen);
-            stop = outcome.next;
-            break;
-        }
-        if (advancesProgress)
-            ++progress;
-        if (clock.elapsed() >= nextRepaint) {
-            const qint64 drawFrom = clock.elapsed();
-            show(i + 1);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            // A long report takes longer to lay out: drawing keeps to a
-            // small share of the run however many lines it holds.
-            const qint64 now = clock.elapsed();
-            nextRepaint = now + std::max(kRepaintMs, kDrawShare * (now - drawFrom));
-        }
-    }
-
-    if (stop == batch::Next::GoOn) {
-        if (count > 0)
-            show(count);
-        end();
-        summaryLines();
-    } else {
-        end();
-        if (stop == batch::Next::StopWithSummary)
-            summaryLines();
-    }
-
-    // The run changed files behind tab 1 and moved CurrentFileName: the
-    // editor must not keep showing, and then write, fields of another file.
+    // The run changed files behind tab 1: the editor must not keep showing,
+    // and then write, fields of another file.
     ShowTab1Group(NoMp3SelectedGroupBox);
 
-    if (reloadList && stop == batch::Next::GoOn)
+    if (job.renames && result.end == batch::Next::GoOn)
         ScanDirectory();
 }

@@ -230,7 +230,7 @@ void TMainForm::ListViewClick()
 
     const auto shown = browse::readShownTag(CurrentFile, CurrentFileName);
     if (!shown) {
-        ReportOpenFailure(tag::OpenMode::Read);
+        ReportOpenFailure(CurrentFileName, tag::OpenMode::Read);
         // The fields of the file shown before must not stay: a write from
         // them would land in that file while this one was chosen.
         ShowTab1Group(NoMp3SelectedGroupBox);
@@ -303,7 +303,7 @@ void TMainForm::WriteTagBtnClick()
         TagExists = true;
         break;
     case browse::WriteStatus::OpenFailed:
-        ReportOpenFailure(result.mode);
+        ReportOpenFailure(CurrentFileName, result.mode);
         break;
     case browse::WriteStatus::WriteFailed:
         platform::showErrorBox(this, kIoErrorCaption,

@@ -145,12 +145,13 @@ void BatchFormsTest::fiveFiles()
     // Each run shows its own animation only, the whole run long.
     QList<bool> seen;
     const Run run = runOf(form, tab);
-    form.RunBatch(run.box, run.animation, [&](int, const std::string&) {
+    const auto look = [&](const std::string&, std::string_view) {
         seen = {form.AVIGroupBox->isVisibleTo(form.TabSheet2), form.AVIGroupBox2->isVisibleTo(form.TabSheet3),
                 form.AVIGroupBox3->isVisibleTo(form.TabSheet4), form.Animate1->active(), form.Animate2->active(),
                 form.Animate3->active()};
         return batch::Outcome{};
-    }, false, QString(), false);
+    };
+    form.RunBatch(run.box, run.animation, batch::Job{look, false, {}, false});
     const QList<bool> own = {tab == Tab::Mass, tab == Tab::FromNames, tab == Tab::Rename};
     QCOMPARE(seen, own + own);
 
@@ -355,14 +356,15 @@ void BatchFormsTest::closeWaitsForTheRun()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     int files = 0;
     bool openAfterClose = false;
-    form.RunBatch(form.AVIGroupBox, form.Animate1, [&](int row, const std::string&) {
-        if (row == 1)
+    const auto closeOnSecond = [&](const std::string&, std::string_view) {
+        if (files == 1)
             form.close();
-        if (row == 2)
+        if (files == 2)
             openAfterClose = form.isVisible();
         ++files;
         return batch::Outcome{};
-    }, true, QStringLiteral("Applied tags to "), false);
+    };
+    form.RunBatch(form.AVIGroupBox, form.Animate1, batch::Job{closeOnSecond, true, "Applied tags to ", false});
     QCOMPARE(files, 5);
     QVERIFY(openAfterClose);
     QVERIFY(!form.BatchRunning());

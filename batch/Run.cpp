@@ -1,0 +1,48 @@
+#include "batch/Run.h"
+
+#include "files/Paths.h"
+
+namespace batch {
+
+std::string summaryLine(std::string_view summary, int counted)
+{
+    std::string line(summary);
+    line += std::to_string(counted);
+    line += " files.";
+    return line;
+}
+
+RunResult run(const std::string& folder, const std::vector<std::string>& names, const Job& job,
+              RunObserver& observer)
+{
+    for (const std::string_view line : kReportHeader)
+        observer.line(line);
+
+    RunResult result;
+    int advanced = 0;
+    for (const std::string& name : names) {
+        const std::string path = files::pathInFolder(folder, name);
+        const Outcome outcome = job.step(path, name);
+        ++result.worked;
+        if (!outcome.reportLine.empty())
+            observer.line(outcome.reportLine);
+        if (outcome.counted)
+            ++result.counted;
+        if (outcome.next != Next::GoOn) {
+            result.end = outcome.next;
+            if (outcome.failedOpen)
+                observer.openFailed(result.worked, advanced, path, *outcome.failedOpen);
+            break;
+        }
+        if (job.advancesProgress)
+            ++advanced;
+        observer.fileDone(result.worked, advanced);
+    }
+    if (result.end != Next::Stop) {
+        observer.line("");
+        observer.line(summaryLine(job.summary, result.counted));
+    }
+    return result;
+}
+
+} // namespace batch
