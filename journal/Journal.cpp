@@ -1,0 +1,391 @@
+#include "journal/Journal.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace journal {
+
+namespace {
+
+// The format: the magic, then the header as one block, then one block per
+// change. A block is its kind, the length of its payload, the payload and a
+// checksum of kind and payload, so a block cut short by a crash is told from
+// a whole one. Numbers are little-endian.
+constexpr std::string_view kMagic = "ONDRELJ1";
+constexpr unsigned char kHeaderBlock = 'H';
+constexpr unsigned char kTagBlock = 'T';
+constexpr unsigned char kRenameBlock = 'R';
+constexpr std::string_view kDone = ".journal";
+constexpr std::string_view kUndone = ".undone";
+// Older journals of a folder beyond these are removed when a new one begins.
+constexpr std::size_t kKept = 100;
+// A long run flushes its journal to the disk at most this often; a killed
+// process loses nothing either way, only a power cut can.
+constexpr auto kFlushEvery = std::chrono::seconds(2);
+
+std::uint32_t checksum(std::string_view bytes)
+{
+    std::uint32_t hash = 2166136261u;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+std::uint64_t folderKey(std::string_view folder)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : folder) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+void putNumber(std::string& out, std::uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+void putText(std::string& out, std::string_view text)
+{
+    putNumber(out, text.size(), 4);
+    out.append(text);
+}
+
+std::string block(unsigned char kind, std::string_view payload)
+{
+    std::string out;
+    out += static_cast<char>(kind);
+    putNumber(out, payload.size(), 4);
+    out.append(payload);
+    std::string summed;
+    summed += static_cast<char>(kind);
+    summed.append(payload);
+    putNumber(out, checksum(summed), 4);
+    return out;
+}
+
+class Reader {
+public:
+    explicit Reader(std::string_view bytes)
+        : bytes_(bytes)
+    {
+    }
+
+    bool number(std::uint64_t& value, int bytes)
+    {
+        if (bytes_.size() - pos_ < static_cast<std::size_t>(bytes))
+            return false;
+        value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes_[pos_ + i])) << (8 * i);
+        pos_ += static_cast<std::size_t>(bytes);
+        return true;
+    }
+
+    bool text(std::string& value)
+    {
+        std::uint64_t size = 0;
+        if (!number(size, 4) || bytes_.size() - pos_ < size)
+            return false;
+        value.assign(bytes_.substr(pos_, size));
+        pos_ += size;
+        return true;
+    }
+
+    // The next whole block, or nothing at the end or at a torn block.
+    std::optional<std::pair<unsigned char, std::string_view>> block()
+    {
+        std::uint64_t size = 0;
+        std::uint64_t sum = 0;
+        if (bytes_.size() - pos_ < 1)
+            return std::nullopt;
+        const auto kind = static_cast<unsigned char>(bytes_[pos_++]);
+        if (!number(size, 4) || bytes_.size() - pos_ < size + 4)
+            return std::nullopt;
+        const std::string_view payload = bytes_.substr(pos_, size);
+        pos_ += size;
+        number(sum, 4);
+        std::string summed;
+        summed += static_cast<char>(kind);
+        summed.append(payload);
+        if (checksum(summed) != sum)
+            return std::nullopt;
+        return std::make_pair(kind, payload);
+    }
+
+    bool atEnd() const { return pos_ == bytes_.size(); }
+
+private:
+    std::string_view bytes_;
+    std::size_t pos_ = 0;
+};
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+bool makeFolders(const std::string& path)
+{
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string part = path.substr(0, slash);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos)
+            return true;
+    }
+}
+
+void syncFolder(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+struct Named {
+    std::uint64_t number;
+    std::string name;
+    bool undone;
+};
+
+// The journal files of one journal folder, by number.
+std::vector<Named> journalFiles(const std::string& dir)
+{
+    std::vector<Named> found;
+    DIR* listing = ::opendir(dir.c_str());
+    if (!listing)
+        return found;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name(entry->d_name);
+        const bool done = name.ends_with(kDone);
+        const bool undone = name.ends_with(kUndone);
+        if (!done && !undone)
+            continue;
+        const std::string digits(name.substr(0, name.size() - (done ? kDone : kUndone).size()));
+        if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        found.push_back({std::strtoull(digits.c_str(), nullptr, 10), std::string(name), undone});
+    }
+    ::closedir(listing);
+    std::sort(found.begin(), found.end(), [](const Named& a, const Named& b) { return a.number < b.number; });
+    return found;
+}
+
+std::string fileEnd(const FileEnd& end)
+{
+    std::string out;
+    putNumber(out, static_cast<std::uint64_t>(end.length), 8);
+    putText(out, end.tail);
+    return out;
+}
+
+bool readFileEnd(Reader& in, FileEnd& end)
+{
+    std::uint64_t length = 0;
+    if (!in.number(length, 8) || !in.text(end.tail))
+        return false;
+    end.length = static_cast<std::int64_t>(length);
+    return true;
+}
+
+} // namespace
+
+std::string defaultStateFolder()
+{
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state == '/')
+        return std::string(state) + "/ondrel";
+    if (const char* home = std::getenv("HOME"); home && *home == '/')
+        return std::string(home) + "/.local/state/ondrel";
+    return {};
+}
+
+std::string journalFolder(const std::string& state, const std::string& folder)
+{
+    char key[17];
+    std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(folderKey(folder)));
+    return state + "/" + key;
+}
+
+std::unique_ptr<Writer> Writer::begin(const std::string& state, const std::string& folder, std::string_view what)
+{
+    if (state.empty())
+        return nullptr;
+    return std::unique_ptr<Writer>(new Writer(state, folder, std::string(what)));
+}
+
+Writer::Writer(std::string state, std::string folder, std::string what)
+    : state_(std::move(state))
+    , folder_(std::move(folder))
+    , what_(std::move(what))
+{
+}
+
+Writer::~Writer()
+{
+    if (fd_ >= 0) {
+        ::fdatasync(fd_);
+        ::close(fd_);
+    }
+}
+
+bool Writer::create()
+{
+    const std::string dir = journalFolder(state_, folder_);
+    if (!makeFolders(dir))
+        return false;
+    // A new change ends what could be redone; the oldest journals make room.
+    std::vector<Named> files = journalFiles(dir);
+    std::uint64_t next = files.empty() ? 1 : files.back().number + 1;
+    std::size_t kept = 0;
+    for (auto it = files.rbegin(); it != files.rend(); ++it) {
+        if (it->undone || ++kept >= kKept)
+            ::unlink((dir + "/" + it->name).c_str());
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "%010llu", static_cast<unsigned long long>(next));
+    path_ = dir + "/" + name + std::string(kDone);
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+    if (fd_ < 0) {
+        path_.clear();
+        return false;
+    }
+    std::string header;
+    putText(header, folder_);
+    putText(header, what_);
+    putNumber(header, static_cast<std::uint64_t>(std::time(nullptr)), 8);
+    if (!writeAll(fd_, std::string(kMagic) + block(kHeaderBlock, header)) || ::fdatasync(fd_) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+        ::unlink(path_.c_str());
+        path_.clear();
+        return false;
+    }
+    syncFolder(dir);
+    lastFlush_ = std::chrono::steady_clock::now();
+    return true;
+}
+
+bool Writer::record(const Change& change)
+{
+    if (broken_)
+        return false;
+    if (fd_ < 0 && !create()) {
+        broken_ = true;
+        return false;
+    }
+    std::string payload;
+    unsigned char kind = 0;
+    if (const auto* tag = std::get_if<TagChange>(&change)) {
+        kind = kTagBlock;
+        putText(payload, tag->name);
+        payload += fileEnd(tag->before);
+        payload += fileEnd(tag->after);
+    } else {
+        const auto& rename = std::get<RenameChange>(change);
+        kind = kRenameBlock;
+        putText(payload, rename.from);
+        putText(payload, rename.to);
+        putText(payload, rename.tail);
+    }
+    // One write a change: it is in the system's hands before the change is
+    // made, which is all a killed process needs.
+    if (!writeAll(fd_, block(kind, payload))) {
+        broken_ = true;
+        return false;
+    }
+    if (++unflushed_ >= 64) {
+        unflushed_ = 0;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastFlush_ >= kFlushEvery) {
+            ::fdatasync(fd_);
+            lastFlush_ = now;
+        }
+    }
+    return true;
+}
+
+std::optional<Journal> read(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    if (!bytes.starts_with(kMagic))
+        return std::nullopt;
+
+    Reader in(std::string_view(bytes).substr(kMagic.size()));
+    const auto header = in.block();
+    if (!header || header->first != kHeaderBlock)
+        return std::nullopt;
+    Journal journal;
+    journal.path = path;
+    journal.undone = path.ends_with(kUndone);
+    Reader fields(header->second);
+    std::uint64_t time = 0;
+    if (!fields.text(journal.folder) || !fields.text(journal.what) || !fields.number(time, 8))
+        return std::nullopt;
+    journal.time = static_cast<std::int64_t>(time);
+
+    while (const auto entry = in.block()) {
+        Reader change(entry->second);
+        if (entry->first == kTagBlock) {
+            TagChange tag;
+            if (!change.text(tag.name) || !readFileEnd(change, tag.before) || !readFileEnd(change, tag.after))
+                break;
+            journal.changes.emplace_back(std::move(tag));
+        } else if (entry->first == kRenameBlock) {
+            RenameChange rename;
+            if (!change.text(rename.from) || !change.text(rename.to) || !change.text(rename.tail))
+                break;
+            journal.changes.emplace_back(std::move(rename));
+        } else {
+            break;
+        }
+    }
+    return journal;
+}
+
+std::vector<std::string> list(const std::string& state, const std::string& folder)
+{
+    const std::string dir = journalFolder(state, folder);
+    std::vector<std::string> paths;
+    for (const Named& file : journalFiles(dir))
+        paths.push_back(dir + "/" + file.name);
+    return paths;
+}
+
+} // namespace journal

@@ -1,0 +1,244 @@
+#include "journal/Undo.h"
+
+#include "files/FileRename.h"
+#include "files/Folder.h"
+#include "files/Paths.h"
+#include "journal/Journal.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace journal {
+
+namespace {
+
+enum class Way { Back, Again };
+
+constexpr std::string_view kArrow = "  ==>  ";
+
+// A descriptor closed when it goes out of scope.
+class Fd {
+public:
+    explicit Fd(int fd)
+        : fd_(fd)
+    {
+    }
+    ~Fd()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+std::optional<FileEnd> readEnd(int fd, std::size_t tailSize)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    FileEnd end;
+    end.length = st.st_size;
+    const std::size_t size = std::min<std::size_t>(tailSize, static_cast<std::size_t>(end.length));
+    end.tail.resize(size);
+    if (size > 0 && ::pread(fd, end.tail.data(), size, end.length - static_cast<std::int64_t>(size))
+                        != static_cast<ssize_t>(size))
+        return std::nullopt;
+    return end;
+}
+
+// Puts the file's end to `target`: an appended record is cut off again (the
+// bytes in front of it were never touched), an overwritten one laid back.
+// Either is harmless to repeat.
+bool writeEnd(int fd, const FileEnd& current, const FileEnd& target)
+{
+    if (target.length < current.length)
+        return ::ftruncate(fd, target.length) == 0;
+    const auto size = static_cast<std::int64_t>(target.tail.size());
+    return ::pwrite(fd, target.tail.data(), target.tail.size(), target.length - size) == static_cast<ssize_t>(size);
+}
+
+enum class Outcome { Done, Already, ChangedSince, InTheWay, Missing, Failed };
+
+Outcome restoreTag(int folderFd, const TagChange& change, Way way)
+{
+    const FileEnd& from = way == Way::Back ? change.after : change.before;
+    const FileEnd& to = way == Way::Back ? change.before : change.after;
+    Fd fd(::openat(folderFd, change.name.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0)
+        return errno == ENOENT ? Outcome::Missing : Outcome::Failed;
+    const std::size_t tailSize = std::max(from.tail.size(), to.tail.size());
+    const auto current = readEnd(fd.get(), tailSize);
+    if (!current)
+        return Outcome::Failed;
+    const auto holds = [&](const FileEnd& end) {
+        return current->length == end.length
+               && std::string_view(current->tail).ends_with(end.tail);
+    };
+    if (holds(from))
+        return writeEnd(fd.get(), *current, to) ? Outcome::Done : Outcome::Failed;
+    if (holds(to))
+        return Outcome::Already;
+    return Outcome::ChangedSince;
+}
+
+bool exists(int folderFd, const std::string& name)
+{
+    struct stat st {};
+    return ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool endsWith(int folderFd, const std::string& name, const std::string& tail)
+{
+    if (tail.empty())
+        return true;
+    Fd fd(::openat(folderFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0)
+        return false;
+    const auto end = readEnd(fd.get(), tail.size());
+    return end && end->tail == tail;
+}
+
+Outcome restoreName(int folderFd, const std::string& folder, const RenameChange& change, Way way)
+{
+    const std::string& from = way == Way::Back ? change.to : change.from;
+    const std::string& to = way == Way::Back ? change.from : change.to;
+    if (!exists(folderFd, from))
+        return exists(folderFd, to) && endsWith(folderFd, to, change.tail) ? Outcome::Already : Outcome::Missing;
+    if (!endsWith(folderFd, from, change.tail))
+        return Outcome::ChangedSince;
+    switch (files::renameNoReplace(files::pathInFolder(folder, from), files::pathInFolder(folder, to))) {
+    case files::RenameResult::Renamed: return Outcome::Done;
+    case files::RenameResult::Exists: return Outcome::InTheWay;
+    case files::RenameResult::Failed: break;
+    }
+    return Outcome::Failed;
+}
+
+std::string when(std::int64_t time)
+{
+    const std::time_t t = time;
+    std::tm local {};
+    char text[32] = "";
+    if (localtime_r(&t, &local))
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+std::string reportLine(const Change& change, Way way, Outcome outcome)
+{
+    std::string line;
+    if (const auto* tag = std::get_if<TagChange>(&change)) {
+        line = tag->name;
+        line += kArrow;
+        switch (outcome) {
+        case Outcome::Done: line += way == Way::Back ? "TAG RESTORED." : "TAG APPLIED AGAIN."; break;
+        case Outcome::Already: line += way == Way::Back ? "UNCHANGED, AS BEFORE." : "UNCHANGED, AS AFTER."; break;
+        case Outcome::ChangedSince: line += "*** CHANGED SINCE, LEFT ALONE ***"; break;
+        case Outcome::Missing: line += "*** NOT FOUND ***"; break;
+        case Outcome::InTheWay:
+        case Outcome::Failed: line += "*** FAILED ***!!"; break;
+        }
+        return line;
+    }
+    const auto& rename = std::get<RenameChange>(change);
+    const std::string& from = way == Way::Back ? rename.to : rename.from;
+    const std::string& to = way == Way::Back ? rename.from : rename.to;
+    line = from;
+    line += kArrow;
+    switch (outcome) {
+    case Outcome::Done: line += to; break;
+    case Outcome::Already: line = to + std::string(kArrow) + "UNCHANGED, AS " + (way == Way::Back ? "BEFORE." : "AFTER."); break;
+    case Outcome::ChangedSince: line += "*** CHANGED SINCE, LEFT ALONE ***"; break;
+    case Outcome::InTheWay: line += "*** " + to + " IS IN THE WAY, LEFT ALONE ***"; break;
+    case Outcome::Missing: line += "*** NOT FOUND ***"; break;
+    case Outcome::Failed: line += "*** FAILED ***!!"; break;
+    }
+    return line;
+}
+
+UndoResult walk(const std::string& state, const std::string& folder, const LineSink& line, Way way)
+{
+    line("Status Report :");
+    line("----------------------");
+    line("");
+    UndoResult result;
+    // Undo takes the newest change still in force, redo the oldest of those
+    // taken back: the one the last undo took.
+    std::optional<Journal> journal;
+    const std::vector<std::string> paths = state.empty() ? std::vector<std::string>{} : list(state, folder);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::string& path = way == Way::Back ? paths[paths.size() - 1 - i] : paths[i];
+        const bool undone = path.ends_with(".undone");
+        if ((way == Way::Back) == undone)
+            continue;
+        journal = read(path);
+        if (journal && journal->folder == folder)
+            break;
+        journal.reset();
+    }
+    if (!journal) {
+        line(way == Way::Back ? "Nothing to undo in this folder." : "Nothing to redo in this folder.");
+        return result;
+    }
+    result.found = true;
+    line((way == Way::Back ? "Undoing : " : "Redoing : ") + journal->what + ", " + when(journal->time));
+    line("");
+
+    const Fd folderFd(files::openFolder(folder));
+    const auto count = journal->changes.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Change& change = journal->changes[way == Way::Back ? count - 1 - i : i];
+        Outcome outcome = Outcome::Failed;
+        if (folderFd.get() >= 0) {
+            if (const auto* tag = std::get_if<TagChange>(&change))
+                outcome = restoreTag(folderFd.get(), *tag, way);
+            else
+                outcome = restoreName(folderFd.get(), folder, std::get<RenameChange>(change), way);
+        }
+        if (outcome == Outcome::Done || outcome == Outcome::Already) {
+            ++result.done;
+            if (outcome == Outcome::Done && std::holds_alternative<RenameChange>(change))
+                result.renamed = true;
+        } else {
+            ++result.skipped;
+        }
+        line(reportLine(change, way, outcome));
+    }
+
+    if (folderFd.get() >= 0)
+        ::syncfs(folderFd.get());
+    // Marked only once every file was seen to: an undo cut short is
+    // simply started again.
+    const std::string base = journal->path.substr(0, journal->path.rfind('.'));
+    const std::string marked = base + (way == Way::Back ? ".undone" : ".journal");
+    std::rename(journal->path.c_str(), marked.c_str());
+
+    line("");
+    line((way == Way::Back ? "Restored " : "Redone ") + std::to_string(result.done) + " files.");
+    return result;
+}
+
+} // namespace
+
+UndoResult undo(const std::string& state, const std::string& folder, const LineSink& line)
+{
+    return walk(state, folder, line, Way::Back);
+}
+
+UndoResult redo(const std::string& state, const std::string& folder, const LineSink& line)
+{
+    return walk(state, folder, line, Way::Again);
+}
+
+} // namespace journal

@@ -1,0 +1,105 @@
+#include "journal/Journal.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace journal;
+
+namespace {
+
+const TagChange kTag{"a.mp3", {1000, std::string(128, 'x')}, {1128, "TAG" + std::string(125, ' ')}};
+const RenameChange kRename{"b.mp3", "Artist - Title.mp3", std::string(128, 't')};
+
+} // namespace
+
+TEST(Journal, WhatIsRecordedReadsBack)
+{
+    TempDir state;
+    {
+        auto writer = Writer::begin(state.path().string(), "/music/album", "Mass tag");
+        ASSERT_TRUE(writer);
+        // Nothing is made until there is a change to record.
+        EXPECT_TRUE(list(state.path().string(), "/music/album").empty());
+        ASSERT_TRUE(writer->record(kTag));
+        ASSERT_TRUE(writer->record(kRename));
+    }
+    const auto paths = list(state.path().string(), "/music/album");
+    ASSERT_EQ(paths.size(), 1u);
+    const auto journal = read(paths[0]);
+    ASSERT_TRUE(journal);
+    EXPECT_EQ(journal->folder, "/music/album");
+    EXPECT_EQ(journal->what, "Mass tag");
+    EXPECT_FALSE(journal->undone);
+    ASSERT_EQ(journal->changes.size(), 2u);
+    const auto& tag = std::get<TagChange>(journal->changes[0]);
+    EXPECT_EQ(tag.name, kTag.name);
+    EXPECT_EQ(tag.before, kTag.before);
+    EXPECT_EQ(tag.after, kTag.after);
+    const auto& rename = std::get<RenameChange>(journal->changes[1]);
+    EXPECT_EQ(rename.from, kRename.from);
+    EXPECT_EQ(rename.to, kRename.to);
+    EXPECT_EQ(rename.tail, kRename.tail);
+    // Other folders keep journals of their own.
+    EXPECT_TRUE(list(state.path().string(), "/music").empty());
+}
+
+// A crash can cut the last change short: what came before it still counts.
+TEST(Journal, ATornLastChangeIsDropped)
+{
+    TempDir state;
+    std::string path;
+    {
+        auto writer = Writer::begin(state.path().string(), "/m", "Rename");
+        writer->record(kTag);
+        writer->record(kRename);
+        path = writer->path();
+    }
+    const auto whole = std::filesystem::file_size(path);
+    for (const std::uintmax_t cut : {std::uintmax_t{1}, std::uintmax_t{5}, std::uintmax_t{40}}) {
+        std::filesystem::resize_file(path, whole - cut);
+        const auto journal = read(path);
+        ASSERT_TRUE(journal);
+        EXPECT_EQ(journal->changes.size(), 1u) << cut;
+    }
+    writeBytes(path, "not a journal");
+    EXPECT_FALSE(read(path));
+}
+
+TEST(Journal, NoStateFolderNoJournal)
+{
+    EXPECT_FALSE(Writer::begin("", "/m", "Mass tag"));
+    TempDir dir;
+    // A state folder that cannot be made: the change is refused, not made
+    // without a record.
+    writeBytes(dir.file("file"), "");
+    auto writer = Writer::begin(dir.file("file"), "/m", "Mass tag");
+    ASSERT_TRUE(writer);
+    EXPECT_FALSE(writer->record(kTag));
+}
+
+TEST(Journal, StateFolderFromTheEnvironment)
+{
+    struct Case {
+        const char* xdg;
+        const char* home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/x/state", "/home/u", "/x/state/ondrel"},
+        {nullptr, "/home/u", "/home/u/.local/state/ondrel"},
+        {"relative", "/home/u", "/home/u/.local/state/ondrel"},
+        {nullptr, nullptr, ""},
+    };
+    const std::string oldXdg = std::getenv("XDG_STATE_HOME") ? std::getenv("XDG_STATE_HOME") : "";
+    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    for (const Case& c : cases) {
+        c.xdg ? setenv("XDG_STATE_HOME", c.xdg, 1) : unsetenv("XDG_STATE_HOME");
+        c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+        EXPECT_EQ(defaultStateFolder(), c.expected);
+    }
+    oldXdg.empty() ? unsetenv("XDG_STATE_HOME") : setenv("XDG_STATE_HOME", oldXdg.c_str(), 1);
+    oldHome.empty() ? unsetenv("HOME") : setenv("HOME", oldHome.c_str(), 1);
+}
