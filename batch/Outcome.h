@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace batch {
 
@@ -25,6 +26,8 @@ struct Outcome {
     std::string reportLine;
     // Counts in the summary: the file was written, or renamed.
     bool counted = false;
+    // Further lines of the file's report, after reportLine.
+    std::vector<std::string> details;
 };
 
 // The two endings of report lines that every run shares.

@@ -26,6 +26,8 @@ RunResult run(const std::string& folder, const std::vector<std::string>& names, 
         ++result.worked;
         if (!outcome.reportLine.empty())
             observer.line(outcome.reportLine);
+        for (const std::string& detail : outcome.details)
+            observer.line(detail);
         if (outcome.counted)
             ++result.counted;
         if (outcome.next != Next::GoOn) {

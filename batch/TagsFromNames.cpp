@@ -45,9 +45,8 @@ std::string namesFieldImage(std::string_view fileName, const TagsFromNamesSettin
     return image;
 }
 
-Outcome tagsFromNameFile(const std::string& path, const TagsFromNamesSettings& settings)
+TagPatch namesPatch(std::string_view name, const TagsFromNamesSettings& settings)
 {
-    const std::string_view name = files::fileNameOf(path);
     TagPatch patch;
     const std::string image = namesFieldImage(name, settings);
     patch.set(image, kTitle.offset, kTitle.width + kArtist.width);
@@ -56,6 +55,13 @@ Outcome tagsFromNameFile(const std::string& path, const TagsFromNamesSettings& s
               patch.created.begin() + kTitle.offset);
     // The genre of a tag made in this run is none; a tag that was there keeps its own.
     patch.created[kGenreOffset] = tag::kNoGenre;
+    return patch;
+}
+
+Outcome tagsFromNameFile(const std::string& path, const TagsFromNamesSettings& settings)
+{
+    const std::string_view name = files::fileNameOf(path);
+    const TagPatch patch = namesPatch(name, settings);
 
     Outcome outcome;
     switch (applyPatch(path, patch)) {

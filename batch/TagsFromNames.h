@@ -2,6 +2,7 @@
 
 #include "batch/Outcome.h"
 #include "batch/Run.h"
+#include "batch/TagPatch.h"
 
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ TitleArtist splitFileName(std::string_view fileName, std::string_view delimiter)
 // The 63-character image whose characters 3 to 62 are the title and artist
 // fields, underscores already turned into blanks when asked.
 std::string namesFieldImage(std::string_view fileName, const TagsFromNamesSettings& settings);
+
+// What the run writes into the file of this name.
+TagPatch namesPatch(std::string_view fileName, const TagsFromNamesSettings& settings);
 
 // The per-file step. A tag created in this run gets genre 255; a tag that
 // was there keeps everything but title and artist.

@@ -37,7 +37,7 @@ struct Scripted {
             const auto found = answers.find(std::string(name));
             if (found != answers.end())
                 return found->second;
-            return Outcome{Next::GoOn, std::nullopt, std::string(name) + "  ==>  ok", true};
+            return Outcome{Next::GoOn, std::nullopt, std::string(name) + "  ==>  ok", true, {}};
         };
     }
 };
@@ -56,7 +56,7 @@ std::vector<std::string> withHeader(std::vector<std::string> rest)
 TEST(Run, EveryFileInOrderThenTheSummary)
 {
     Scripted script;
-    script.answers["b.mp3"] = {Next::GoOn, std::nullopt, "b.mp3  ==>  *** FAILED ***!!", false};
+    script.answers["b.mp3"] = {Next::GoOn, std::nullopt, "b.mp3  ==>  *** FAILED ***!!", false, {}};
     Recorder recorder;
     const RunResult result = run("/music/", {"a.mp3", "b.mp3", "c.mp3"}, {script.step(), true, "Applied tags to ", false},
                                  recorder);
@@ -93,7 +93,7 @@ TEST(Run, StopsAtAFailedOpen)
     };
     for (const Case& c : cases) {
         Scripted script;
-        script.answers["b.mp3"] = {c.stop, tag::OpenMode::Update, {}, false};
+        script.answers["b.mp3"] = {c.stop, tag::OpenMode::Update, {}, false, {}};
         Recorder recorder;
         const RunResult result =
             run("/m", {"a.mp3", "b.mp3", "c.mp3"}, {script.step(), c.advances, "Applied tags to ", false}, recorder);

@@ -1,0 +1,126 @@
+#include "batch/Preview.h"
+
+#include "BatchFixture.h"
+
+#include <filesystem>
+
+using namespace batch;
+
+namespace {
+
+class Lines : public RunObserver {
+public:
+    std::vector<std::string> lines;
+    void line(std::string_view text) override { lines.emplace_back(text); }
+    void fileDone(int, int) override {}
+    void openFailed(int, int, const std::string&, tag::OpenMode) override {}
+};
+
+// The report of a preview over one folder, and every file's bytes before
+// and after it: a preview writes nothing.
+std::vector<std::string> preview(const TempDir& dir, const std::vector<std::string>& names, const Job& job)
+{
+    std::vector<std::string> before;
+    for (const std::string& name : names)
+        before.push_back(readBytes(dir.file(name)));
+    Lines lines;
+    run(dir.path().string(), names, job, lines);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(readBytes(dir.file(names[i])), before[i]) << names[i];
+    return {lines.lines.begin() + 3, lines.lines.end()};
+}
+
+const RecordBuilder kTagged = RecordBuilder().title("Old title").artist("Old artist").album("Album").year("1999").genre(17);
+
+} // namespace
+
+// The names real collections are full of, read by the rules of the run: the
+// preview says what each would become, and warns where something is lost.
+TEST(Preview, TagsFromNamesShowsWhatTheNamesWouldGive)
+{
+    struct Case {
+        std::string name;
+        std::string delimiter;
+        std::vector<std::string> report;
+    };
+    const std::string longTitle(40, 't');
+    const Case cases[] = {
+        {"01 Track.mp3", "-",
+         {"01 Track.mp3  ==>  title: \"Old title\" -> \"01 Track\"",
+          "       artist: \"Old artist\" -> \"\"  [! becomes empty]",
+          "       the name has no delimiter: all of it is the title  [! no delimiter]"}},
+        {"AC-DC - Back in Black.mp3", "-",
+         {"AC-DC - Back in Black.mp3  ==>  title: \"Old title\" -> \"DC - Back in Black\"",
+          "       artist: \"Old artist\" -> \"AC\""}},
+        {"Mr. Big - To Be With You.mp3", ".",
+         {"Mr. Big - To Be With You.mp3  ==>  title: \"Old title\" -> \"Big - To Be With You\"",
+          "       artist: \"Old artist\" -> \"Mr\""}},
+        {"X - " + longTitle + ".mp3", "-",
+         {"X - " + longTitle + ".mp3  ==>  title: \"Old title\" -> \"" + std::string(30, 't')
+              + "\"  [! cut to 30 characters from \"" + longTitle + "\"]",
+          "       artist: \"Old artist\" -> \"X\""}},
+        {"Old artist - Old title.mp3", "-", {"Old artist - Old title.mp3  ==>  no change"}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeBytes(dir.file(c.name), kAudio + kTagged.bytes());
+        const auto report = preview(dir, {c.name}, tagsFromNamesPreview({c.delimiter, false}));
+        // Each file's lines, then the blank line and the summary.
+        EXPECT_EQ(std::vector<std::string>(report.begin(), report.end() - 2), c.report) << c.name;
+    }
+}
+
+TEST(Preview, SummaryCountsTheFilesThatWouldChange)
+{
+    TempDir dir;
+    writeBytes(dir.file("A - B.mp3"), kAudio);
+    writeBytes(dir.file("Old artist - Old title.mp3"), kAudio + kTagged.bytes());
+    const auto report = preview(dir, {"A - B.mp3", "Old artist - Old title.mp3"}, tagsFromNamesPreview({"-", false}));
+    EXPECT_EQ(report, (std::vector<std::string>{"A - B.mp3  ==>  new tag", "       title: \"\" -> \"B\"",
+                                                "       artist: \"\" -> \"A\"",
+                                                "Old artist - Old title.mp3  ==>  no change", "",
+                                                "Would change 1 files."}));
+}
+
+TEST(Preview, MassTagWarnsOfEmptiedFieldsAndTrackNumbers)
+{
+    TempDir dir;
+    const RecordBuilder withTrack = RecordBuilder(kTagged).comment("Live").byte(125, 0).byte(126, 7);
+    writeBytes(dir.file("a.mp3"), kAudio + withTrack.bytes());
+    MassTagSettings settings;
+    settings.setTitle = true;
+    settings.setComment = true;
+    settings.comment = std::string(30, 'c');
+    settings.setGenre = true;
+    settings.genre = "Pop";
+    const auto report = preview(dir, {"a.mp3"}, massTagPreview(settings));
+    EXPECT_EQ(report, (std::vector<std::string>{
+                          "a.mp3  ==>  title: \"Old title\" -> \"\"  [! becomes empty]",
+                          "       comment: \"Live\" -> \"" + std::string(30, 'c') + "\"",
+                          "       genre: \"Rock\" -> \"Pop\"",
+                          "       track: 7 -> none  [! track number overwritten]", "", "Would change 1 files."}));
+}
+
+// Names the run could not make, or that another file has (also one the run
+// itself would have made from an earlier file), are warned of.
+TEST(Preview, NamesFromTagsWarnsWhereTheRunWouldFail)
+{
+    TempDir dir;
+    writeBytes(dir.file("01 - x.mp3"), kAudio + RecordBuilder().title("Title").artist("Artist").bytes());
+    writeBytes(dir.file("02 - y.mp3"), kAudio + RecordBuilder().title("Title").artist("Artist").bytes());
+    writeBytes(dir.file("blank.mp3"), kAudio + RecordBuilder().bytes());
+    writeBytes(dir.file("none.mp3"), kAudio);
+    writeBytes(dir.file("Taken - Name.mp3"), "");
+    writeBytes(dir.file("taken.mp3"), kAudio + RecordBuilder().title("Name").artist("Taken").bytes());
+    const auto report = preview(dir, {"01 - x.mp3", "02 - y.mp3", "blank.mp3", "none.mp3", "taken.mp3"},
+                                namesFromTagsPreview({"-", false}));
+    EXPECT_EQ(report,
+              (std::vector<std::string>{
+                  "01 - x.mp3  ==>  Artist - Title.mp3  [! the number in front of the name is dropped]",
+                  "02 - y.mp3  ==>  Artist - Title.mp3  [! another file has this name: the run fails here]  [! the "
+                  "number in front of the name is dropped]",
+                  "blank.mp3  ==>  - .mp3  [! the artist is empty]  [! the title is empty]",
+                  "none.mp3  ==>  *** NO TAG FOUND *** !",
+                  "taken.mp3  ==>  Taken - Name.mp3  [! another file has this name: the run fails here]", "",
+                  "Would rename 2 files."}));
+}
