@@ -37,10 +37,10 @@ TagPatch massTagPatch(const MassTagSettings& s)
     return patch;
 }
 
-Outcome massTagFile(const std::string& path, const TagPatch& patch)
+Outcome massTagFile(const std::string& path, const TagPatch& patch, journal::Writer* journal)
 {
     Outcome outcome;
-    switch (applyPatch(path, patch)) {
+    switch (applyPatch(path, patch, journal)) {
     case PatchResult::OpenFailed:
         outcome.next = Next::StopWithSummary;
         outcome.failedOpen = tag::OpenMode::Update;
@@ -56,10 +56,10 @@ Outcome massTagFile(const std::string& path, const TagPatch& patch)
     return outcome;
 }
 
-Job massTagJob(const MassTagSettings& settings)
+Job massTagJob(const MassTagSettings& settings, journal::Writer* journal)
 {
-    return {[patch = massTagPatch(settings)](const std::string& path, std::string_view) {
-                return massTagFile(path, patch);
+    return {[patch = massTagPatch(settings), journal](const std::string& path, std::string_view) {
+                return massTagFile(path, patch, journal);
             },
             true, "Applied tags to ", false};
 }

@@ -27,9 +27,9 @@ TagPatch massTagPatch(const MassTagSettings& settings);
 // The per-file step. A file that cannot be opened stops the run with its
 // summary; a file whose write fails gets the failure line, and the run goes
 // on.
-Outcome massTagFile(const std::string& path, const TagPatch& patch);
+Outcome massTagFile(const std::string& path, const TagPatch& patch, journal::Writer* journal = nullptr);
 
 // The run of the tab: its step over the patch of the settings.
-Job massTagJob(const MassTagSettings& settings);
+Job massTagJob(const MassTagSettings& settings, journal::Writer* journal = nullptr);
 
 } // namespace batch

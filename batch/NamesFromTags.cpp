@@ -2,6 +2,7 @@
 #include "files/Paths.h"
 
 #include "files/FileRename.h"
+#include "journal/Journal.h"
 #include "tag/Cp1250.h"
 #include "tag/TagFile.h"
 #include "tag/Text.h"
@@ -23,7 +24,7 @@ std::string nameFromTag(const Record& record, const NamesFromTagsSettings& setti
     return name;
 }
 
-Outcome nameFromTagFile(const std::string& path, const NamesFromTagsSettings& settings)
+Outcome nameFromTagFile(const std::string& path, const NamesFromTagsSettings& settings, journal::Writer* journal)
 {
     Outcome outcome;
     const std::string_view oldName = files::fileNameOf(path);
@@ -47,7 +48,11 @@ Outcome nameFromTagFile(const std::string& path, const NamesFromTagsSettings& se
     const std::string newName = nameFromTag(record, settings);
     if (tail == tag::TagFile::Tail::Tag && files::isPlainFileName(newName)) {
         const std::string folder(path.substr(0, path.size() - oldName.size()));
-        if (files::renameNoReplace(path, folder + newName) == files::RenameResult::Renamed) {
+        const bool recorded =
+            !journal
+            || journal->record(journal::RenameChange{
+                std::string(oldName), newName, std::string(record.begin(), record.end())});
+        if (recorded && files::renameNoReplace(path, folder + newName) == files::RenameResult::Renamed) {
             outcome.reportLine.append(kArrow).append(tag::trimmed(newName));
             outcome.counted = true;
             return outcome;
@@ -57,9 +62,11 @@ Outcome nameFromTagFile(const std::string& path, const NamesFromTagsSettings& se
     return outcome;
 }
 
-Job namesFromTagsJob(const NamesFromTagsSettings& settings)
+Job namesFromTagsJob(const NamesFromTagsSettings& settings, journal::Writer* journal)
 {
-    return {[settings](const std::string& path, std::string_view) { return nameFromTagFile(path, settings); },
+    return {[settings, journal](const std::string& path, std::string_view) {
+                return nameFromTagFile(path, settings, journal);
+            },
             false, "Renamed ", true};
 }
 

@@ -4,6 +4,10 @@
 #include "batch/Run.h"
 #include "tag/Id3v1.h"
 
+namespace journal {
+class Writer;
+}
+
 #include <string>
 
 namespace batch {
@@ -20,10 +24,11 @@ std::string nameFromTag(const tag::id3v1::Record& record, const NamesFromTagsSet
 
 // The per-file step: renames the file after its tag, in its own folder,
 // never over another file. Only a file that cannot be opened stops the run.
-Outcome nameFromTagFile(const std::string& path, const NamesFromTagsSettings& settings);
+Outcome nameFromTagFile(const std::string& path, const NamesFromTagsSettings& settings,
+                        journal::Writer* journal = nullptr);
 
 // The progress stands still through this run, and the folder must be listed
 // again after it.
-Job namesFromTagsJob(const NamesFromTagsSettings& settings);
+Job namesFromTagsJob(const NamesFromTagsSettings& settings, journal::Writer* journal = nullptr);
 
 } // namespace batch

@@ -1,5 +1,7 @@
 #include "batch/TagPatch.h"
 
+#include "files/Paths.h"
+#include "journal/Journal.h"
 #include "tag/TagFile.h"
 
 #include <algorithm>
@@ -14,7 +16,28 @@ void TagPatch::set(const std::string& image, std::size_t offset, std::size_t cou
     }
 }
 
-PatchResult applyPatch(const std::string& path, const TagPatch& patch)
+namespace {
+
+std::string bytesOf(const tag::id3v1::Record& record)
+{
+    return std::string(record.begin(), record.end());
+}
+
+// Records in the journal, when there is one, that the file's end goes from
+// `before` (nothing when the file was too short to read) to `after`.
+bool recordTagChange(journal::Writer* journal, const std::string& path, std::int64_t length,
+                     const tag::id3v1::Record* before, std::int64_t newLength, const tag::id3v1::Record& after)
+{
+    if (!journal)
+        return true;
+    return journal->record(journal::TagChange{std::string(files::fileNameOf(path)),
+                                              {length, before ? bytesOf(*before) : std::string()},
+                                              {newLength, bytesOf(after)}});
+}
+
+} // namespace
+
+PatchResult applyPatch(const std::string& path, const TagPatch& patch, journal::Writer* journal)
 {
     tag::TagFile file;
     if (!file.open(path, tag::OpenMode::Update))
@@ -22,8 +45,10 @@ PatchResult applyPatch(const std::string& path, const TagPatch& patch)
 
     tag::id3v1::Record record{};
     bool ok = true;
+    const std::int64_t length = file.size();
     switch (file.readTail(record)) {
     case tag::TagFile::Tail::Tag: {
+        const tag::id3v1::Record before = record;
         std::size_t first = record.size();
         std::size_t last = 0;
         for (std::size_t i = 0; i < record.size(); ++i) {
@@ -34,11 +59,16 @@ PatchResult applyPatch(const std::string& path, const TagPatch& patch)
             }
         }
         if (first < record.size())
-            ok = file.writeTagBytes(record, first, last + 1 - first);
+            ok = recordTagChange(journal, path, length, &before, length, record)
+                 && file.writeTagBytes(record, first, last + 1 - first);
         break;
     }
     case tag::TagFile::Tail::NoTag:
-        ok = file.appendRecord(patch.created);
+        // A file shorter than a record had nothing read from it.
+        ok = recordTagChange(journal, path, length,
+                             length >= static_cast<std::int64_t>(tag::id3v1::kRecordSize) ? &record : nullptr,
+                             length + static_cast<std::int64_t>(tag::id3v1::kRecordSize), patch.created)
+             && file.appendRecord(patch.created);
         break;
     case tag::TagFile::Tail::ReadFailed:
         ok = false;

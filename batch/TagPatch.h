@@ -2,6 +2,10 @@
 
 #include "tag/Id3v1.h"
 
+namespace journal {
+class Writer;
+}
+
 #include <array>
 #include <string>
 
@@ -27,7 +31,8 @@ enum class PatchResult {
 
 // One open and one close. For a tagged file the bytes that change are
 // written in one go, from the first to the last of them; nothing is written
-// when none changes.
-PatchResult applyPatch(const std::string& path, const TagPatch& patch);
+// when none changes. With a journal, the change is recorded before it is
+// made, and not made when it cannot be recorded.
+PatchResult applyPatch(const std::string& path, const TagPatch& patch, journal::Writer* journal = nullptr);
 
 } // namespace batch

@@ -58,13 +58,13 @@ TagPatch namesPatch(std::string_view name, const TagsFromNamesSettings& settings
     return patch;
 }
 
-Outcome tagsFromNameFile(const std::string& path, const TagsFromNamesSettings& settings)
+Outcome tagsFromNameFile(const std::string& path, const TagsFromNamesSettings& settings, journal::Writer* journal)
 {
     const std::string_view name = files::fileNameOf(path);
     const TagPatch patch = namesPatch(name, settings);
 
     Outcome outcome;
-    switch (applyPatch(path, patch)) {
+    switch (applyPatch(path, patch, journal)) {
     case PatchResult::OpenFailed:
         outcome.next = Next::Stop;
         outcome.failedOpen = tag::OpenMode::Update;
@@ -80,9 +80,11 @@ Outcome tagsFromNameFile(const std::string& path, const TagsFromNamesSettings& s
     return outcome;
 }
 
-Job tagsFromNamesJob(const TagsFromNamesSettings& settings)
+Job tagsFromNamesJob(const TagsFromNamesSettings& settings, journal::Writer* journal)
 {
-    return {[settings](const std::string& path, std::string_view) { return tagsFromNameFile(path, settings); },
+    return {[settings, journal](const std::string& path, std::string_view) {
+                return tagsFromNameFile(path, settings, journal);
+            },
             true, "Applied tags to ", false};
 }
 

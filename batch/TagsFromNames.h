@@ -33,8 +33,9 @@ TagPatch namesPatch(std::string_view fileName, const TagsFromNamesSettings& sett
 
 // The per-file step. A tag created in this run gets genre 255; a tag that
 // was there keeps everything but title and artist.
-Outcome tagsFromNameFile(const std::string& path, const TagsFromNamesSettings& settings);
+Outcome tagsFromNameFile(const std::string& path, const TagsFromNamesSettings& settings,
+                         journal::Writer* journal = nullptr);
 
-Job tagsFromNamesJob(const TagsFromNamesSettings& settings);
+Job tagsFromNamesJob(const TagsFromNamesSettings& settings, journal::Writer* journal = nullptr);
 
 } // namespace batch
