@@ -53,6 +53,7 @@ private slots:
     void lastDirAtStartup();
     void unreadableSettingsFile();
     void failedWriteStillListsTheFolder();
+    void noFolderForSettings();
     void handlerExceptionIsShownAndProgramGoesOn();
     void notifyCatchesWhatAnEventHandlerThrows();
     void exceptionText_data();
@@ -379,6 +380,34 @@ void ShellTest::failedWriteStillListsTheFolder()
     QCOMPARE(f.boxes[0].text, QStringLiteral("Failed to set data for 'LastDir'"));
     QCOMPARE(f.main().SelectedFolder(), sub);
     QCOMPARE(f.main().ListCount(), 1);
+}
+
+void ShellTest::noFolderForSettings()
+{
+    // Without HOME and XDG_CONFIG_HOME the settings have no place: the start
+    // is quiet, and confirming a folder says once why it is not stored.
+    struct RestoreHome {
+        QByteArray value = qgetenv("HOME");
+        bool set = qEnvironmentVariableIsSet("HOME");
+        ~RestoreHome() { set ? qputenv("HOME", value) : qunsetenv("HOME"); }
+    } restoreHome;
+    FormsFixture f(false);
+    const std::string sub = f.makeFolder("sub");
+    qunsetenv("HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    // Checked first, so that a fault writes nothing at the root.
+    QCOMPARE(platform::Registry::filePath(), QString());
+    f.createForms();
+    QVERIFY(f.boxes.empty());
+
+    useDialog(f, [&](TSelectDirectoryForm& dialog) {
+        dialog.DirectoryListBox->setDirectory(sub);
+        dialog.OKBtn->click();
+    });
+    QCOMPARE(f.boxes.size(), 1u);
+    QCOMPARE(f.boxes[0].text, QStringLiteral("Failed to set data for 'LastDir'\n"
+                                             "No folder for settings: neither HOME nor XDG_CONFIG_HOME is set."));
+    QCOMPARE(f.main().SelectedFolder(), sub);
 }
 
 void ShellTest::handlerExceptionIsShownAndProgramGoesOn()
