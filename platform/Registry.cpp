@@ -19,6 +19,10 @@ namespace {
 // file is taken for garbled without reading it.
 constexpr qint64 kMaxFileSize = 64 * 1024;
 
+// Marks a folder whose bytes are no file name text. The system reports a
+// folder as an absolute path, so no folder text starts this way.
+const QString kEscapedFolder = QStringLiteral("file://");
+
 QString invalidType(const QString& name)
 {
     return QStringLiteral("Invalid data type for '%1'").arg(name);
@@ -108,6 +112,25 @@ void Registry::writeString(const QString& name, const QString& value)
     QSaveFile file(path_);
     if (text.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
         throw Error(failedToSet(name).toStdString());
+}
+
+std::string Registry::readFolder(const QString& name) const
+{
+    const QString text = readString(name);
+    if (text.startsWith(kEscapedFolder))
+        return QByteArray::fromPercentEncoding(text.sliced(kEscapedFolder.size()).toUtf8()).toStdString();
+    return QFile::encodeName(text).toStdString();
+}
+
+void Registry::writeFolder(const QString& name, const std::string& folder)
+{
+    const QByteArray bytes = QByteArray::fromStdString(folder);
+    const QString text = QFile::decodeName(bytes);
+    // Decoding replaces bytes that are no text; those go escaped instead.
+    if (QFile::encodeName(text) == bytes)
+        writeString(name, text);
+    else
+        writeString(name, kEscapedFolder + QString::fromLatin1(bytes.toPercentEncoding("/")));
 }
 
 } // namespace platform

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace platform {
 
 // The user's key "Software\Korvex": on Linux the file Korvex.conf in
@@ -26,6 +28,14 @@ public:
     // cannot, with the reason on a line of its own when there is no folder
     // for settings at all.
     void writeString(const QString& name, const QString& value);
+
+    // A folder's file-system bytes as a text value. Bytes that are a valid
+    // file name text are stored as that text, as writeString would store it;
+    // others as a file URL with the bytes percent-escaped
+    // ("file:///home/eva/Hudba%E9"), which an older reader takes for a
+    // folder that does not exist.
+    std::string readFolder(const QString& name) const;
+    void writeFolder(const QString& name, const std::string& folder);
 
     // Where the key lives now; follows $XDG_CONFIG_HOME. Empty when neither
     // $XDG_CONFIG_HOME nor $HOME is set.

@@ -64,7 +64,7 @@ void writeFolder(const std::string& folder)
 {
     platform::Registry registry;
     QVERIFY(registry.openKey(true));
-    registry.writeString(kLastDir, QString::fromStdString(folder));
+    registry.writeFolder(kLastDir, folder);
 }
 
 } // namespace
@@ -72,11 +72,56 @@ void writeFolder(const std::string& folder)
 class RegistryTest : public QObject {
     Q_OBJECT
 private slots:
+    void folderRoundTrip_data();
+    void folderRoundTrip();
     void existingFile_data();
     void existingFile();
     void folderForSettings_data();
     void folderForSettings();
 };
+
+void RegistryTest::folderRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("folder");
+    QTest::addColumn<bool>("plain"); // stored as its own text, as always
+
+    QTest::newRow("root") << QByteArray("/") << true;
+    QTest::newRow("ASCII") << QByteArray("/home/eva/Hudba") << true;
+    QTest::newRow("accented") << QByteArray("/home/eva/Čajkovskij – Labutie jazero") << true;
+    QTest::newRow("INI specials") << QByteArray("/a;b,c=d \"e\" \\f #g [h]") << true;
+    QTest::newRow("spaces at the ends") << QByteArray("/ x ") << true;
+    QTest::newRow("control characters") << QByteArray("/a\nb\tc\x7f") << true;
+    QTest::newRow("escape look-alike") << QByteArray("/file://x%41%") << true;
+    QTest::newRow("Latin-1 byte") << QByteArray("/home/eva/Hudba\xe9") << false;
+    QTest::newRow("lone continuation") << QByteArray("/\x80") << false;
+    QTest::newRow("cut sequence") << QByteArray("/a\xc4") << false;
+    QTest::newRow("overlong slash") << QByteArray("/\xc0\xaf") << false;
+    QTest::newRow("encoded surrogate") << QByteArray("/\xed\xa0\x80") << false;
+    QTest::newRow("percent, space, accent and a bad byte") << QByteArray("/Hudba 100%/Čaj\xff") << false;
+}
+
+void RegistryTest::folderRoundTrip()
+{
+    QFETCH(QByteArray, folder);
+    QFETCH(bool, plain);
+    const SettingsHome home;
+
+    writeFolder(folder.toStdString());
+    platform::Registry registry;
+    QVERIFY(registry.openKey(false));
+    QCOMPARE(QByteArray::fromStdString(registry.readFolder(kLastDir)), folder);
+
+    // An older version reads the value as a text and enters the folder it
+    // names: the folder itself when the bytes are text, else none at all.
+    const QVariant old = QSettings(QString::fromStdString(home.file()), QSettings::IniFormat).value(kLastDir);
+    QCOMPARE(old.typeId(), int(QMetaType::QString));
+    if (plain) {
+        QCOMPARE(readBytes(home.file()), qsettingsFile(QString::fromUtf8(folder)));
+    } else {
+        QVERIFY2(!old.toString().startsWith(QLatin1Char('/')), qPrintable(old.toString()));
+        QVERIFY(!QFileInfo::exists(old.toString()));
+    }
+}
 
 void RegistryTest::existingFile_data()
 {
@@ -157,10 +202,10 @@ void RegistryTest::folderForSettings()
     QCOMPARE(platform::Registry::filePath(), QString());
     platform::Registry registry;
     QVERIFY(!registry.openKey(false));
-    QCOMPARE(registry.readString(kLastDir), QString());
+    QCOMPARE(registry.readFolder(kLastDir), std::string());
     QVERIFY(!registry.openKey(true));
     try {
-        registry.writeString(kLastDir, QStringLiteral("/x"));
+        registry.writeFolder(kLastDir, "/x");
         QFAIL("the write did not fail");
     } catch (const platform::Error& error) {
         QCOMPARE(QString::fromUtf8(error.what()),

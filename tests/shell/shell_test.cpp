@@ -53,6 +53,7 @@ private slots:
     void lastDirAtStartup();
     void unreadableSettingsFile();
     void failedWriteStillListsTheFolder();
+    void folderNotUtf8RestoredAtNextStart();
     void noFolderForSettings();
     void handlerExceptionIsShownAndProgramGoesOn();
     void notifyCatchesWhatAnEventHandlerThrows();
@@ -380,6 +381,27 @@ void ShellTest::failedWriteStillListsTheFolder()
     QCOMPARE(f.boxes[0].text, QStringLiteral("Failed to set data for 'LastDir'"));
     QCOMPARE(f.main().SelectedFolder(), sub);
     QCOMPARE(f.main().ListCount(), 1);
+}
+
+void ShellTest::folderNotUtf8RestoredAtNextStart()
+{
+    FormsFixture f;
+    const std::string latin1 = f.work() + "/Hudba \xe9";
+    if (!std::filesystem::create_directory(latin1))
+        QSKIP("this file system refuses a name that is not UTF-8");
+
+    useDialog(f, [&](TSelectDirectoryForm& dialog) {
+        dialog.DirectoryListBox->setDirectory(latin1);
+        dialog.OKBtn->click();
+    });
+    QVERIFY(f.boxes.empty());
+
+    // The next start, from the folder the program was started in before.
+    QVERIFY(files::enterFolder(f.work()));
+    f.createForms();
+    QCOMPARE(f.main().SelectedFolder(), latin1);
+    QCOMPARE(files::workingFolder(), latin1);
+    QVERIFY(f.boxes.empty());
 }
 
 void ShellTest::noFolderForSettings()
