@@ -6,7 +6,6 @@
 #include "platform/KeyPreview.h"
 #include "platform/Registry.h"
 
-#include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -93,15 +92,14 @@ void TSelectDirectoryForm::FormCreate()
     platform::Registry registry;
     if (!registry.openKey(false))
         return;
-    const QString last = registry.readString(kLastDir);
-    DirectoryListBox->setDirectory(QFile::encodeName(last).toStdString());
+    DirectoryListBox->setDirectory(registry.readFolder(kLastDir));
 }
 
 void TSelectDirectoryForm::OKBtnClick()
 {
     platform::Registry registry;
     registry.openKey(true);
-    registry.writeString(kLastDir, QFile::decodeName(QByteArray::fromStdString(DirectoryListBox->directory())));
+    registry.writeFolder(kLastDir, DirectoryListBox->directory());
 }
 
 void TSelectDirectoryForm::FormKeyPress(char16_t& key)

@@ -3,13 +3,25 @@
 #include "platform/Error.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace platform {
 
 namespace {
+
+// Far more than this program ever writes (one path, escaped at most three
+// times its length). QSettings reads a file whole into memory, so a larger
+// file is taken for garbled without reading it.
+constexpr qint64 kMaxFileSize = 64 * 1024;
+
+// Marks a folder whose bytes are no file name text. The system reports a
+// folder as an absolute path, so no folder text starts this way.
+const QString kEscapedFolder = QStringLiteral("file://");
 
 QString invalidType(const QString& name)
 {
@@ -21,16 +33,51 @@ QString failedToSet(const QString& name)
     return QStringLiteral("Failed to set data for '%1'").arg(name);
 }
 
+// The text of a settings file holding this value alone, as QSettings writes
+// it, so every reader of the format reads it back, older versions of this
+// program too. It is rendered in a new file of its own: the old file is not
+// read, so neither its size nor its junk reaches the new one.
+QByteArray rendered(const QString& path, const QString& name, const QString& value)
+{
+    QTemporaryFile scratch(path + QStringLiteral(".XXXXXX"));
+    if (!scratch.open())
+        return {};
+    {
+        QSettings settings(scratch.fileName(), QSettings::IniFormat);
+        settings.setValue(name, value);
+        settings.sync();
+        if (settings.status() != QSettings::NoError)
+            return {};
+    }
+    // QSettings replaced the scratch file by name; read the new one.
+    QFile text(scratch.fileName());
+    if (!text.open(QIODevice::ReadOnly))
+        return {};
+    return text.read(kMaxFileSize);
+}
+
 } // namespace
 
 QString Registry::filePath()
 {
+#ifndef Q_OS_WIN
+    // Qt then falls back to "//.config" at the root of the file system,
+    // which belongs to no user.
+    if (qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME") && qEnvironmentVariableIsEmpty("HOME"))
+        return {};
+#endif
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Korvex.conf");
 }
 
 bool Registry::openKey(bool create)
 {
     path_ = filePath();
+    if (path_.isEmpty()) {
+        unplaced_ = QStringLiteral("No folder for settings: neither HOME nor XDG_CONFIG_HOME is set");
+        open_ = false;
+        return false;
+    }
+    unplaced_.clear();
     const QFileInfo info(path_);
     open_ = info.isFile() || (create && QDir().mkpath(info.absolutePath()));
     return open_;
@@ -38,7 +85,7 @@ bool Registry::openKey(bool create)
 
 QString Registry::readString(const QString& name) const
 {
-    if (!open_)
+    if (!open_ || QFileInfo(path_).size() > kMaxFileSize)
         return {};
     const QSettings settings(path_, QSettings::IniFormat);
     // A file that cannot be read or parsed holds no value we could trust;
@@ -55,22 +102,35 @@ QString Registry::readString(const QString& name) const
 
 void Registry::writeString(const QString& name, const QString& value)
 {
-    if (!open_)
-        throw Error(failedToSet(name).toStdString());
-    {
-        // QSettings writes through a new file renamed over the old one.
-        QSettings settings(path_, QSettings::IniFormat);
-        settings.setAtomicSyncRequired(true);
-        settings.setValue(name, value);
-        settings.sync();
-        if (settings.status() == QSettings::AccessError)
-            throw Error(failedToSet(name).toStdString());
+    if (!open_) {
+        QString message = failedToSet(name);
+        if (!unplaced_.isEmpty())
+            message += QLatin1Char('\n') + unplaced_;
+        throw Error(message.toStdString());
     }
-    // The status still tells of a garbled file read before the write, whether
-    // or not the write replaced it: what the file holds now decides.
-    const QSettings written(path_, QSettings::IniFormat);
-    if (written.status() != QSettings::NoError || written.value(name) != QVariant(value))
+    const QByteArray text = rendered(path_, name, value);
+    QSaveFile file(path_);
+    if (text.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
         throw Error(failedToSet(name).toStdString());
+}
+
+std::string Registry::readFolder(const QString& name) const
+{
+    const QString text = readString(name);
+    if (text.startsWith(kEscapedFolder))
+        return QByteArray::fromPercentEncoding(text.sliced(kEscapedFolder.size()).toUtf8()).toStdString();
+    return QFile::encodeName(text).toStdString();
+}
+
+void Registry::writeFolder(const QString& name, const std::string& folder)
+{
+    const QByteArray bytes = QByteArray::fromStdString(folder);
+    const QString text = QFile::decodeName(bytes);
+    // Decoding replaces bytes that are no text; those go escaped instead.
+    if (QFile::encodeName(text) == bytes)
+        writeString(name, text);
+    else
+        writeString(name, kEscapedFolder + QString::fromLatin1(bytes.toPercentEncoding("/")));
 }
 
 } // namespace platform

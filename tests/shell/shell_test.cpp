@@ -53,6 +53,8 @@ private slots:
     void lastDirAtStartup();
     void unreadableSettingsFile();
     void failedWriteStillListsTheFolder();
+    void folderNotUtf8RestoredAtNextStart();
+    void noFolderForSettings();
     void handlerExceptionIsShownAndProgramGoesOn();
     void notifyCatchesWhatAnEventHandlerThrows();
     void exceptionText_data();
@@ -379,6 +381,55 @@ void ShellTest::failedWriteStillListsTheFolder()
     QCOMPARE(f.boxes[0].text, QStringLiteral("Failed to set data for 'LastDir'"));
     QCOMPARE(f.main().SelectedFolder(), sub);
     QCOMPARE(f.main().ListCount(), 1);
+}
+
+void ShellTest::folderNotUtf8RestoredAtNextStart()
+{
+    FormsFixture f;
+    const std::string latin1 = f.work() + "/Hudba \xe9";
+    if (!std::filesystem::create_directory(latin1))
+        QSKIP("this file system refuses a name that is not UTF-8");
+
+    useDialog(f, [&](TSelectDirectoryForm& dialog) {
+        dialog.DirectoryListBox->setDirectory(latin1);
+        dialog.OKBtn->click();
+    });
+    QVERIFY(f.boxes.empty());
+
+    // The next start, from the folder the program was started in before.
+    QVERIFY(files::enterFolder(f.work()));
+    f.createForms();
+    QCOMPARE(f.main().SelectedFolder(), latin1);
+    QCOMPARE(files::workingFolder(), latin1);
+    QVERIFY(f.boxes.empty());
+}
+
+void ShellTest::noFolderForSettings()
+{
+    // Without HOME and XDG_CONFIG_HOME the settings have no place: the start
+    // is quiet, and confirming a folder says once why it is not stored.
+    struct RestoreHome {
+        QByteArray value = qgetenv("HOME");
+        bool set = qEnvironmentVariableIsSet("HOME");
+        ~RestoreHome() { set ? qputenv("HOME", value) : qunsetenv("HOME"); }
+    } restoreHome;
+    FormsFixture f(false);
+    const std::string sub = f.makeFolder("sub");
+    qunsetenv("HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    // Checked first, so that a fault writes nothing at the root.
+    QCOMPARE(platform::Registry::filePath(), QString());
+    f.createForms();
+    QVERIFY(f.boxes.empty());
+
+    useDialog(f, [&](TSelectDirectoryForm& dialog) {
+        dialog.DirectoryListBox->setDirectory(sub);
+        dialog.OKBtn->click();
+    });
+    QCOMPARE(f.boxes.size(), 1u);
+    QCOMPARE(f.boxes[0].text, QStringLiteral("Failed to set data for 'LastDir'\n"
+                                             "No folder for settings: neither HOME nor XDG_CONFIG_HOME is set."));
+    QCOMPARE(f.main().SelectedFolder(), sub);
 }
 
 void ShellTest::handlerExceptionIsShownAndProgramGoesOn()
