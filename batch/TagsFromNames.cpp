@@ -5,6 +5,7 @@
 #include "tag/Cp1250.h"
 #include "tag/Genres.h"
 #include "tag/Text.h"
+#include "tag/Unicode.h"
 
 #include <algorithm>
 
@@ -18,7 +19,8 @@ constexpr std::size_t kExtension = 4; // ".mp3" in any case
 
 std::string fieldPart(std::string_view utf8)
 {
-    const std::string text = tag::cp1250::fromUtf8Lossy(utf8);
+    // Composed first: a letter spelled as base and marks becomes its one byte, not a "?" per mark.
+    const std::string text = tag::cp1250::fromUtf8Lossy(tag::unicode::composed(utf8));
     const std::string_view trimmed = tag::trimmed(text);
     return tag::trim(trimmed.substr(0, kTitle.width));
 }

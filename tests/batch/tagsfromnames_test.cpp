@@ -8,6 +8,14 @@ namespace {
 
 std::string field(std::string_view text) { return std::string(text) + std::string(30 - text.size(), ' '); }
 
+std::string repeated(std::string_view text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 } // namespace
 
 TEST(TagsFromNamesImage, NameCases)
@@ -39,6 +47,11 @@ TEST(TagsFromNamesImage, NameCases)
         // Names are UTF-8; the fields hold Windows-1250, "?" where it has no byte.
         {"\xC5\xBDluva - P\xC3\xADse\xC5\x88.mp3", "-", false, field("P\xEDse\xF2"), field("\x8Eluva")},
         {"\xE6\x97\xA5\xE6\x9C\xAC - \xE6\xAD\x8C.mp3", "-", false, field("?"), field("??")},
+        // Names copied from some systems spell a letter as base and combining
+        // marks; composed, each is one byte and one of the 30 characters.
+        {"C\u030Cuc\u030Coriedka - Ta\u0301nok.mp3", "-", false, field("T\xE1nok"), field("\xC8u\xE8oriedka")},
+        {"X - " + repeated("s\u030C", 40) + ".mp3", "-", false, std::string(30, '\x9A'), field("X")},
+        {"Man\u0303ana - Ni\u0301n\u0303o.mp3", "-", false, field("N\xED?o"), field("Ma?ana")},
         {"A \xE2\x80\x93 B.mp3", "\xE2\x80\x93", false, field("B"), field("A")},
         {"\tTabbed\t-\tName\t.mp3", "-", false, field("Name"), field("Tabbed")},
     };
