@@ -8,6 +8,7 @@
 #include "batch/TagsFromNames.h"
 #include "files/FileRename.h"
 #include "browse/TagViewer.h"
+#include "journal/Journal.h"
 #include "tag/Id3v1.h"
 #include "tag/TagFile.h"
 
@@ -22,6 +23,12 @@ namespace {
 const int kFiles = bench::fileCount(10000);
 
 bench::ScratchDir& scratch()
+{
+    static bench::ScratchDir dir;
+    return dir;
+}
+
+bench::ScratchDir& stateDir()
 {
     static bench::ScratchDir dir;
     return dir;
@@ -123,6 +130,52 @@ void BM_NamesFromTags(benchmark::State& state)
     });
 }
 
+// The same runs with their journal, made, written and flushed inside the
+// timed part as a run in the window does.
+template <typename Body>
+void journalled(benchmark::State& state, Body body)
+{
+    std::unique_ptr<journal::Writer> writer;
+    for (auto _ : state) {
+        state.PauseTiming();
+        writer.reset();
+        const auto paths = bench::makeFixture(scratch().path(), kFiles);
+        state.ResumeTiming();
+        writer = journal::Writer::begin(stateDir().path().string(), scratch().path().string(), "Bench");
+        for (const auto& path : paths)
+            body(path, writer.get());
+        writer.reset();
+    }
+    state.SetItemsProcessed(state.iterations() * kFiles);
+}
+
+void BM_MassTagOneFieldJournalled(benchmark::State& state)
+{
+    batch::MassTagSettings settings;
+    settings.artist = "Nova";
+    settings.setArtist = true;
+    const auto patch = batch::massTagPatch(settings);
+    journalled(state, [&](const std::string& path, journal::Writer* writer) {
+        benchmark::DoNotOptimize(batch::massTagFile(path, patch, writer));
+    });
+}
+
+void BM_TagsFromNamesJournalled(benchmark::State& state)
+{
+    const batch::TagsFromNamesSettings settings{"-", false};
+    journalled(state, [&](const std::string& path, journal::Writer* writer) {
+        benchmark::DoNotOptimize(batch::tagsFromNameFile(path, settings, writer));
+    });
+}
+
+void BM_NamesFromTagsJournalled(benchmark::State& state)
+{
+    const batch::NamesFromTagsSettings settings{"-", false};
+    journalled(state, [&](const std::string& path, journal::Writer* writer) {
+        benchmark::DoNotOptimize(batch::nameFromTagFile(path, settings, writer));
+    });
+}
+
 void BM_BareReadTag(benchmark::State& state)
 {
     const auto paths = bench::makeFixture(scratch().path(), 2);
@@ -153,6 +206,9 @@ BENCHMARK(BM_MassTagAllFields)->Unit(benchmark::kMillisecond)->Iterations(5)->Us
 BENCHMARK(BM_TagsFromNames)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_BareReadAndRename)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_NamesFromTags)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_MassTagOneFieldJournalled)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_TagsFromNamesJournalled)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_NamesFromTagsJournalled)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_BareReadTag)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_ViewerReadTag)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -165,5 +221,9 @@ int main(int argc, char** argv)
                                  {"BM_MassTagAllFields", "BM_BareWriteAllFields", 1.5},
                                  {"BM_TagsFromNames", "BM_BareWriteOneField", 1.5},
                                  {"BM_NamesFromTags", "BM_BareReadAndRename", 1.5},
-                                 {"BM_ViewerReadTag", "BM_BareReadTag"}});
+                                 {"BM_ViewerReadTag", "BM_BareReadTag"},
+                                 // The journal may add a fifth to a run.
+                                 {"BM_MassTagOneFieldJournalled", "BM_MassTagOneField", 1.2},
+                                 {"BM_TagsFromNamesJournalled", "BM_TagsFromNames", 1.2},
+                                 {"BM_NamesFromTagsJournalled", "BM_NamesFromTags", 1.2}});
 }

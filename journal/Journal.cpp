@@ -5,10 +5,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,10 +33,11 @@ constexpr std::size_t kKept = 100;
 // A long run flushes its journal to the disk at most this often; a killed
 // process loses nothing either way, only a power cut can.
 constexpr auto kFlushEvery = std::chrono::seconds(2);
+// The journal file grows by at least this much at a time.
+constexpr std::size_t kGrowth = std::size_t{1} << 20;
 
-std::uint32_t checksum(std::string_view bytes)
+std::uint32_t checksum(std::string_view bytes, std::uint32_t hash = 2166136261u)
 {
-    std::uint32_t hash = 2166136261u;
     for (const char c : bytes) {
         hash ^= static_cast<unsigned char>(c);
         hash *= 16777619u;
@@ -64,16 +67,31 @@ void putText(std::string& out, std::string_view text)
     out.append(text);
 }
 
+std::uint32_t blockChecksum(unsigned char kind, std::string_view payload)
+{
+    const char first = static_cast<char>(kind);
+    return checksum(payload, checksum(std::string_view(&first, 1)));
+}
+
+// Kind, payload length, payload, checksum: 9 bytes around the payload.
+constexpr std::size_t kBlockFrame = 9;
+
+void putBlock(char* out, unsigned char kind, std::string_view payload)
+{
+    std::string head;
+    head += static_cast<char>(kind);
+    putNumber(head, payload.size(), 4);
+    std::memcpy(out, head.data(), head.size());
+    std::memcpy(out + head.size(), payload.data(), payload.size());
+    std::string sum;
+    putNumber(sum, blockChecksum(kind, payload), 4);
+    std::memcpy(out + head.size() + payload.size(), sum.data(), sum.size());
+}
+
 std::string block(unsigned char kind, std::string_view payload)
 {
-    std::string out;
-    out += static_cast<char>(kind);
-    putNumber(out, payload.size(), 4);
-    out.append(payload);
-    std::string summed;
-    summed += static_cast<char>(kind);
-    summed.append(payload);
-    putNumber(out, checksum(summed), 4);
+    std::string out(payload.size() + kBlockFrame, '\0');
+    putBlock(out.data(), kind, payload);
     return out;
 }
 
@@ -118,10 +136,7 @@ public:
         const std::string_view payload = bytes_.substr(pos_, size);
         pos_ += size;
         number(sum, 4);
-        std::string summed;
-        summed += static_cast<char>(kind);
-        summed.append(payload);
-        if (checksum(summed) != sum)
+        if (blockChecksum(kind, payload) != sum)
             return std::nullopt;
         return std::make_pair(kind, payload);
     }
@@ -195,12 +210,10 @@ std::vector<Named> journalFiles(const std::string& dir)
     return found;
 }
 
-std::string fileEnd(const FileEnd& end)
+void putFileEnd(std::string& out, const FileEnd& end)
 {
-    std::string out;
     putNumber(out, static_cast<std::uint64_t>(end.length), 8);
     putText(out, end.tail);
-    return out;
 }
 
 bool readFileEnd(Reader& in, FileEnd& end)
@@ -246,10 +259,34 @@ Writer::Writer(std::string state, std::string folder, std::string what)
 
 Writer::~Writer()
 {
-    if (fd_ >= 0) {
-        ::fdatasync(fd_);
-        ::close(fd_);
+    if (fd_ < 0)
+        return;
+    if (map_)
+        ::munmap(map_, capacity_);
+    // The room reserved but not used goes; a reader stops at it anyway.
+    ::ftruncate(fd_, static_cast<off_t>(used_));
+    ::fdatasync(fd_);
+    ::close(fd_);
+}
+
+bool Writer::reserve(std::size_t more)
+{
+    if (used_ + more <= capacity_)
+        return true;
+    const std::size_t capacity = std::max(capacity_ * 2, used_ + more + kGrowth);
+    if (::ftruncate(fd_, static_cast<off_t>(capacity)) != 0)
+        return false;
+    void* map = map_ ? ::mremap(map_, capacity_, capacity, MREMAP_MAYMOVE)
+                     : ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+    if (map == MAP_FAILED) {
+        if (map_)
+            ::munmap(map_, capacity_);
+        map_ = nullptr;
+        return false;
     }
+    map_ = static_cast<char*>(map);
+    capacity_ = capacity;
+    return true;
 }
 
 bool Writer::create()
@@ -268,7 +305,7 @@ bool Writer::create()
     char name[32];
     std::snprintf(name, sizeof name, "%010llu", static_cast<unsigned long long>(next));
     path_ = dir + "/" + name + std::string(kDone);
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd_ < 0) {
         path_.clear();
         return false;
@@ -277,6 +314,8 @@ bool Writer::create()
     putText(header, folder_);
     putText(header, what_);
     putNumber(header, static_cast<std::uint64_t>(std::time(nullptr)), 8);
+    used_ = kMagic.size() + header.size() + kBlockFrame;
+    // The header reaches the disk before any change is made.
     if (!writeAll(fd_, std::string(kMagic) + block(kHeaderBlock, header)) || ::fdatasync(fd_) != 0) {
         ::close(fd_);
         fd_ = -1;
@@ -297,13 +336,14 @@ bool Writer::record(const Change& change)
         broken_ = true;
         return false;
     }
-    std::string payload;
+    std::string& payload = payload_;
+    payload.clear();
     unsigned char kind = 0;
     if (const auto* tag = std::get_if<TagChange>(&change)) {
         kind = kTagBlock;
         putText(payload, tag->name);
-        payload += fileEnd(tag->before);
-        payload += fileEnd(tag->after);
+        putFileEnd(payload, tag->before);
+        putFileEnd(payload, tag->after);
     } else {
         const auto& rename = std::get<RenameChange>(change);
         kind = kRenameBlock;
@@ -311,14 +351,14 @@ bool Writer::record(const Change& change)
         putText(payload, rename.to);
         putText(payload, rename.tail);
     }
-    // One write a change: it is in the system's hands before the change is
-    // made, which is all a killed process needs.
-    if (!writeAll(fd_, block(kind, payload))) {
+    if (!reserve(payload.size() + kBlockFrame)) {
         broken_ = true;
         return false;
     }
-    if (++unflushed_ >= 64) {
-        unflushed_ = 0;
+    putBlock(map_ + used_, kind, payload);
+    used_ += payload.size() + kBlockFrame;
+    if (++sinceFlush_ >= 64) {
+        sinceFlush_ = 0;
         const auto now = std::chrono::steady_clock::now();
         if (now - lastFlush_ >= kFlushEvery) {
             ::fdatasync(fd_);

@@ -56,9 +56,9 @@ std::string journalFolder(const std::string& state, const std::string& folder);
 
 // Records the changes of one action. The journal file is made at the first
 // change, so an action that changes nothing leaves no journal. Each change
-// reaches the system before record() returns, so a process killed at any
-// point leaves every change it made on record; the flushes to the disk are
-// batched.
+// is in the system's hands before record() returns, so a process killed at
+// any point leaves every change it made on record; the flushes to the disk
+// are batched.
 class Writer {
 public:
     // Nothing when `state` is empty.
@@ -83,9 +83,18 @@ private:
     std::string folder_;
     std::string what_;
     std::string path_;
+    bool reserve(std::size_t more);
+
     int fd_ = -1;
-    int unflushed_ = 0;
+    // The file is mapped and grown in large steps: a change is copied into
+    // the shared mapping, which the system keeps when the process dies,
+    // without a system call of its own.
+    char* map_ = nullptr;
+    std::size_t capacity_ = 0;
+    std::size_t used_ = 0;
+    std::string payload_;
     std::chrono::steady_clock::time_point lastFlush_;
+    int sinceFlush_ = 0;
     bool broken_ = false;
 };
 
