@@ -90,8 +90,12 @@ StepResult runStep(Step step, const std::string& path)
         tag::TagFile file;
         const browse::WriteResult result =
             browse::writeEditorTag(file, path, step == Step::EditorOverwrite, {"Blue Sky", "Nova", "", "", "", "Pop"});
-        return {result.status == browse::WriteStatus::Written,
-                result.status == browse::WriteStatus::WriteFailed && result.error == tag::kChangedSinceRead};
+        const bool refused = result.status == browse::WriteStatus::WriteFailed && result.error == tag::kChangedSinceRead;
+        if (refused) {
+            EXPECT_NE(browse::writeErrorText(path, result.error).find("Another program changed the file"),
+                      std::string::npos);
+        }
+        return {result.status == browse::WriteStatus::Written, refused};
     }
     }
     return {};
