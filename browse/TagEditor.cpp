@@ -45,7 +45,9 @@ std::string writeErrorText(const std::string& path, int error)
     std::string text = "Could not write the tag of ";
     text += path;
     text += ".";
-    if (error != 0) {
+    if (error == tag::kChangedSinceRead) {
+        text += "\n\n(Another program changed the file since it was read; nothing was written.)";
+    } else if (error != 0) {
         text += "\n\n(";
         text += std::strerror(error);
         text += ")";

@@ -20,7 +20,8 @@ struct EditorFields {
 enum class WriteStatus {
     Written,
     OpenFailed,  // nothing was written; `mode` is the open that failed
-    WriteFailed, // a write or the close failed; an append was cut back off
+    WriteFailed, // a write or the close failed, or the file changed since it
+                 // was read (nothing written); an append was cut back off
 };
 
 struct WriteResult {

@@ -1,13 +1,18 @@
 #include "files/FileRename.h"
 
 #include <cerrno>
-#include <cstdio>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include "files/Folder.h"
+
+#include <string_view>
+
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <locale.h>
+#include <wctype.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -33,10 +38,17 @@ RenameResult renameNoReplace(const std::string& from, const std::string& to)
 
 namespace {
 
-int renameat2NoReplace(const char* from, const char* to)
+// A name as the *at system calls take it: the full path in the working
+// directory's terms, or a name inside a folder held open.
+struct Place {
+    int folder = AT_FDCWD;
+    const char* name = nullptr;
+};
+
+int renameat2NoReplace(Place from, Place to)
 {
 #ifdef SYS_renameat2
-    return static_cast<int>(syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE));
+    return static_cast<int>(syscall(SYS_renameat2, from.folder, from.name, to.folder, to.name, RENAME_NOREPLACE));
 #else
     errno = ENOSYS;
     return -1;
@@ -45,37 +57,116 @@ int renameat2NoReplace(const char* from, const char* to)
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+// The next character of UTF-8 text. A byte that begins no well-formed
+// sequence stands for itself, as a value no character has.
+char32_t nextCharacter(std::string_view text, std::size_t& at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = 0;
+    if (lead < 0x80)
+        length = 1;
+    else if (lead >= 0xC2 && lead < 0xE0)
+        length = 2;
+    else if (lead >= 0xE0 && lead < 0xF0)
+        length = 3;
+    else if (lead >= 0xF0 && lead < 0xF5)
+        length = 4;
+    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+    bool wellFormed = length > 0 && at + length <= text.size();
+    for (std::size_t i = 1; wellFormed && i < length; ++i) {
+        wellFormed = (byte(at + i) & 0xC0) == 0x80;
+        value = (value << 6) | (byte(at + i) & 0x3F);
+    }
+    if (!wellFormed) {
+        ++at;
+        return 0x110000 + lead;
+    }
+    at += length;
+    return value;
+}
+
+// Two paths that differ at most in letter case, as a file system blind to
+// case compares them. Without the system's UTF-8 character table only the
+// ASCII letters are folded.
+bool sameIgnoringCase(std::string_view a, std::string_view b)
+{
+    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    const auto lower = [](char32_t c) -> char32_t {
+        if (c >= 0x110000)
+            return c;
+        if (utf8)
+            return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), utf8));
+        return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+    };
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (lower(nextCharacter(a, i)) != lower(nextCharacter(b, j)))
+            return false;
+    }
+    return i == a.size() && j == b.size();
+}
+
 // "Exists" may mean the file itself: the same name, or on a case-blind file
 // system the same name in other letter case. Only then is it looked at, so
 // an ordinary rename costs one system call.
-RenameResult whenTargetExists(const std::string& from, const std::string& to)
+RenameResult whenTargetExists(const std::string& fromPath, const std::string& toPath, Place from, Place to)
 {
     struct stat source {};
     struct stat target {};
-    if (::lstat(from.c_str(), &source) != 0 || ::lstat(to.c_str(), &target) != 0 || !sameFile(source, target))
+    if (::fstatat(from.folder, from.name, &source, AT_SYMLINK_NOFOLLOW) != 0
+        || ::fstatat(to.folder, to.name, &target, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(source, target))
         return RenameResult::Exists;
-    if (from == to)
+    if (fromPath == toPath)
         return RenameResult::Renamed;
+    // With one link the new name can only be the file's own entry spelt
+    // another way. With more it may be a second hard link, and a rename
+    // between two links of one file does nothing while it reports success:
+    // both names would stay. That is another file in the way, unless only
+    // letter case changes.
+    if (source.st_nlink > 1 && !sameIgnoringCase(fromPath, toPath))
+        return RenameResult::Exists;
     // The "existing" file is this one, so a plain rename replaces nothing.
-    return std::rename(from.c_str(), to.c_str()) == 0 ? RenameResult::Renamed : RenameResult::Failed;
+    return ::renameat(from.folder, from.name, to.folder, to.name) == 0 ? RenameResult::Renamed : RenameResult::Failed;
 }
 
 // For file systems that know neither the flag nor hard links (FAT on a
 // stick): reserve the name with an exclusive create, then move the file
 // over our own empty placeholder.
-RenameResult reserveThenRename(const std::string& fromPath, const std::string& toPath)
+RenameResult reserveThenRename(const std::string& fromPath, const std::string& toPath, Place from, Place to)
 {
-    const char* from = fromPath.c_str();
-    const char* to = toPath.c_str();
-    const int fd = ::open(to, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    const int fd = ::openat(to.folder, to.name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
-        return errno == EEXIST ? whenTargetExists(fromPath, toPath) : RenameResult::Failed;
+        return errno == EEXIST ? whenTargetExists(fromPath, toPath, from, to) : RenameResult::Failed;
     ::close(fd);
-    if (std::rename(from, to) == 0)
+    if (::renameat(from.folder, from.name, to.folder, to.name) == 0)
         return RenameResult::Renamed;
     const int error = errno;
-    ::unlink(to);
+    ::unlinkat(to.folder, to.name, 0);
     errno = error;
+    return RenameResult::Failed;
+}
+
+RenameResult renameAt(const std::string& fromPath, const std::string& toPath, Place from, Place to)
+{
+    if (renameat2NoReplace(from, to) == 0)
+        return RenameResult::Renamed;
+    if (errno == EEXIST)
+        return whenTargetExists(fromPath, toPath, from, to);
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return RenameResult::Failed;
+
+    if (::linkat(from.folder, from.name, to.folder, to.name, 0) == 0) {
+        if (::unlinkat(from.folder, from.name, 0) == 0)
+            return RenameResult::Renamed;
+        ::unlinkat(to.folder, to.name, 0);
+        return RenameResult::Failed;
+    }
+    if (errno == EEXIST)
+        return whenTargetExists(fromPath, toPath, from, to);
+    if (errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP)
+        return reserveThenRename(fromPath, toPath, from, to);
     return RenameResult::Failed;
 }
 
@@ -83,24 +174,18 @@ RenameResult reserveThenRename(const std::string& fromPath, const std::string& t
 
 RenameResult renameNoReplace(const std::string& from, const std::string& to)
 {
-    if (renameat2NoReplace(from.c_str(), to.c_str()) == 0)
+    const Place fromPlace{AT_FDCWD, from.c_str()};
+    const Place toPlace{AT_FDCWD, to.c_str()};
+    if (renameat2NoReplace(fromPlace, toPlace) == 0)
         return RenameResult::Renamed;
-    if (errno == EEXIST)
-        return whenTargetExists(from, to);
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+    if (errno != ENAMETOOLONG)
+        return renameAt(from, to, fromPlace, toPlace);
+    // Deeper than the system's path limit: the same by name inside the folder.
+    const FileInFolder source(from);
+    const FileInFolder target(to, &source);
+    if (!source.isOpen() || !target.isOpen())
         return RenameResult::Failed;
-
-    if (::link(from.c_str(), to.c_str()) == 0) {
-        if (::unlink(from.c_str()) == 0)
-            return RenameResult::Renamed;
-        ::unlink(to.c_str());
-        return RenameResult::Failed;
-    }
-    if (errno == EEXIST)
-        return whenTargetExists(from, to);
-    if (errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP)
-        return reserveThenRename(from, to);
-    return RenameResult::Failed;
+    return renameAt(from, to, {source.folder(), source.name()}, {target.folder(), target.name()});
 }
 
 #endif

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -43,6 +45,51 @@ int openFolder(const std::string& path)
     if (fd >= 0 || errno != ENAMETOOLONG)
         return fd;
     return openFolderStepwise(target);
+}
+
+int openFile(const std::string& path, int flags, int mode)
+{
+    const int fd = open(path.c_str(), flags, mode);
+    if (fd >= 0 || errno != ENAMETOOLONG)
+        return fd;
+    const FileInFolder place(path);
+    return place.isOpen() ? openat(place.folder(), place.name(), flags, mode) : -1;
+}
+
+namespace {
+
+// The folder part of a path and the name after its last delimiter; the
+// folder of "/a.mp3" is the root, a bare name has none.
+std::pair<std::string, std::string> splitPath(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {std::string(), path};
+    return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+} // namespace
+
+FileInFolder::FileInFolder(const std::string& path, const FileInFolder* sameFolder)
+{
+    std::tie(folderPath_, name_) = splitPath(path);
+    if (folderPath_.empty()) {
+        fd_ = AT_FDCWD;
+    } else if (sameFolder && sameFolder->isOpen() && sameFolder->folderPath_ == folderPath_) {
+        fd_ = sameFolder->fd_;
+    } else {
+        fd_ = openFolder(folderPath_);
+        owned_ = fd_ >= 0;
+    }
+}
+
+FileInFolder::~FileInFolder()
+{
+    if (owned_) {
+        const int saved = errno;
+        close(fd_);
+        errno = saved;
+    }
 }
 
 bool enterFolder(const std::string& path)

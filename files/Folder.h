@@ -12,6 +12,35 @@ namespace files {
 // path means the working directory.
 int openFolder(const std::string& path);
 
+// Opens a file as open(2) does, with its flags and mode; -1 with errno set.
+// A path the system refuses as too long is opened by name inside its folder,
+// which openFolder opens, so only such paths cost more than the one call.
+int openFile(const std::string& path, int flags, int mode = 0);
+
+// A file's folder held open and the file's name inside it, for the *at
+// system calls on paths too long to be passed whole. A path without a
+// delimiter is a name in the working directory (AT_FDCWD).
+class FileInFolder {
+public:
+    // With `sameFolder` holding the same folder open already, its
+    // descriptor is shared rather than the folder opened again.
+    explicit FileInFolder(const std::string& path, const FileInFolder* sameFolder = nullptr);
+    FileInFolder(const FileInFolder&) = delete;
+    FileInFolder& operator=(const FileInFolder&) = delete;
+    ~FileInFolder();
+
+    // False, with errno set, when the folder could not be opened.
+    bool isOpen() const { return fd_ != -1; }
+    int folder() const { return fd_; }
+    const char* name() const { return name_.c_str(); }
+
+private:
+    std::string folderPath_;
+    std::string name_;
+    int fd_ = -1;
+    bool owned_ = false;
+};
+
 // Makes the folder the working directory; false with errno set when it
 // cannot be entered. Long paths are entered as openFolder opens them.
 bool enterFolder(const std::string& path);

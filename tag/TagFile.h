@@ -2,7 +2,9 @@
 
 #include "tag/Id3v1.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,16 +19,29 @@ enum class OpenMode {
 // The text of the box that reports a failed open, the same for all modes.
 std::string openErrorText(std::string_view path);
 
-// One MP3 file opened for the record at its end. Reads and writes are
+// errorCode() of a write refused because the file no longer ends in the
+// record this opening read: another program changed it meanwhile.
+inline constexpr int kChangedSinceRead = ECANCELED;
+
+// One MP3 file opened for the record at its end. Reads and overwrites are
 // positioned system calls at offsets counted from the length found at the
 // open: no stream buffer reads the audio in front of the record, and no seek
 // comes before an access. Reading a tagged file costs an open, a stat, one
-// read and a close; a batch step adds one write. Offsets are 64-bit, so
-// files of 2 GiB and more work.
+// read and a close. Offsets are 64-bit, so files of 2 GiB and more work.
+//
+// No lock keeps other programs out, so no write trusts that the file is
+// still as it was read. An append lands at the file's true end, wherever
+// other writers have moved it. An overwrite of the record first reads the
+// file's end once more, in the same call checking that its length is
+// unchanged, and writes nothing unless the last 128 bytes are still the
+// record this opening read (or wrote): otherwise the write fails with
+// kChangedSinceRead. A batch step thus costs one read more on a tagged file
+// and nothing more on an untagged one.
 //
 // Every write is checked: a failed write or close makes close() answer
-// false, and a record appended in an opening that failed is cut back off the
-// file, so no half record stays at its end.
+// false, and the bytes appended in an opening that failed are cut back off
+// the file, so no half record stays at its end; only while they are still
+// its last bytes, so nothing another program appended after them is lost.
 class TagFile {
 public:
     enum class Tail {
@@ -42,7 +57,8 @@ public:
 
     // Fails for anything but a regular file: a folder or a device in every
     // mode, and a named pipe, which is opened without waiting for a writer.
-    // errorCode() then tells why.
+    // errorCode() then tells why. A path longer than the system's limit is
+    // opened by name inside its folder.
     bool open(const std::string& path, OpenMode mode);
     bool isOpen() const { return fd_ >= 0; }
     OpenMode mode() const { return mode_; }
@@ -68,13 +84,15 @@ public:
     // the same index of `image` (a tag image) or of `record`. Refused, writing
     // nothing, unless the file was opened for update and ends in a record: no
     // byte of the audio is ever overwritten, and Append mode changes no byte
-    // that was there before the open.
+    // that was there before the open. The record is read first when this
+    // opening has not read it yet.
     bool writeTagBytes(std::string_view image, std::size_t offset, std::size_t count);
     bool writeTagBytes(const id3v1::Record& record, std::size_t offset, std::size_t count);
     bool writeGenre(std::uint8_t genre);
 
-    // Puts a whole record after the last byte (Append or Update mode). A
-    // failed append is cut back at once.
+    // Puts a whole record after the last byte, at the end the file has at
+    // the moment of the write (Append or Update mode). A failed append is cut
+    // back at once.
     bool appendRecord(const id3v1::Record& record);
 
     // False when any write or the close failed; the file is then reported
@@ -86,15 +104,35 @@ public:
 private:
     bool fail(int error);
     bool writeRun(const unsigned char* bytes, std::size_t offset, std::size_t count);
+    std::int64_t knownEnd();
+    void cutBack();
 
     int fd_ = -1;
     std::string path_;
     OpenMode mode_ = OpenMode::Read;
     std::int64_t lengthAtOpen_ = 0;
-    std::int64_t length_ = 0;
+    std::int64_t appended_ = 0;
+    // Where the file ends as far as this opening knows: its length at the
+    // open, or after an append the end of the appended bytes; -1 until that
+    // is asked of the descriptor.
+    std::int64_t end_ = 0;
+    // The last 128 bytes as this opening read or wrote them, ending at end_.
+    id3v1::Record tail_{};
+    bool tailRead_ = false;
+    // The bytes this opening appended last, as far as they lie together.
+    std::string ownTail_;
     bool tagSeen_ = false;
     bool failed_ = false;
     int error_ = 0;
 };
+
+namespace testing {
+
+// Called with the path right before every write to a file: after what the
+// write relies on was read, before the check that it still holds. A test
+// changes the file there as another program could. Empty in the program.
+void setBeforeWrite(std::function<void(const std::string& path)> hook);
+
+} // namespace testing
 
 } // namespace tag

@@ -58,6 +58,7 @@ TEST(NameFromTagFile, Renames)
         std::string line;
         bool renamed;
         std::vector<std::string> after; // the folder's names afterwards
+        const char* link = nullptr; // a hard link of the file under this name
     };
     const Case cases[] = {
         {"tagged", "x.mp3", kTag.bytes(), nullptr, "x.mp3  ==>  Artist - Title.mp3", true, {"Artist - Title.mp3"}},
@@ -67,6 +68,9 @@ TEST(NameFromTagFile, Renames)
         {"short file", "s.mp3", "TAG", nullptr, "s.mp3  ==>  *** NO TAG FOUND *** !", false, {"s.mp3"}},
         {"name taken", "x.mp3", kTag.bytes(), "Artist - Title.mp3", "x.mp3  ==>  *** FAILED ***!!", false,
          {"Artist - Title.mp3", "x.mp3"}},
+        // Renaming onto another link of the same file would do nothing yet succeed.
+        {"name is a hard link of the file", "x.mp3", kTag.bytes(), nullptr, "x.mp3  ==>  *** FAILED ***!!", false,
+         {"Artist - Title.mp3", "x.mp3"}, "Artist - Title.mp3"},
         {"already named", "Artist - Title.mp3", kTag.bytes(), nullptr,
          "Artist - Title.mp3  ==>  Artist - Title.mp3", true, {"Artist - Title.mp3"}},
         {"slash", "x.mp3", RecordBuilder().title("Hit").artist("Pop/Rock").bytes(), nullptr,
@@ -86,6 +90,8 @@ TEST(NameFromTagFile, Renames)
         writeBytes(dir.file(c.oldName), content);
         if (c.occupied)
             writeBytes(dir.file(c.occupied), "other");
+        if (c.link)
+            fs::create_hard_link(dir.file(c.oldName), dir.file(c.link));
         const Outcome outcome = nameFromTagFile(dir.file(c.oldName), {"-", false});
         EXPECT_EQ(outcome.next, Next::GoOn) << c.name;
         EXPECT_EQ(outcome.reportLine, c.line) << c.name;
@@ -96,6 +102,10 @@ TEST(NameFromTagFile, Renames)
         }
         if (c.occupied) {
             EXPECT_EQ(readBytes(dir.file(c.occupied)), "other") << c.name;
+        }
+        if (c.link) {
+            EXPECT_EQ(readBytes(dir.file(c.oldName)), content) << c.name;
+            EXPECT_EQ(readBytes(dir.file(c.link)), content) << c.name;
         }
     }
 }

@@ -1,3 +1,4 @@
+#include "browse/SingleRename.h"
 #include "files/FileRename.h"
 
 #include "TempDir.h"
@@ -47,4 +48,59 @@ TEST(RenameNoReplace, KeepsBytesOfNamesThatAreNotUtf8)
     writeBytes(odd, "A");
     EXPECT_EQ(renameNoReplace(odd, dir.file("casa.mp3")), RenameResult::Renamed);
     EXPECT_EQ(readBytes(dir.file("casa.mp3")), "A");
+}
+
+TEST(RenameNoReplace, SameFileUnderAnotherName)
+{
+    // A rename between two hard links of one file does nothing yet reports
+    // success: that name is taken. A change of letter case alone is let
+    // through, as a case-blind file system needs it; on this one the two
+    // names are links, and both stay.
+    struct Case {
+        const char* name;
+        const char* from;
+        const char* link;
+        RenameResult expected;
+    };
+    const Case cases[] = {
+        {"hard link", "a.mp3", "Nova - Sky.mp3", RenameResult::Exists},
+        {"hard link of the same name in a subfolder", "a.mp3", "sub/a.mp3", RenameResult::Exists},
+        {"only letter case differs", "a.mp3", "A.MP3", RenameResult::Renamed},
+        {"only the case of an accented letter differs", "\xC4\x8D.mp3", "\xC4\x8C.mp3", RenameResult::Renamed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::filesystem::create_directory(dir.file("sub"));
+        const std::string from = dir.file(c.from);
+        writeBytes(from, "A");
+        std::filesystem::create_hard_link(from, dir.file(c.link));
+
+        EXPECT_EQ(renameNoReplace(from, dir.file(c.link)), c.expected);
+        EXPECT_EQ(readBytes(from), "A");
+        EXPECT_EQ(readBytes(dir.file(c.link)), "A");
+    }
+}
+
+TEST(RenameNoReplace, FileWithAHardLinkElsewhereStillRenames)
+{
+    TempDir dir;
+    writeBytes(dir.file("a.mp3"), "A");
+    std::filesystem::create_hard_link(dir.file("a.mp3"), dir.file("backup.mp3"));
+    EXPECT_EQ(renameNoReplace(dir.file("a.mp3"), dir.file("b.mp3")), RenameResult::Renamed);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("a.mp3")));
+    EXPECT_EQ(readBytes(dir.file("b.mp3")), "A");
+    EXPECT_EQ(readBytes(dir.file("backup.mp3")), "A");
+    EXPECT_EQ(renameNoReplace(dir.file("b.mp3"), dir.file("b.mp3")), RenameResult::Renamed) << "the same name";
+}
+
+TEST(RenameAfterTag, HardLinkOfTheSameFileIsInTheWay)
+{
+    TempDir dir;
+    writeBytes(dir.file("a.mp3"), "A");
+    std::filesystem::create_hard_link(dir.file("a.mp3"), dir.file("Nova - Sky.mp3"));
+    EXPECT_EQ(browse::renameAfterTag(dir.file("a.mp3"), dir.path().string(), "Nova", "Sky"),
+              browse::SingleRenameResult::Exists);
+    EXPECT_EQ(readBytes(dir.file("a.mp3")), "A");
+    EXPECT_EQ(readBytes(dir.file("Nova - Sky.mp3")), "A");
 }

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -316,4 +318,115 @@ TEST(TagFileLarge, FilesBeyondTwoGigabytes)
     ASSERT_TRUE(file.readRecord(record));
     EXPECT_EQ(fieldText(record, kTitle), "Far away");
     EXPECT_EQ(std::filesystem::file_size(path), static_cast<std::uintmax_t>(length + 128));
+}
+
+namespace {
+
+// Another program's write, through a descriptor of its own: `bytes` at
+// `offset`, or appended when offset is -1, after cutting the file to
+// `length` when that is given.
+void otherWrites(const std::string& path, std::int64_t offset, const std::string& bytes, std::int64_t length = -1)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | (offset < 0 ? O_APPEND : 0));
+    ASSERT_GE(fd, 0);
+    if (length >= 0) {
+        ASSERT_EQ(::ftruncate(fd, length), 0);
+    }
+    const ssize_t put = offset < 0 ? ::write(fd, bytes.data(), bytes.size())
+                                   : ::pwrite(fd, bytes.data(), bytes.size(), offset);
+    EXPECT_EQ(put, static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+}
+
+} // namespace
+
+TEST(TagFileWrite, NothingIsWrittenOverAFileChangedSinceTheRead)
+{
+    // The title is to be written; whatever changed at the file's end since
+    // the record was read, the write is refused and the file stays as the
+    // other program left it.
+    const std::string record = RecordBuilder().title("Old").artist("Someone").genre(17).bytes();
+    const std::int64_t end = static_cast<std::int64_t>(kAudio.size() + 128);
+    struct Case {
+        const char* name;
+        std::int64_t offset;
+        std::string bytes;
+        std::int64_t length;
+    };
+    const Case cases[] = {
+        {"a byte appended", -1, "x", -1},
+        {"the last byte cut off", 0, "", end - 1},
+        {"the tag cut off", 0, "", end - 128},
+        {"another record in its place", end - 128, RecordBuilder().title("Theirs").bytes(), -1},
+        {"a byte of the title changed", end - 128 + 3, "o", -1},
+        {"only the genre changed", end - 1, "\x05", -1},
+        {"cut and filled up to the old length", 0, std::string(kAudio.size() + 128, '\x11'), 0},
+    };
+    TempDir dir;
+    const std::string path = dir.file("a.mp3");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path, kAudio + record);
+        TagFile file;
+        ASSERT_TRUE(file.open(path, OpenMode::Update));
+        Record read{};
+        ASSERT_EQ(file.readTail(read), TagFile::Tail::Tag);
+        otherWrites(path, c.offset, c.bytes, c.length);
+        const std::string left = readBytes(path);
+
+        EXPECT_FALSE(file.writeTagBytes(tagImage("Mine", "", "", "", ""), 3, 30));
+        EXPECT_FALSE(file.close());
+        EXPECT_EQ(file.errorCode(), tag::kChangedSinceRead);
+        EXPECT_EQ(readBytes(path), left);
+    }
+}
+
+TEST(TagFileAppend, LandsAtTheEndTheFileHasWhenWritten)
+{
+    TempDir dir;
+    const std::string path = dir.file("a.mp3");
+    const Record block = massTagEmptyBlock();
+    for (OpenMode mode : {OpenMode::Append, OpenMode::Update}) {
+        writeBytes(path, kAudio);
+        TagFile file;
+        ASSERT_TRUE(file.open(path, mode));
+        otherWrites(path, -1, "grown since the open");
+        EXPECT_TRUE(file.appendRecord(block));
+        EXPECT_TRUE(file.close());
+        EXPECT_EQ(readBytes(path), kAudio + "grown since the open" + std::string(block.begin(), block.end()));
+    }
+}
+
+TEST(TagFileFailure, AppendedRecordIsTakenBackOnlyWhileItEndsTheFile)
+{
+    // The record went in, the write into it that followed was refused since
+    // another program wrote meanwhile: the record stays where taking it back
+    // would take the other program's bytes too or cut into what it wrote.
+    TempDir dir;
+    const std::string path = dir.file("a.mp3");
+    const Record block = namesTagEmptyBlock();
+    const std::string blockBytes(block.begin(), block.end());
+    struct Case {
+        const char* name;
+        std::int64_t offset;
+        std::string bytes;
+        std::int64_t length;
+    };
+    const Case cases[] = {
+        {"appended after it", -1, "after", -1},
+        {"written anew at the same length", 0, std::string(kAudio.size() + 128, '\x11'), 0},
+        {"cut into it", 0, "", static_cast<std::int64_t>(kAudio.size() + 100)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path, kAudio);
+        TagFile file;
+        ASSERT_TRUE(file.open(path, OpenMode::Update));
+        ASSERT_TRUE(file.appendRecord(block));
+        otherWrites(path, c.offset, c.bytes, c.length);
+        const std::string left = readBytes(path);
+        EXPECT_FALSE(file.writeGenre(3));
+        EXPECT_FALSE(file.close());
+        EXPECT_EQ(readBytes(path), left);
+    }
 }
