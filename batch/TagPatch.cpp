@@ -18,9 +18,9 @@ void TagPatch::set(const std::string& image, std::size_t offset, std::size_t cou
 
 namespace {
 
-std::string bytesOf(const tag::id3v1::Record& record)
+std::string_view bytesOf(const tag::id3v1::Record& record)
 {
-    return std::string(record.begin(), record.end());
+    return {reinterpret_cast<const char*>(record.data()), record.size()};
 }
 
 // Records in the journal, when there is one, that the file's end goes from
@@ -30,9 +30,8 @@ bool recordTagChange(journal::Writer* journal, const std::string& path, std::int
 {
     if (!journal)
         return true;
-    return journal->record(journal::TagChange{std::string(files::fileNameOf(path)),
-                                              {length, before ? bytesOf(*before) : std::string()},
-                                              {newLength, bytesOf(after)}});
+    return journal->recordTag(files::fileNameOf(path), {length, before ? bytesOf(*before) : std::string_view()},
+                              {newLength, bytesOf(after)});
 }
 
 } // namespace

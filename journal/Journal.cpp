@@ -210,7 +210,7 @@ std::vector<Named> journalFiles(const std::string& dir)
     return found;
 }
 
-void putFileEnd(std::string& out, const FileEnd& end)
+void putFileEnd(std::string& out, const FileEndView& end)
 {
     putNumber(out, static_cast<std::uint64_t>(end.length), 8);
     putText(out, end.tail);
@@ -330,33 +330,37 @@ bool Writer::create()
 
 bool Writer::record(const Change& change)
 {
+    if (const auto* tag = std::get_if<TagChange>(&change))
+        return recordTag(tag->name, {tag->before.length, tag->before.tail}, {tag->after.length, tag->after.tail});
     if (broken_)
         return false;
-    if (fd_ < 0 && !create()) {
+    const auto& rename = std::get<RenameChange>(change);
+    payload_.clear();
+    putText(payload_, rename.from);
+    putText(payload_, rename.to);
+    putText(payload_, rename.tail);
+    return append(kRenameBlock);
+}
+
+bool Writer::recordTag(std::string_view name, const FileEndView& before, const FileEndView& after)
+{
+    if (broken_)
+        return false;
+    payload_.clear();
+    putText(payload_, name);
+    putFileEnd(payload_, before);
+    putFileEnd(payload_, after);
+    return append(kTagBlock);
+}
+
+bool Writer::append(unsigned char kind)
+{
+    if ((fd_ < 0 && !create()) || !reserve(payload_.size() + kBlockFrame)) {
         broken_ = true;
         return false;
     }
-    std::string& payload = payload_;
-    payload.clear();
-    unsigned char kind = 0;
-    if (const auto* tag = std::get_if<TagChange>(&change)) {
-        kind = kTagBlock;
-        putText(payload, tag->name);
-        putFileEnd(payload, tag->before);
-        putFileEnd(payload, tag->after);
-    } else {
-        const auto& rename = std::get<RenameChange>(change);
-        kind = kRenameBlock;
-        putText(payload, rename.from);
-        putText(payload, rename.to);
-        putText(payload, rename.tail);
-    }
-    if (!reserve(payload.size() + kBlockFrame)) {
-        broken_ = true;
-        return false;
-    }
-    putBlock(map_ + used_, kind, payload);
-    used_ += payload.size() + kBlockFrame;
+    putBlock(map_ + used_, kind, payload_);
+    used_ += payload_.size() + kBlockFrame;
     if (++sinceFlush_ >= 64) {
         sinceFlush_ = 0;
         const auto now = std::chrono::steady_clock::now();

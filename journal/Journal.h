@@ -47,6 +47,11 @@ struct RenameChange {
 
 using Change = std::variant<TagChange, RenameChange>;
 
+struct FileEndView {
+    std::int64_t length = 0;
+    std::string_view tail;
+};
+
 // Where journals are kept: $XDG_STATE_HOME/ondrel, else
 // $HOME/.local/state/ondrel; empty when neither variable is set.
 std::string defaultStateFolder();
@@ -71,6 +76,9 @@ public:
     // False when the change could not be recorded: the caller must not make
     // it then.
     bool record(const Change& change);
+    // The same for a tag change, without copying its texts first: a run
+    // records one for every file.
+    bool recordTag(std::string_view name, const FileEndView& before, const FileEndView& after);
 
     // The journal's file, empty until the first change.
     const std::string& path() const { return path_; }
@@ -84,6 +92,7 @@ private:
     std::string what_;
     std::string path_;
     bool reserve(std::size_t more);
+    bool append(unsigned char kind);
 
     int fd_ = -1;
     // The file is mapped and grown in large steps: a change is copied into
