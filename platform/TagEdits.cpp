@@ -28,13 +28,7 @@ public:
 
 bool isTagText(QStringView text)
 {
-    // By code points: a character outside the BMP is one refused character,
-    // and a lone surrogate becomes U+FFFD, which has no byte either.
-    for (const char32_t ch : text.toUcs4()) {
-        if (!tag::cp1250::fromUnicode(ch))
-            return false;
-    }
-    return true;
+    return toTagBytes(text).has_value();
 }
 
 void acceptOnlyTagText(QLineEdit* edit)
@@ -47,26 +41,18 @@ void acceptOnlyTagText(QComboBox* box)
     box->setValidator(new TagTextValidator(box));
 }
 
-std::optional<std::string> toTagBytes(const QString& text)
+// By code points: a character outside the BMP is one refused character, and
+// a lone surrogate becomes U+FFFD, which has no byte either. (Through UTF-8
+// a lone surrogate would come out as "?", which has one.)
+std::optional<std::string> toTagBytes(QStringView text)
 {
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.size()));
-    for (const char32_t ch : QStringView(text).toUcs4()) {
-        const auto byte = tag::cp1250::fromUnicode(ch);
-        if (!byte)
-            return std::nullopt;
-        bytes += static_cast<char>(*byte);
-    }
-    return bytes;
+    const QList<uint> ucs4 = text.toUcs4();
+    return tag::cp1250::encode(std::u32string(ucs4.begin(), ucs4.end()), tag::cp1250::Policy::Refuse);
 }
 
 QString fromTagBytes(std::string_view bytes)
 {
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
-    for (const char b : bytes)
-        text += QChar(static_cast<char16_t>(tag::cp1250::toUnicode(static_cast<unsigned char>(b))));
-    return text;
+    return QString::fromStdString(tag::cp1250::toUtf8(bytes));
 }
 
 void setUpGenreBox(QComboBox* box)

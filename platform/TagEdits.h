@@ -40,7 +40,7 @@ void setUpGenreBox(QComboBox* box);
 bool isTagText(QStringView text);
 
 // The text's Windows-1250 bytes; nothing when a character has none.
-std::optional<std::string> toTagBytes(const QString& text);
+std::optional<std::string> toTagBytes(QStringView text);
 
 // The text of Windows-1250 bytes; every byte has a character.
 QString fromTagBytes(std::string_view bytes);
