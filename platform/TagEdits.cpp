@@ -24,6 +24,20 @@ public:
     }
 };
 
+// What the genre boxes offer: the names, two of them with the trailing blank
+// the boxes have always shown (the lookup trims, so they still give their
+// numbers), and "JazzHouse", which names no genre.
+QStringList genreItems()
+{
+    QStringList items;
+    for (std::size_t i = 0; i < tag::kGenreCount; ++i)
+        items << fromTagBytes(tag::GenreList[i]);
+    for (const char* name : {"Instrumental Pop", "Techno-Industrial"})
+        items[tag::genreNumber(name)] += QLatin1Char(' ');
+    items << QStringLiteral("JazzHouse");
+    return items;
+}
+
 } // namespace
 
 bool isTagText(QStringView text)
@@ -64,9 +78,7 @@ void setUpGenreBox(QComboBox* box)
     box->setCompleter(nullptr);
     box->lineEdit()->setMaxLength(30);
     acceptOnlyTagText(box);
-    QStringList items;
-    for (const std::string_view item : tag::genreComboItems())
-        items << fromTagBytes(item);
+    const QStringList items = genreItems();
     QStringList sorted;
     for (const std::size_t i : NameOrder().order(items))
         sorted << items[static_cast<qsizetype>(i)];
