@@ -15,7 +15,7 @@ class QLineEdit;
 // pasted; it is never written as something else.
 //
 //   platform::acceptOnlyTagText(TitleEdit);              // after setMaxLength
-//   TitleEdit->setText(platform::fromTagBytes(tag::id3v1::fieldText(...)));
+//   TitleEdit->setText(platform::fromTagBytes(record.title));
 //   std::string title = platform::toTagBytes(TitleEdit->text()).value_or("");
 //
 // Text set by the program with setText() is not checked; fill edits only

@@ -1,4 +1,5 @@
 #include "tag/Genres.h"
+#include "tag/Record.h"
 #include "tag/TagFile.h"
 
 #include "TempDir.h"
@@ -50,9 +51,8 @@ TEST(CrossCheck, FfprobeReadsWhatWeWrote)
 
     TagFile file;
     ASSERT_TRUE(file.open(mp3, OpenMode::Append));
-    ASSERT_FALSE(file.hasTag());
-    const std::string image = id3v1::tagImage("Blue Sky", "Nova", "Night Songs", "2001", "made by our tagger");
-    ASSERT_TRUE(file.appendRecord(id3v1::recordFromImage(image, genreNumber("Rock"))));
+    ASSERT_TRUE(file.appendRecord(Record{"Blue Sky", "Nova", "Night Songs", "2001", "made by our tagger",
+                                         genreNumber("Rock")}.render()));
     ASSERT_TRUE(file.close());
 
     const std::string probed = run("ffprobe -v error -show_entries format_tags=title,artist,album,date,comment,genre "
