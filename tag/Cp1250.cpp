@@ -95,19 +95,6 @@ std::optional<unsigned char> fromUnicode(char32_t ch)
     return std::nullopt;
 }
 
-} // namespace
-
-std::string toUtf8(std::string_view bytes)
-{
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (char b : bytes)
-        appendUtf8(out, toUnicode(static_cast<unsigned char>(b)));
-    return out;
-}
-
-namespace {
-
 // Both encodings walk their characters through this one rule; `next` gives
 // nothing for a character that is not one, such as malformed UTF-8.
 template <typename Next>
@@ -129,6 +116,15 @@ std::optional<std::string> encodeEach(std::size_t size, Policy policy, Next next
 }
 
 } // namespace
+
+std::string toUtf8(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (char b : bytes)
+        appendUtf8(out, toUnicode(static_cast<unsigned char>(b)));
+    return out;
+}
 
 std::optional<std::string> encode(std::string_view utf8, Policy policy)
 {

@@ -58,7 +58,8 @@ std::vector<Case> cases()
         {"empty ticked field writes blanks", ticked({{"title", ""}}), RecordBuilder(kOld).title("", ' '), emptyBlock()},
         {"year of two characters", ticked({{"year", "99"}}), RecordBuilder(kOld).year("99", ' '),
          emptyBlock().year("99", ' ')},
-        {"short comment keeps the track", ticked({{"comment", "Live"}}), withTrack7(RecordBuilder(kOld).comment("Live", ' ')),
+        {"short comment keeps the track", ticked({{"comment", "Live"}}),
+         withTrack7(RecordBuilder(kOld).comment("Live", ' ')),
          emptyBlock().comment("Live", ' ')},
         {"29-byte comment covers the track", ticked({{"comment", std::string(29, 'c')}}),
          RecordBuilder(kOld).comment(std::string(29, 'c'), ' '), emptyBlock().comment(std::string(29, 'c'), ' ')},
@@ -68,7 +69,8 @@ std::vector<Case> cases()
         {"genre left empty", ticked({{"genre", ""}}), RecordBuilder(kOld).genre(255), emptyBlock()},
         {"all six",
          ticked({{"title", "T"}, {"artist", "A"}, {"album", "Al"}, {"year", "2001"}, {"comment", "C"}, {"genre", "Rock"}}),
-         withTrack7(RecordBuilder().title("T", ' ').artist("A", ' ').album("Al", ' ').year("2001").comment("C", ' ').genre(17)),
+         withTrack7(
+             RecordBuilder().title("T", ' ').artist("A", ' ').album("Al", ' ').year("2001").comment("C", ' ').genre(17)),
          RecordBuilder().title("T", ' ').artist("A", ' ').album("Al", ' ').year("2001").comment("C", ' ').genre(17)},
         {"Windows-1250 bytes pass as they are", ticked({{"title", "\x8A\xE1l"}}),
          RecordBuilder(kOld).title("\x8A\xE1l", ' '), emptyBlock().title("\x8A\xE1l", ' ')},
@@ -115,12 +117,14 @@ TEST(MassTagFile, TrackNumberStaysOnlyBehindAShortComment)
     const std::string c28(28, 'c');
     const std::string nulTrack("\0\x41", 2);
     const Case cases[] = {
-        {"track, short comment", RecordBuilder().comment("Hi").byte(126, 'A'), "Live", "Live" + std::string(24, ' ') + nulTrack},
+        {"track, short comment", RecordBuilder().comment("Hi").byte(126, 'A'), "Live",
+         "Live" + std::string(24, ' ') + nulTrack},
         {"track, 28 bytes", RecordBuilder().comment("Hi").byte(126, 'A'), c28, c28 + nulTrack},
         {"track, 29 bytes", RecordBuilder().comment("Hi").byte(126, 'A'), c28 + "d", c28 + "d "},
         {"track, 30 bytes", RecordBuilder().comment("Hi").byte(126, 'A'), c28 + "de", c28 + "de"},
         {"NUL at both", RecordBuilder().comment("Hi"), "Live", "Live" + std::string(26, ' ')},
-        {"letter after a blank", RecordBuilder().comment("Hi", ' ').byte(126, 'A'), "Live", "Live" + std::string(26, ' ')},
+        {"letter after a blank", RecordBuilder().comment("Hi", ' ').byte(126, 'A'), "Live",
+         "Live" + std::string(26, ' ')},
     };
     TempDir dir;
     const std::string path = dir.file("a.mp3");

@@ -66,7 +66,10 @@ std::map<std::string, std::string> probe(const std::string& mp3)
     return tags;
 }
 
-bool decodesCleanly(const std::string& mp3) { return run("ffmpeg -v error -i " + quoted(mp3) + " -f null - 2>&1").empty(); }
+bool decodesCleanly(const std::string& mp3)
+{
+    return run("ffmpeg -v error -i " + quoted(mp3) + " -f null - 2>&1").empty();
+}
 
 } // namespace
 

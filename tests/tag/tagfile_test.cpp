@@ -23,11 +23,15 @@ std::string tagged(const std::string& audio, const RecordBuilder& record) { retu
 
 std::string tagImage(std::string title, std::string artist, std::string album, std::string year, std::string comment)
 {
-    return tag::Record{std::move(title), std::move(artist), std::move(album), std::move(year), std::move(comment)}.image();
+    return tag::Record{std::move(title), std::move(artist), std::move(album), std::move(year), std::move(comment)}
+        .image();
 }
 
 // The blocks the two runs append to a file without a tag.
-RecordBuilder blankFields() { return RecordBuilder().title("", ' ').artist("", ' ').album("", ' ').year("", ' ').comment("", ' '); }
+RecordBuilder blankFields()
+{
+    return RecordBuilder().title("", ' ').artist("", ' ').album("", ' ').year("", ' ').comment("", ' ');
+}
 Bytes massTagEmptyBlock() { return blankFields().byte(126, 0).genre(255).record(); }
 Bytes namesTagEmptyBlock() { return blankFields().genre(0).record(); }
 
