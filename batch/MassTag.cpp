@@ -1,39 +1,42 @@
 #include "batch/MassTag.h"
 #include "files/Paths.h"
 
-#include "tag/Genres.h"
-
 namespace batch {
 
-using namespace tag::id3v1;
+namespace id3v1 = tag::id3v1;
 
 std::string massTagImage(const MassTagSettings& s)
 {
-    return tagImage(s.title, s.artist, s.album, s.year, s.comment);
+    return s.fields.image();
+}
+
+id3v1::Bytes massTagEmptyBlock()
+{
+    id3v1::Bytes block = tag::Record().render();
+    // The run has always ended the comment of its block with a NUL.
+    block[id3v1::kTrackOffset] = 0x00;
+    return block;
 }
 
 TagPatch massTagPatch(const MassTagSettings& s)
 {
-    const std::string image = massTagImage(s);
+    tag::Record fields = s.fields;
+    fields.track = 0; // a file's own track is kept by the patch, not written from here
+    const id3v1::Bytes record = fields.render();
     TagPatch patch;
-    patch.set(image, kMarker.offset, kMarker.width);
-    const std::pair<bool, Field> rows[] = {
-        {s.setTitle, kTitle}, {s.setArtist, kArtist}, {s.setAlbum, kAlbum},
-        {s.setYear, kYear},   {s.setComment, kComment},
+    patch.set(record, id3v1::kMarker.offset, id3v1::kMarker.width);
+    const std::pair<bool, id3v1::Field> rows[] = {
+        {s.setTitle, id3v1::kTitle}, {s.setArtist, id3v1::kArtist},   {s.setAlbum, id3v1::kAlbum},
+        {s.setYear, id3v1::kYear},   {s.setComment, id3v1::kComment},
     };
     for (const auto& [ticked, field] : rows) {
         if (ticked)
-            patch.set(image, field.offset, field.width);
+            patch.set(record, field.offset, field.width);
     }
-    if (s.setGenre) {
-        patch.marked[kGenreOffset] = true;
-        patch.values[kGenreOffset] = tag::genreNumber(s.genre);
-    }
-    patch.created = massTagEmptyBlock();
-    for (std::size_t i = 0; i < kRecordSize; ++i) {
-        if (patch.marked[i])
-            patch.created[i] = patch.values[i];
-    }
+    if (s.setGenre)
+        patch.set(record, id3v1::kGenreOffset, 1);
+    patch.keepsTrack = s.setComment && fields.comment.size() <= id3v1::kTrackComment.width;
+    patch.createFrom(massTagEmptyBlock());
     return patch;
 }
 

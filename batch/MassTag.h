@@ -3,15 +3,17 @@
 #include "batch/Outcome.h"
 #include "batch/Run.h"
 #include "batch/TagPatch.h"
+#include "tag/Record.h"
 
 #include <string>
 
 namespace batch {
 
 // The rows of the mass tag tab: the texts as Windows-1250 bytes, as they
-// stand in the fields, and which rows are ticked.
+// stand in the fields, the genre number of the genre text, and which rows
+// are ticked.
 struct MassTagSettings {
-    std::string title, artist, album, year, comment, genre;
+    tag::Record fields;
     bool setTitle = false, setArtist = false, setAlbum = false;
     bool setGenre = false, setComment = false, setYear = false;
 };
@@ -19,9 +21,13 @@ struct MassTagSettings {
 // The image of all five texts at their record places, ticked or not.
 std::string massTagImage(const MassTagSettings& settings);
 
-// The marker, the ticked fields and, when its row is ticked, the genre
-// number of the trimmed genre text. A file without a tag gets the empty
-// block ("TAG", blanks, 0x00 at 126, genre 255) with the same overlaid.
+// What the run appends to a file without a tag before its fields: "TAG",
+// 123 blanks, 0x00 at 126, genre 255.
+tag::id3v1::Bytes massTagEmptyBlock();
+
+// The marker, the ticked fields and, when its row is ticked, the genre. A
+// file without a tag gets the empty block with the same laid over it. A
+// ticked comment of at most 28 bytes leaves a track number in place.
 TagPatch massTagPatch(const MassTagSettings& settings);
 
 // The per-file step. A file that cannot be opened stops the run with its

@@ -11,13 +11,11 @@
 
 namespace batch {
 
-using namespace tag::id3v1;
-
-std::string nameFromTag(const Record& record, const NamesFromTagsSettings& settings)
+std::string nameFromTag(const tag::Record& fields, const NamesFromTagsSettings& settings)
 {
-    std::string name = tag::cp1250::toUtf8(fieldText(record, kArtist));
+    std::string name = tag::cp1250::toUtf8(fields.artist);
     name.append(" ").append(settings.delimiter).append(" ");
-    name.append(tag::cp1250::toUtf8(fieldText(record, kTitle)));
+    name.append(tag::cp1250::toUtf8(fields.title));
     name.append(".mp3");
     if (settings.blanksToUnderscores)
         std::replace(name.begin(), name.end(), ' ', '_');
@@ -28,7 +26,7 @@ Outcome nameFromTagFile(const std::string& path, const NamesFromTagsSettings& se
 {
     Outcome outcome;
     const std::string_view oldName = files::fileNameOf(path);
-    Record record{};
+    tag::id3v1::Bytes record{};
     tag::TagFile::Tail tail;
     {
         tag::TagFile file;
@@ -45,7 +43,7 @@ Outcome nameFromTagFile(const std::string& path, const NamesFromTagsSettings& se
         outcome.reportLine.append("  ==>  *** NO TAG FOUND *** !");
         return outcome;
     }
-    const std::string newName = nameFromTag(record, settings);
+    const std::string newName = nameFromTag(tag::Record::parse(record), settings);
     if (tail == tag::TagFile::Tail::Tag && files::isPlainFileName(newName)) {
         const std::string folder(path.substr(0, path.size() - oldName.size()));
         const bool recorded =

@@ -2,7 +2,7 @@
 
 #include "batch/Outcome.h"
 #include "batch/Run.h"
-#include "tag/Id3v1.h"
+#include "tag/Record.h"
 
 namespace journal {
 class Writer;
@@ -20,7 +20,7 @@ struct NamesFromTagsSettings {
 // Artist, " ", delimiter, " ", title and ".mp3", the two fields decoded from
 // Windows-1250 into the file system's encoding; every blank becomes an
 // underscore when asked.
-std::string nameFromTag(const tag::id3v1::Record& record, const NamesFromTagsSettings& settings);
+std::string nameFromTag(const tag::Record& fields, const NamesFromTagsSettings& settings);
 
 // The per-file step: renames the file after its tag, in its own folder,
 // never over another file. Only a file that cannot be opened stops the run.

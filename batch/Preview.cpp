@@ -3,8 +3,10 @@
 #include "files/Paths.h"
 #include "tag/Cp1250.h"
 #include "tag/Genres.h"
+#include "tag/Record.h"
 #include "tag/TagFile.h"
 #include "tag/Text.h"
+#include "tag/Unicode.h"
 
 #include <climits>
 #include <memory>
@@ -15,7 +17,10 @@
 
 namespace batch {
 
-using namespace tag::id3v1;
+using tag::id3v1::Bytes;
+using tag::id3v1::Field;
+using tag::id3v1::kArtist;
+using tag::id3v1::kTitle;
 
 namespace {
 
@@ -25,7 +30,7 @@ constexpr std::size_t kNameMax = NAME_MAX;
 
 struct Shown {
     enum class Kind { Tag, NoTag, Unreadable } kind = Kind::Unreadable;
-    Record record{};
+    Bytes record{};
 };
 
 Shown readFile(const std::string& path)
@@ -41,8 +46,6 @@ Shown readFile(const std::string& path)
     }
     return shown;
 }
-
-bool hasTrack(const Record& record) { return record[125] == 0 && record[126] != 0; }
 
 std::string quoted(std::string_view tagBytes)
 {
@@ -85,23 +88,26 @@ std::string warning(std::string_view text) { return "  [! " + std::string(text) 
 
 // Before and after of every field that differs between two records, with
 // the warnings a user must see before losing something.
-void compareRecords(FileReport& report, const Shown& before, const Record& after,
+void compareRecords(FileReport& report, const Shown& shown, const Bytes& afterBytes,
                     const std::vector<std::pair<Field, std::string>>& cutFields)
 {
-    const bool tagged = before.kind == Shown::Kind::Tag;
+    const bool tagged = shown.kind == Shown::Kind::Tag;
     if (!tagged)
         report.add("new tag");
-    const std::pair<const char*, Field> fields[] = {
-        {"title", kTitle}, {"artist", kArtist}, {"album", kAlbum}, {"year", kYear}, {"comment", kComment}};
-    for (const auto& [label, field] : fields) {
-        const std::string old = tagged ? fieldText(before.record, field) : std::string();
-        const std::string now = fieldText(after, field);
-        if (tagged && old == now)
+    const tag::Record before = tagged ? tag::Record::parse(shown.record) : tag::Record{};
+    const tag::Record after = tag::Record::parse(afterBytes);
+    const std::tuple<const char*, Field, const std::string*, const std::string*> fields[] = {
+        {"title", kTitle, &before.title, &after.title},
+        {"artist", kArtist, &before.artist, &after.artist},
+        {"album", tag::id3v1::kAlbum, &before.album, &after.album},
+        {"year", tag::id3v1::kYear, &before.year, &after.year},
+        {"comment", tag::id3v1::kComment, &before.comment, &after.comment},
+    };
+    for (const auto& [label, field, old, now] : fields) {
+        if (*old == *now)
             continue;
-        if (!tagged && now.empty())
-            continue;
-        std::string line = std::string(label) + ": " + quoted(old) + " -> " + quoted(now);
-        if (!old.empty() && now.empty())
+        std::string line = std::string(label) + ": " + quoted(*old) + " -> " + quoted(*now);
+        if (!old->empty() && now->empty())
             line += warning("becomes empty");
         for (const auto& [cut, whole] : cutFields) {
             if (cut.offset == field.offset)
@@ -109,30 +115,20 @@ void compareRecords(FileReport& report, const Shown& before, const Record& after
         }
         report.add(std::move(line));
     }
-    const std::uint8_t oldGenre = tagged ? before.record[kGenreOffset] : tag::kNoGenre;
-    if (!tagged || oldGenre != after[kGenreOffset]) {
+    if (before.genre != after.genre) {
         const auto name = [](std::uint8_t genre) {
             const std::string_view text = tag::genreName(genre);
             return text.empty() ? std::string("none") : quoted(text);
         };
-        if (tagged || after[kGenreOffset] != tag::kNoGenre)
-            report.add("genre: " + name(oldGenre) + " -> " + name(after[kGenreOffset]));
+        report.add("genre: " + name(before.genre) + " -> " + name(after.genre));
     }
-    if (tagged && hasTrack(before.record)
-        && (after[125] != before.record[125] || after[126] != before.record[126]))
-        report.add("track: " + std::to_string(before.record[126]) + " -> none" + warning("track number overwritten"));
+    if (before.track != 0 && after.track != before.track)
+        report.add("track: " + std::to_string(before.track) + " -> none" + warning("track number overwritten"));
 }
 
-Record patched(const Shown& before, const TagPatch& patch)
+Bytes patched(const Shown& before, const TagPatch& patch)
 {
-    if (before.kind != Shown::Kind::Tag)
-        return patch.created;
-    Record after = before.record;
-    for (std::size_t i = 0; i < kRecordSize; ++i) {
-        if (patch.marked[i])
-            after[i] = patch.values[i];
-    }
-    return after;
+    return before.kind == Shown::Kind::Tag ? patch.appliedTo(before.record) : patch.created;
 }
 
 Outcome unreadable(std::string_view name)
@@ -156,7 +152,7 @@ std::vector<std::pair<Field, std::string>> cutParts(std::string_view name, std::
         parts = {{kArtist, stem.substr(0, at)}, {kTitle, stem.substr(at + delimiter.size())}};
     std::vector<std::pair<Field, std::string>> cut;
     for (const auto& [field, part] : parts) {
-        const std::string bytes = tag::trim(tag::cp1250::fromUtf8Lossy(part));
+        const std::string bytes = tag::trim(tag::cp1250::fromUtf8Lossy(tag::unicode::composed(part)));
         if (bytes.size() > field.width)
             cut.emplace_back(field, bytes);
     }
@@ -214,7 +210,8 @@ Job namesFromTagsPreview(const NamesFromTagsSettings& settings)
                     outcome.reportLine += "  ==>  *** NO TAG FOUND *** !";
                     return outcome;
                 }
-                const std::string newName = nameFromTag(before.record, settings);
+                const tag::Record fields = tag::Record::parse(before.record);
+                const std::string newName = nameFromTag(fields, settings);
                 outcome.reportLine += kArrow;
                 outcome.reportLine += tag::trimmed(newName);
                 const std::string folder(path.substr(0, path.size() - files::fileNameOf(path).size()));
@@ -235,13 +232,13 @@ Job namesFromTagsPreview(const NamesFromTagsSettings& settings)
                     warnings.push_back("cannot be a name: the run fails here");
                 else if (exists(newName))
                     warnings.push_back("another file has this name: the run fails here");
-                if (fieldText(before.record, kArtist).empty())
+                if (fields.artist.empty())
                     warnings.push_back("the artist is empty");
-                if (fieldText(before.record, kTitle).empty())
+                if (fields.title.empty())
                     warnings.push_back("the title is empty");
                 // A title that fills its field may be the cut of a longer one
                 // that only the file name still holds.
-                const std::string title = tag::cp1250::toUtf8(fieldText(before.record, kTitle));
+                const std::string title = tag::cp1250::toUtf8(fields.title);
                 if (title.size() >= kTitle.width && name.find(title) != std::string_view::npos
                     && name.find(title) + title.size() + 4 < name.size())
                     warnings.push_back("the title in the name is longer than in the tag");

@@ -8,17 +8,38 @@
 
 namespace batch {
 
-void TagPatch::set(const std::string& image, std::size_t offset, std::size_t count)
+void TagPatch::set(const tag::id3v1::Bytes& record, std::size_t offset, std::size_t count)
 {
-    for (std::size_t i = offset; i < offset + count && i < tag::id3v1::kRecordSize; ++i) {
+    for (std::size_t i = offset; i < offset + count && i < record.size(); ++i) {
         marked[i] = true;
-        values[i] = i < image.size() ? static_cast<unsigned char>(image[i]) : ' ';
+        values[i] = record[i];
     }
+}
+
+void TagPatch::createFrom(tag::id3v1::Bytes block)
+{
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        if (marked[i])
+            block[i] = values[i];
+    }
+    created = block;
+}
+
+tag::id3v1::Bytes TagPatch::appliedTo(const tag::id3v1::Bytes& record) const
+{
+    const bool keepTrack = keepsTrack && tag::id3v1::trackNumber(record) != 0;
+    tag::id3v1::Bytes result = record;
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        const bool kept = keepTrack && (i == tag::id3v1::kTrackNulOffset || i == tag::id3v1::kTrackOffset);
+        if (marked[i] && !kept)
+            result[i] = values[i];
+    }
+    return result;
 }
 
 namespace {
 
-std::string_view bytesOf(const tag::id3v1::Record& record)
+std::string_view bytesOf(const tag::id3v1::Bytes& record)
 {
     return {reinterpret_cast<const char*>(record.data()), record.size()};
 }
@@ -26,7 +47,7 @@ std::string_view bytesOf(const tag::id3v1::Record& record)
 // Records in the journal, when there is one, that the file's end goes from
 // `before` (nothing when the file was too short to read) to `after`.
 bool recordTagChange(journal::Writer* journal, const std::string& path, std::int64_t length,
-                     const tag::id3v1::Record* before, std::int64_t newLength, const tag::id3v1::Record& after)
+                     const tag::id3v1::Bytes* before, std::int64_t newLength, const tag::id3v1::Bytes& after)
 {
     if (!journal)
         return true;
@@ -42,24 +63,23 @@ PatchResult applyPatch(const std::string& path, const TagPatch& patch, journal::
     if (!file.open(path, tag::OpenMode::Update))
         return PatchResult::OpenFailed;
 
-    tag::id3v1::Record record{};
+    tag::id3v1::Bytes record{};
     bool ok = true;
     const std::int64_t length = file.size();
     switch (file.readTail(record)) {
     case tag::TagFile::Tail::Tag: {
-        const tag::id3v1::Record before = record;
+        const tag::id3v1::Bytes after = patch.appliedTo(record);
         std::size_t first = record.size();
         std::size_t last = 0;
         for (std::size_t i = 0; i < record.size(); ++i) {
-            if (patch.marked[i] && record[i] != patch.values[i]) {
-                record[i] = patch.values[i];
+            if (record[i] != after[i]) {
                 first = std::min(first, i);
                 last = i;
             }
         }
         if (first < record.size())
-            ok = recordTagChange(journal, path, length, &before, length, record)
-                 && file.writeTagBytes(record, first, last + 1 - first);
+            ok = recordTagChange(journal, path, length, &record, length, after)
+                 && file.writeTagBytes(after, first, last + 1 - first);
         break;
     }
     case tag::TagFile::Tail::NoTag:

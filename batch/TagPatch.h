@@ -15,12 +15,22 @@ namespace batch {
 // the marked bytes; a file without one gets `created` appended, the record
 // that the run's empty tag block and its later writes add up to.
 struct TagPatch {
-    tag::id3v1::Record values{};
+    tag::id3v1::Bytes values{};
     std::array<bool, tag::id3v1::kRecordSize> marked{};
-    tag::id3v1::Record created{};
+    tag::id3v1::Bytes created{};
+    // Set when the comment written leaves bytes 125 and 126 free: a file
+    // whose tag holds an ID3v1.1 track number keeps those two bytes.
+    bool keepsTrack = false;
 
-    // Marks `count` bytes from `offset` and takes their values from `image`.
-    void set(const std::string& image, std::size_t offset, std::size_t count);
+    // Marks `count` bytes from `offset` and takes their values from `record`.
+    void set(const tag::id3v1::Bytes& record, std::size_t offset, std::size_t count);
+
+    // `block` with the marked bytes laid over it, as `created`.
+    void createFrom(tag::id3v1::Bytes block);
+
+    // What a file's tag becomes: the marked bytes laid over `record`, but
+    // for a track number that is kept.
+    tag::id3v1::Bytes appliedTo(const tag::id3v1::Bytes& record) const;
 };
 
 enum class PatchResult {

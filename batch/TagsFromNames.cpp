@@ -11,7 +11,7 @@
 
 namespace batch {
 
-using namespace tag::id3v1;
+namespace id3v1 = tag::id3v1;
 
 namespace {
 
@@ -22,41 +22,53 @@ std::string fieldPart(std::string_view utf8)
     // Composed first: a letter spelled as base and marks becomes its one byte, not a "?" per mark.
     const std::string text = tag::cp1250::fromUtf8Lossy(tag::unicode::composed(utf8));
     const std::string_view trimmed = tag::trimmed(text);
-    return tag::trim(trimmed.substr(0, kTitle.width));
+    return tag::trim(trimmed.substr(0, id3v1::kTitle.width));
 }
 
 } // namespace
 
-TitleArtist splitFileName(std::string_view name, std::string_view delimiter)
+tag::Record splitFileName(std::string_view name, std::string_view delimiter)
 {
+    tag::Record parts;
     const std::size_t end = name.size() >= kExtension ? name.size() - kExtension : 0;
     const std::size_t at = delimiter.empty() ? std::string_view::npos : name.find(delimiter);
-    if (at == std::string_view::npos)
-        return {fieldPart(name.substr(0, end)), {}};
+    if (at == std::string_view::npos) {
+        parts.title = fieldPart(name.substr(0, end));
+        return parts;
+    }
     const std::size_t titleFrom = at + delimiter.size();
     const std::string_view title = titleFrom < end ? name.substr(titleFrom, end - titleFrom) : std::string_view{};
-    return {fieldPart(title), fieldPart(name.substr(0, at))};
+    parts.title = fieldPart(title);
+    parts.artist = fieldPart(name.substr(0, at));
+    return parts;
 }
 
-std::string namesFieldImage(std::string_view fileName, const TagsFromNamesSettings& settings)
+tag::Record namesFields(std::string_view fileName, const TagsFromNamesSettings& settings)
 {
-    const TitleArtist parts = splitFileName(fileName, settings.delimiter);
-    std::string image = titleArtistImage(parts.title, parts.artist);
-    if (settings.underscoresToBlanks)
-        std::replace(image.begin(), image.end(), '_', ' ');
-    return image;
+    tag::Record fields = splitFileName(fileName, settings.delimiter);
+    // After the cut and the trim: an underscore at either end of a part
+    // becomes a blank inside its field.
+    if (settings.underscoresToBlanks) {
+        std::replace(fields.title.begin(), fields.title.end(), '_', ' ');
+        std::replace(fields.artist.begin(), fields.artist.end(), '_', ' ');
+    }
+    return fields;
+}
+
+id3v1::Bytes namesTagEmptyBlock()
+{
+    tag::Record blank;
+    blank.genre = 0;
+    return blank.render();
 }
 
 TagPatch namesPatch(std::string_view name, const TagsFromNamesSettings& settings)
 {
     TagPatch patch;
-    const std::string image = namesFieldImage(name, settings);
-    patch.set(image, kTitle.offset, kTitle.width + kArtist.width);
-    patch.created = namesTagEmptyBlock();
-    std::copy(patch.values.begin() + kTitle.offset, patch.values.begin() + kArtist.offset + kArtist.width,
-              patch.created.begin() + kTitle.offset);
+    patch.set(namesFields(name, settings).render(), id3v1::kTitle.offset, id3v1::kTitle.width + id3v1::kArtist.width);
+    patch.createFrom(namesTagEmptyBlock());
     // The genre of a tag made in this run is none; a tag that was there keeps its own.
-    patch.created[kGenreOffset] = tag::kNoGenre;
+    patch.created[id3v1::kGenreOffset] = tag::kNoGenre;
     return patch;
 }
 

@@ -3,6 +3,7 @@
 #include "batch/Outcome.h"
 #include "batch/Run.h"
 #include "batch/TagPatch.h"
+#include "tag/Record.h"
 
 #include <string>
 #include <string_view>
@@ -17,16 +18,16 @@ struct TagsFromNamesSettings {
 // Title and artist of a name read as artist, delimiter, title and a
 // four-character extension, in Windows-1250 ("?" for what it cannot hold).
 // Only the first delimiter splits; each part is trimmed, cut to 30
-// characters and trimmed again.
-struct TitleArtist {
-    std::string title;
-    std::string artist;
-};
-TitleArtist splitFileName(std::string_view fileName, std::string_view delimiter);
+// characters and trimmed again. The other fields stay empty.
+tag::Record splitFileName(std::string_view fileName, std::string_view delimiter);
 
-// The 63-character image whose characters 3 to 62 are the title and artist
-// fields, underscores already turned into blanks when asked.
-std::string namesFieldImage(std::string_view fileName, const TagsFromNamesSettings& settings);
+// The same with underscores turned into blanks when asked: what the run
+// writes into the title and artist fields.
+tag::Record namesFields(std::string_view fileName, const TagsFromNamesSettings& settings);
+
+// What the run appends to a file without a tag before its fields: "TAG",
+// 124 blanks, genre 0 (which the same run then sets to 255).
+tag::id3v1::Bytes namesTagEmptyBlock();
 
 // What the run writes into the file of this name.
 TagPatch namesPatch(std::string_view fileName, const TagsFromNamesSettings& settings);

@@ -4,7 +4,7 @@
 // and a reporter that prints each workload's time as a ratio to a reference
 // loop measured in the same run.
 
-#include "tag/Id3v1.h"
+#include "tag/Record.h"
 
 #include <benchmark/benchmark.h>
 
@@ -77,8 +77,8 @@ inline std::vector<std::string> makeFixture(const std::filesystem::path& dir, in
         out.write(audio.data(), static_cast<std::streamsize>(audio.size()));
         // Tags of their own, so that renaming after them never collides.
         const std::string number = std::to_string(i);
-        const auto record = tag::id3v1::recordFromImage(
-            tag::id3v1::tagImage("Song " + number, "Band " + number, "Old album", "1999", "old comment"), 17);
+        const auto record =
+            tag::Record{"Song " + number, "Band " + number, "Old album", "1999", "old comment", 17}.render();
         if (i % 2 == 0)
             out.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
         paths.push_back(path);

@@ -9,7 +9,7 @@
 #include "files/FileRename.h"
 #include "browse/TagViewer.h"
 #include "journal/Journal.h"
-#include "tag/Id3v1.h"
+#include "tag/Record.h"
 #include "tag/TagFile.h"
 
 #include <fcntl.h>
@@ -53,8 +53,7 @@ void overFixture(benchmark::State& state, Body body)
 // that change (or append a record), close.
 void bareWrite(const std::string& path, std::size_t offset, std::size_t count)
 {
-    static const auto record =
-        tag::id3v1::recordFromImage(tag::id3v1::tagImage("New", "New", "New", "2000", "New"), 13);
+    static const auto record = tag::Record{"New", "New", "New", "2000", "New", 13}.render();
     const int fd = ::open(path.c_str(), O_RDWR);
     struct stat info {};
     ::fstat(fd, &info);
@@ -80,7 +79,7 @@ void BM_BareWriteAllFields(benchmark::State& state)
 void BM_MassTagOneField(benchmark::State& state)
 {
     batch::MassTagSettings settings;
-    settings.artist = "Nova";
+    settings.fields.artist = "Nova";
     settings.setArtist = true;
     const auto patch = batch::massTagPatch(settings);
     overFixture(state, [&](const std::string& path) { benchmark::DoNotOptimize(batch::massTagFile(path, patch)); });
@@ -88,7 +87,8 @@ void BM_MassTagOneField(benchmark::State& state)
 
 void BM_MassTagAllFields(benchmark::State& state)
 {
-    batch::MassTagSettings s{"Title", "Artist", "Album", "2001", "Comment", "Rock", true, true, true, true, true, true};
+    batch::MassTagSettings s{{"Title", "Artist", "Album", "2001", "Comment", tag::genreNumber("Rock")},
+                             true, true, true, true, true, true};
     const auto patch = batch::massTagPatch(s);
     overFixture(state, [&](const std::string& path) { benchmark::DoNotOptimize(batch::massTagFile(path, patch)); });
 }
@@ -108,14 +108,13 @@ void BM_BareReadAndRename(benchmark::State& state)
         const int fd = ::open(path.c_str(), O_RDONLY);
         struct stat info {};
         ::fstat(fd, &info);
-        tag::id3v1::Record record{};
+        tag::id3v1::Bytes record{};
         const bool tagged = info.st_size >= 128 && ::pread(fd, record.data(), 128, info.st_size - 128) == 128 &&
                             tag::id3v1::hasMarker(record);
         ::close(fd);
         if (tagged) {
-            using namespace tag::id3v1;
-            const std::string to = path.substr(0, path.rfind('/') + 1) + fieldText(record, kArtist) + " - " +
-                                   fieldText(record, kTitle) + ".mp3";
+            const tag::Record fields = tag::Record::parse(record);
+            const std::string to = path.substr(0, path.rfind('/') + 1) + fields.artist + " - " + fields.title + ".mp3";
             benchmark::DoNotOptimize(
                 ::syscall(SYS_renameat2, AT_FDCWD, path.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE));
         }
@@ -152,7 +151,7 @@ void journalled(benchmark::State& state, Body body)
 void BM_MassTagOneFieldJournalled(benchmark::State& state)
 {
     batch::MassTagSettings settings;
-    settings.artist = "Nova";
+    settings.fields.artist = "Nova";
     settings.setArtist = true;
     const auto patch = batch::massTagPatch(settings);
     journalled(state, [&](const std::string& path, journal::Writer* writer) {
@@ -183,7 +182,7 @@ void BM_BareReadTag(benchmark::State& state)
         const int fd = ::open(paths[0].c_str(), O_RDONLY);
         struct stat info {};
         ::fstat(fd, &info);
-        tag::id3v1::Record record{};
+        tag::id3v1::Bytes record{};
         benchmark::DoNotOptimize(::pread(fd, record.data(), 128, info.st_size - 128));
         ::close(fd);
     }

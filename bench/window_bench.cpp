@@ -131,7 +131,7 @@ QString renamed(int files) { return QStringLiteral("Renamed %1 files.").arg((fil
 void BM_MassTagSteps(benchmark::State& state)
 {
     batch::MassTagSettings settings;
-    settings.artist = "Nova";
+    settings.fields.artist = "Nova";
     settings.setArtist = true;
     const batch::TagPatch patch = batch::massTagPatch(settings);
     stepsAlone(state, &TMainForm::TabSheet2, [&](const std::string& path) { return batch::massTagFile(path, patch); });

@@ -1,8 +1,5 @@
 #include "browse/TagEditor.h"
 
-#include "tag/Genres.h"
-#include "tag/Id3v1.h"
-
 #include <cstring>
 
 namespace browse {
@@ -19,25 +16,27 @@ WriteResult closeAfterWrite(tag::TagFile& file, bool written)
 
 } // namespace
 
-WriteResult writeEditorTag(tag::TagFile& file, const std::string& path, bool tagExists,
-                           const EditorFields& fields)
+WriteResult writeEditorTag(tag::TagFile& file, const std::string& path, bool tagExists, tag::Record fields)
 {
-    namespace id3v1 = tag::id3v1;
-    const id3v1::Record record = id3v1::recordFromImage(
-        id3v1::tagImage(fields.title, fields.artist, fields.album, fields.year, fields.comment),
-        tag::genreNumber(fields.genre));
-
+    fields.track = 0;
     if (!tagExists) {
         if (!file.open(path, tag::OpenMode::Append))
             return {WriteStatus::OpenFailed, tag::OpenMode::Append, file.errorCode()};
-        return closeAfterWrite(file, file.appendRecord(record));
+        return closeAfterWrite(file, file.appendRecord(fields.render()));
     }
     if (!file.open(path, tag::OpenMode::Update))
         return {WriteStatus::OpenFailed, tag::OpenMode::Update, file.errorCode()};
-    // The tag may have gone since the file was shown: then the record is
-    // appended rather than laid over the last 128 bytes of the audio.
-    const bool written = file.hasTag() ? file.writeTagBytes(record, 0, record.size()) : file.appendRecord(record);
-    return closeAfterWrite(file, written);
+    tag::id3v1::Bytes old{};
+    if (file.readTail(old) != tag::TagFile::Tail::Tag) {
+        // The tag has gone since the file was shown: the record is appended
+        // rather than laid over the last 128 bytes of the audio.
+        return closeAfterWrite(file, file.appendRecord(fields.render()));
+    }
+    // A track number that another tagger stored stays where the comment
+    // leaves room for it.
+    fields.track = tag::id3v1::trackNumber(old);
+    const tag::id3v1::Bytes record = fields.render();
+    return closeAfterWrite(file, file.writeTagBytes(record, 0, record.size()));
 }
 
 std::string writeErrorText(const std::string& path, int error)

@@ -1,21 +1,11 @@
 #pragma once
 
+#include "tag/Record.h"
 #include "tag/TagFile.h"
 
 #include <string>
 
 namespace browse {
-
-// The editor's six fields as Windows-1250 bytes, taken as they stand: the
-// five texts are written untrimmed, the genre text names the genre byte.
-struct EditorFields {
-    std::string title;
-    std::string artist;
-    std::string album;
-    std::string year;
-    std::string comment;
-    std::string genre;
-};
 
 enum class WriteStatus {
     Written,
@@ -30,13 +20,14 @@ struct WriteResult {
     int error = 0;
 };
 
-// Writes the fields as one 128-byte record into the file at path through
-// `file`, closed again before this returns. With `tagExists` the file's tag
-// is overwritten, provided the file still ends in one: when another program
-// has removed it meanwhile, the record is appended rather than laid over the
-// last 128 bytes of the audio. Without `tagExists` the record is appended.
-WriteResult writeEditorTag(tag::TagFile& file, const std::string& path, bool tagExists,
-                           const EditorFields& fields);
+// Writes the editor's fields, texts as they stand in the edits, as one
+// 128-byte record into the file at path through `file`, closed again before
+// this returns. With `tagExists` the file's tag is overwritten, provided the
+// file still ends in one: when another program has removed it meanwhile, the
+// record is appended rather than laid over the last 128 bytes of the audio.
+// Without `tagExists` the record is appended. The track is the one the
+// file's tag holds, if any: the editor has no field for it.
+WriteResult writeEditorTag(tag::TagFile& file, const std::string& path, bool tagExists, tag::Record fields);
 
 // The text of the box that reports a failed write.
 std::string writeErrorText(const std::string& path, int error);

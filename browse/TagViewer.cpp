@@ -49,12 +49,9 @@ std::optional<ShownTag> readShownTag(tag::TagFile& file, const std::string& path
         return std::nullopt;
     ShownTag shown;
     shown.size = std::max<std::int64_t>(file.size(), 0);
-    if (shown.size >= static_cast<std::int64_t>(tag::id3v1::kRecordSize) && file.readRecord(shown.record)) {
-        std::replace(shown.record.begin(), shown.record.begin() + tag::id3v1::kGenreOffset, std::uint8_t{0}, std::uint8_t{' '});
-        shown.hasTag = tag::id3v1::hasMarker(shown.record);
-    } else {
-        shown.record = {};
-    }
+    tag::id3v1::Bytes bytes{};
+    if (file.readTail(bytes) == tag::TagFile::Tail::Tag)
+        shown.tag = tag::Record::parse(bytes);
     file.close();
     return shown;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tag/Id3v1.h"
+#include "tag/Record.h"
 #include "tag/TagFile.h"
 
 #include <cstdint>
@@ -13,10 +13,9 @@ namespace browse {
 // What the viewer shows of one file.
 struct ShownTag {
     std::int64_t size = 0;
-    bool hasTag = false;
-    // The last 128 bytes, NULs among bytes 0 to 126 read as blanks; all
-    // zero for a file shorter than a record, which cannot hold a tag.
-    tag::id3v1::Record record{};
+    // The fields of the file's tag; nothing when its last 128 bytes do not
+    // begin with "TAG", and for a file shorter than a record.
+    std::optional<tag::Record> tag;
 };
 
 // Reads the tag of the file at path through `file`, which is closed again

@@ -43,7 +43,6 @@ public:
     // listed name, as file-system bytes.
     std::string CurrentFileName;
     tag::TagFile CurrentFile;
-    tag::id3v1::Record TagBuffer{};
     bool TagExists = true;
 
     // The I/O error box of a failed open of the file at path; after a

@@ -346,12 +346,12 @@ namespace {
 batch::MassTagSettings massTagSettings(const TMainForm& form)
 {
     batch::MassTagSettings s;
-    s.title = tagBytes(form.MassTitleEdit->text());
-    s.artist = tagBytes(form.MassArtistEdit->text());
-    s.album = tagBytes(form.MassAlbumEdit->text());
-    s.year = tagBytes(form.MassYearEdit->text());
-    s.comment = tagBytes(form.MassCommentEdit->text());
-    s.genre = tagBytes(form.MassGenreComboBox->currentText());
+    s.fields.title = tagBytes(form.MassTitleEdit->text());
+    s.fields.artist = tagBytes(form.MassArtistEdit->text());
+    s.fields.album = tagBytes(form.MassAlbumEdit->text());
+    s.fields.year = tagBytes(form.MassYearEdit->text());
+    s.fields.comment = tagBytes(form.MassCommentEdit->text());
+    s.fields.genre = tag::genreNumber(tagBytes(form.MassGenreComboBox->currentText()));
     s.setTitle = form.MassTitleCheckBox->isChecked();
     s.setArtist = form.MassArtistCheckBox->isChecked();
     s.setAlbum = form.MassAlbumCheckBox->isChecked();

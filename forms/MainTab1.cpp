@@ -134,13 +134,14 @@ QUrl localFileUrl(const std::string& path)
 // The editor's fields as tag bytes. The fields refuse what a tag cannot
 // hold, so nothing is expected here; should a text slip through, nothing
 // is written rather than something else.
-std::optional<browse::EditorFields> editorFields(const TMainForm& form)
+std::optional<tag::Record> editorFields(const TMainForm& form)
 {
-    browse::EditorFields fields;
+    tag::Record fields;
+    std::string genre;
     const std::pair<QString, std::string*> texts[] = {
         {form.TitleEdit->text(), &fields.title},     {form.ArtistEdit->text(), &fields.artist},
         {form.AlbumEdit->text(), &fields.album},     {form.YearEdit->text(), &fields.year},
-        {form.CommentEdit->text(), &fields.comment}, {form.GenreComboBox->currentText(), &fields.genre},
+        {form.CommentEdit->text(), &fields.comment}, {form.GenreComboBox->currentText(), &genre},
     };
     for (const auto& [text, bytes] : texts) {
         auto encoded = platform::toTagBytes(text);
@@ -148,6 +149,7 @@ std::optional<browse::EditorFields> editorFields(const TMainForm& form)
             return std::nullopt;
         *bytes = std::move(*encoded);
     }
+    fields.genre = tag::genreNumber(genre);
     return fields;
 }
 
@@ -238,24 +240,23 @@ void TMainForm::ListViewClick()
     }
     SetStatusPanel(1, QString::fromStdString(
                           browse::sizeText(shown->size, QLocale::system().decimalPoint().toStdString())));
-    TagBuffer = shown->record;
     ShownFileName = CurrentFileName;
-    if (!shown->hasTag) {
+    if (!shown->tag) {
         ShowTab1Group(NoTagGroupBox);
         return;
     }
     ShowTab1Group(TagEditGroupBox);
-    namespace id3v1 = tag::id3v1;
-    const std::pair<QLineEdit*, id3v1::Field> fields[] = {
-        {TitleEdit, id3v1::kTitle}, {ArtistEdit, id3v1::kArtist}, {AlbumEdit, id3v1::kAlbum},
-        {YearEdit, id3v1::kYear},   {CommentEdit, id3v1::kComment},
+    const tag::Record& record = *shown->tag;
+    const std::pair<QLineEdit*, const std::string&> fields[] = {
+        {TitleEdit, record.title}, {ArtistEdit, record.artist},   {AlbumEdit, record.album},
+        {YearEdit, record.year},   {CommentEdit, record.comment},
     };
-    for (const auto& [edit, field] : fields) {
-        edit->setText(platform::fromTagBytes(id3v1::fieldText(TagBuffer, field)));
+    for (const auto& [edit, text] : fields) {
+        edit->setText(platform::fromTagBytes(text));
         // A field wider than its edit shows its beginning, not its end.
         edit->setCursorPosition(0);
     }
-    GenreComboBox->setEditText(platform::fromTagBytes(tag::genreName(TagBuffer[id3v1::kGenreOffset])));
+    GenreComboBox->setEditText(platform::fromTagBytes(tag::genreName(record.genre)));
     TagExists = true;
 }
 

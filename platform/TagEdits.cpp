@@ -24,17 +24,25 @@ public:
     }
 };
 
+// What the genre boxes offer: the names, two of them with the trailing blank
+// the boxes have always shown (the lookup trims, so they still give their
+// numbers), and "JazzHouse", which names no genre.
+QStringList genreItems()
+{
+    QStringList items;
+    for (std::size_t i = 0; i < tag::kGenreCount; ++i)
+        items << fromTagBytes(tag::GenreList[i]);
+    for (const char* name : {"Instrumental Pop", "Techno-Industrial"})
+        items[tag::genreNumber(name)] += QLatin1Char(' ');
+    items << QStringLiteral("JazzHouse");
+    return items;
+}
+
 } // namespace
 
 bool isTagText(QStringView text)
 {
-    // By code points: a character outside the BMP is one refused character,
-    // and a lone surrogate becomes U+FFFD, which has no byte either.
-    for (const char32_t ch : text.toUcs4()) {
-        if (!tag::cp1250::fromUnicode(ch))
-            return false;
-    }
-    return true;
+    return toTagBytes(text).has_value();
 }
 
 void acceptOnlyTagText(QLineEdit* edit)
@@ -47,26 +55,18 @@ void acceptOnlyTagText(QComboBox* box)
     box->setValidator(new TagTextValidator(box));
 }
 
-std::optional<std::string> toTagBytes(const QString& text)
+// By code points: a character outside the BMP is one refused character, and
+// a lone surrogate becomes U+FFFD, which has no byte either. (Through UTF-8
+// a lone surrogate would come out as "?", which has one.)
+std::optional<std::string> toTagBytes(QStringView text)
 {
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.size()));
-    for (const char32_t ch : QStringView(text).toUcs4()) {
-        const auto byte = tag::cp1250::fromUnicode(ch);
-        if (!byte)
-            return std::nullopt;
-        bytes += static_cast<char>(*byte);
-    }
-    return bytes;
+    const QList<uint> ucs4 = text.toUcs4();
+    return tag::cp1250::encode(std::u32string(ucs4.begin(), ucs4.end()), tag::cp1250::Policy::Refuse);
 }
 
 QString fromTagBytes(std::string_view bytes)
 {
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
-    for (const char b : bytes)
-        text += QChar(static_cast<char16_t>(tag::cp1250::toUnicode(static_cast<unsigned char>(b))));
-    return text;
+    return QString::fromStdString(tag::cp1250::toUtf8(bytes));
 }
 
 void setUpGenreBox(QComboBox* box)
@@ -78,9 +78,7 @@ void setUpGenreBox(QComboBox* box)
     box->setCompleter(nullptr);
     box->lineEdit()->setMaxLength(30);
     acceptOnlyTagText(box);
-    QStringList items;
-    for (const std::string_view item : tag::genreComboItems())
-        items << fromTagBytes(item);
+    const QStringList items = genreItems();
     QStringList sorted;
     for (const std::size_t i : NameOrder().order(items))
         sorted << items[static_cast<qsizetype>(i)];

@@ -15,7 +15,7 @@ class QLineEdit;
 // pasted; it is never written as something else.
 //
 //   platform::acceptOnlyTagText(TitleEdit);              // after setMaxLength
-//   TitleEdit->setText(platform::fromTagBytes(tag::id3v1::fieldText(...)));
+//   TitleEdit->setText(platform::fromTagBytes(record.title));
 //   std::string title = platform::toTagBytes(TitleEdit->text()).value_or("");
 //
 // Text set by the program with setText() is not checked; fill edits only
@@ -40,7 +40,7 @@ void setUpGenreBox(QComboBox* box);
 bool isTagText(QStringView text);
 
 // The text's Windows-1250 bytes; nothing when a character has none.
-std::optional<std::string> toTagBytes(const QString& text);
+std::optional<std::string> toTagBytes(QStringView text);
 
 // The text of Windows-1250 bytes; every byte has a character.
 QString fromTagBytes(std::string_view bytes);

@@ -79,8 +79,6 @@ std::optional<char32_t> nextUtf8(std::string_view s, std::size_t& pos)
     return ch;
 }
 
-} // namespace
-
 char32_t toUnicode(unsigned char byte)
 {
     return byte < 0x80 ? char32_t(byte) : char32_t(kHigh[byte - 0x80]);
@@ -97,6 +95,28 @@ std::optional<unsigned char> fromUnicode(char32_t ch)
     return std::nullopt;
 }
 
+// Both encodings walk their characters through this one rule; `next` gives
+// nothing for a character that is not one, such as malformed UTF-8.
+template <typename Next>
+std::optional<std::string> encodeEach(std::size_t size, Policy policy, Next next)
+{
+    std::string out;
+    out.reserve(size);
+    for (std::size_t pos = 0; pos < size;) {
+        const auto ch = next(pos);
+        const auto byte = ch ? fromUnicode(*ch) : std::nullopt;
+        if (byte)
+            out += static_cast<char>(*byte);
+        else if (policy == Policy::Replace)
+            out += '?';
+        else
+            return std::nullopt;
+    }
+    return out;
+}
+
+} // namespace
+
 std::string toUtf8(std::string_view bytes)
 {
     std::string out;
@@ -106,32 +126,14 @@ std::string toUtf8(std::string_view bytes)
     return out;
 }
 
-std::optional<std::string> fromUtf8(std::string_view utf8)
+std::optional<std::string> encode(std::string_view utf8, Policy policy)
 {
-    std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const auto ch = nextUtf8(utf8, pos);
-        if (!ch)
-            return std::nullopt;
-        const auto byte = fromUnicode(*ch);
-        if (!byte)
-            return std::nullopt;
-        out += static_cast<char>(*byte);
-    }
-    return out;
+    return encodeEach(utf8.size(), policy, [utf8](std::size_t& pos) { return nextUtf8(utf8, pos); });
 }
 
-std::string fromUtf8Lossy(std::string_view utf8, char replacement)
+std::optional<std::string> encode(std::u32string_view text, Policy policy)
 {
-    std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const auto ch = nextUtf8(utf8, pos);
-        const auto byte = ch ? fromUnicode(*ch) : std::nullopt;
-        out += byte ? static_cast<char>(*byte) : replacement;
-    }
-    return out;
+    return encodeEach(text.size(), policy, [text](std::size_t& pos) { return std::optional(text[pos++]); });
 }
 
 } // namespace tag::cp1250

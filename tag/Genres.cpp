@@ -37,20 +37,4 @@ std::uint8_t genreNumber(std::string_view text)
     return kNoGenre;
 }
 
-const std::array<std::string_view, kGenreCount + 1>& genreComboItems()
-{
-    static const auto items = [] {
-        std::array<std::string_view, kGenreCount + 1> all{};
-        for (std::size_t i = 0; i < kGenreCount; ++i)
-            all[i] = GenreList[i];
-        // The boxes have always offered these two with a trailing blank; the
-        // lookup trims, so they still give their numbers.
-        all[46] = "Instrumental Pop ";
-        all[51] = "Techno-Industrial ";
-        all[kGenreCount] = "JazzHouse";
-        return all;
-    }();
-    return items;
-}
-
 } // namespace tag

@@ -21,8 +21,4 @@ std::string_view genreName(std::uint8_t number);
 // from 0 upwards; 255 when none is equal.
 std::uint8_t genreNumber(std::string_view text);
 
-// What the genre combo boxes offer, unsorted: the names, two of them with a
-// trailing blank, and "JazzHouse", which names no genre. The boxes sort it.
-const std::array<std::string_view, kGenreCount + 1>& genreComboItems();
-
 } // namespace tag

@@ -24,9 +24,9 @@ public:
     RecordBuilder& genre(unsigned char value) { return byte(127, value); }
 
     const std::string& bytes() const { return bytes_; }
-    tag::id3v1::Record record() const
+    tag::id3v1::Bytes record() const
     {
-        tag::id3v1::Record r{};
+        tag::id3v1::Bytes r{};
         std::copy(bytes_.begin(), bytes_.end(), r.begin());
         return r;
     }

@@ -41,7 +41,7 @@ Job jobOf(Kind kind, journal::Writer* writer)
     case Kind::MassTag: {
         MassTagSettings settings;
         settings.setArtist = true;
-        settings.artist = "Someone";
+        settings.fields.artist = "Someone";
         return massTagJob(settings, writer);
     }
     case Kind::TagsFromNames: return tagsFromNamesJob({"-", false}, writer);

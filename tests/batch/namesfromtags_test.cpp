@@ -45,7 +45,7 @@ TEST(NameFromTag, Cases)
          "\xC5\xBDluva \xE2\x80\x93 P\xC3\xADse\xC5\x88.mp3"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(nameFromTag(c.tag.record(), c.settings), c.expected) << c.name;
+        EXPECT_EQ(nameFromTag(tag::Record::parse(c.tag.record()), c.settings), c.expected) << c.name;
 }
 
 TEST(NameFromTagFile, Renames)

@@ -90,9 +90,9 @@ TEST(Preview, MassTagWarnsOfEmptiedFieldsAndTrackNumbers)
     MassTagSettings settings;
     settings.setTitle = true;
     settings.setComment = true;
-    settings.comment = std::string(30, 'c');
+    settings.fields.comment = std::string(30, 'c');
     settings.setGenre = true;
-    settings.genre = "Pop";
+    settings.fields.genre = tag::genreNumber("Pop");
     const auto report = preview(dir, {"a.mp3"}, massTagPreview(settings));
     EXPECT_EQ(report, (std::vector<std::string>{
                           "a.mp3  ==>  title: \"Old title\" -> \"\"  [! becomes empty]",

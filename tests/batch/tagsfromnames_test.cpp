@@ -18,7 +18,7 @@ std::string repeated(std::string_view text, int times)
 
 } // namespace
 
-TEST(TagsFromNamesImage, NameCases)
+TEST(TagsFromNamesFields, NameCases)
 {
     struct Case {
         std::string name;
@@ -57,11 +57,17 @@ TEST(TagsFromNamesImage, NameCases)
     };
     for (const Case& c : cases) {
         TagsFromNamesSettings settings{c.delimiter, c.underscores};
-        const std::string image = namesFieldImage(c.name, settings);
-        ASSERT_GE(image.size(), 63u) << c.name;
-        EXPECT_EQ(image.substr(3, 30), c.title) << c.name;
-        EXPECT_EQ(image.substr(33, 30), c.artist) << c.name;
+        const tag::id3v1::Bytes bytes = namesFields(c.name, settings).render();
+        EXPECT_EQ(std::string(bytes.begin() + 3, bytes.begin() + 33), c.title) << c.name;
+        EXPECT_EQ(std::string(bytes.begin() + 33, bytes.begin() + 63), c.artist) << c.name;
     }
+}
+
+TEST(NamesTagEmptyBlock, MarkerBlanksAndGenre0)
+{
+    const tag::id3v1::Bytes block = namesTagEmptyBlock();
+    EXPECT_EQ(std::string(block.begin(), block.begin() + 127), "TAG" + std::string(124, ' '));
+    EXPECT_EQ(block[127], 0x00);
 }
 
 TEST(TagsFromNamesFile, NewTagGetsGenre255AndOldTagKeepsTheRest)

@@ -8,7 +8,6 @@
 #include <csignal>
 #include <sys/resource.h>
 
-using browse::EditorFields;
 using browse::WriteStatus;
 using browse::writeEditorTag;
 
@@ -16,9 +15,9 @@ namespace {
 
 const std::string kAudio(1000, '\xAA');
 
-EditorFields novaFields()
+tag::Record novaFields()
 {
-    return {"Blue Sky", "Nova", "First", "2001", "demo", "Rock"};
+    return {"Blue Sky", "Nova", "First", "2001", "demo", 17};
 }
 
 std::string novaRecord()
@@ -78,6 +77,47 @@ TEST(WriteEditorTag, TagRemovedMeanwhileIsAppendedNotLaidOverAudio)
     tag::TagFile file;
     EXPECT_EQ(writeEditorTag(file, path, true, novaFields()).status, WriteStatus::Written);
     EXPECT_EQ(readBytes(path), kAudio + novaRecord());
+}
+
+// The editor has no field for a track number: the one another tagger stored
+// stays wherever the comment leaves room for it.
+TEST(WriteEditorTag, TrackNumberStaysBehindAShortComment)
+{
+    struct Case {
+        const char* name;
+        RecordBuilder old;
+        bool tagExists;
+        std::string comment;
+        std::string tail; // bytes 97 to 126 afterwards
+    };
+    const std::string c28(28, 'c');
+    const std::string nulTrack("\0\x07", 2);
+    const RecordBuilder track7 = RecordBuilder().title("Old").comment("Hi").byte(126, 7).genre(3);
+    const Case cases[] = {
+        {"short comment", track7, true, "demo", "demo" + std::string(24, ' ') + nulTrack},
+        {"empty comment", track7, true, "", std::string(28, ' ') + nulTrack},
+        {"28 bytes", track7, true, c28, c28 + nulTrack},
+        {"29 bytes", track7, true, c28 + "d", c28 + "d "},
+        {"30 bytes", track7, true, c28 + "de", c28 + "de"},
+        {"no track", RecordBuilder().comment("Hi"), true, "demo", "demo" + std::string(26, ' ')},
+        {"letter after a blank", RecordBuilder().comment("Hi", ' ').byte(126, 'A'), true, "demo",
+         "demo" + std::string(26, ' ')},
+        {"tag of another file shown", track7, false, "demo", "demo" + std::string(26, ' ')},
+    };
+    TempDir dir;
+    const std::string path = dir.file("a.mp3");
+    for (const Case& c : cases) {
+        writeBytes(path, kAudio + c.old.bytes());
+        auto fields = novaFields();
+        fields.comment = c.comment;
+        tag::TagFile file;
+        EXPECT_EQ(writeEditorTag(file, path, c.tagExists, fields).status, WriteStatus::Written) << c.name;
+        const std::string bytes = readBytes(path);
+        const std::size_t at = bytes.size() - 128;
+        EXPECT_EQ(bytes.substr(at, 97), novaRecord().substr(0, 97)) << c.name;
+        EXPECT_EQ(bytes.substr(at + 97, 30), c.tail) << c.name;
+        EXPECT_EQ(static_cast<unsigned char>(bytes.back()), 17) << c.name;
+    }
 }
 
 TEST(WriteEditorTag, EmptyFields)

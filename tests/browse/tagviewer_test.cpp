@@ -66,13 +66,36 @@ TEST(ReadShownTag, FileWithTag)
     ASSERT_TRUE(shown);
     EXPECT_FALSE(file.isOpen());
     EXPECT_EQ(shown->size, static_cast<std::int64_t>(kAudio.size() + 128));
-    EXPECT_TRUE(shown->hasTag);
-    // NULs read as blanks, the genre byte stays.
-    EXPECT_EQ(shown->record[4], 'o');
-    EXPECT_EQ(shown->record[3 + 4], ' ');
-    EXPECT_EQ(shown->record[34], ' ');
-    EXPECT_EQ(shown->record[127], 17);
-    EXPECT_EQ(tag::id3v1::fieldText(shown->record, tag::id3v1::kArtist), "A B");
+    ASSERT_TRUE(shown->tag);
+    // NULs read as blanks, texts trimmed.
+    EXPECT_EQ(shown->tag->title, "Song");
+    EXPECT_EQ(shown->tag->artist, "A B");
+    EXPECT_EQ(shown->tag->comment, "");
+    EXPECT_EQ(shown->tag->genre, 17);
+}
+
+TEST(ReadShownTag, TrackNumberIsNoPartOfTheComment)
+{
+    TempDir dir;
+    struct Case {
+        const char* name;
+        RecordBuilder record;
+        std::string comment;
+        int track;
+    };
+    const Case cases[] = {
+        {"ID3v1.1 track 65", RecordBuilder().comment("Hi").byte(126, 'A'), "Hi", 65},
+        {"blank before the A", RecordBuilder().comment("Hi", ' ').byte(126, 'A'), "Hi" + std::string(27, ' ') + "A", 0},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.file("a.mp3");
+        writeBytes(path, kAudio + c.record.bytes());
+        tag::TagFile file;
+        const auto shown = readShownTag(file, path);
+        ASSERT_TRUE(shown && shown->tag) << c.name;
+        EXPECT_EQ(shown->tag->comment, c.comment) << c.name;
+        EXPECT_EQ(shown->tag->track, c.track) << c.name;
+    }
 }
 
 TEST(ReadShownTag, NoTag)
@@ -98,7 +121,7 @@ TEST(ReadShownTag, NoTag)
         const auto shown = readShownTag(file, path);
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->size, static_cast<std::int64_t>(c.bytes.size())) << "the real size";
-        EXPECT_EQ(shown->hasTag, c.hasTag);
+        EXPECT_EQ(shown->tag.has_value(), c.hasTag);
         EXPECT_EQ(readBytes(path), c.bytes);
     }
 }

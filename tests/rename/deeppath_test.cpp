@@ -5,6 +5,7 @@
 #include "batch/NamesFromTags.h"
 #include "browse/SingleRename.h"
 #include "files/FileRename.h"
+#include "tag/Record.h"
 #include "tag/TagFile.h"
 
 #include "RecordBuilder.h"
@@ -140,14 +141,14 @@ TEST(DeepPath, TagFileOpensInEveryMode)
     deep.put("b.mp3", kAudio + RecordBuilder().title("Old").bytes());
     ASSERT_TRUE(file.open(deep.file("b.mp3"), OpenMode::Update));
     EXPECT_TRUE(file.hasTag());
-    EXPECT_TRUE(file.writeTagBytes(tag::id3v1::tagImage("", "Nova", "", "", ""), 33, 30));
+    EXPECT_TRUE(file.writeTagBytes(RecordBuilder().artist("Nova", ' ').record(), 33, 30));
     EXPECT_TRUE(file.close());
 
     ASSERT_TRUE(file.open(deep.file("b.mp3"), OpenMode::Read));
-    tag::id3v1::Record record{};
-    ASSERT_TRUE(file.readRecord(record));
-    EXPECT_EQ(tag::id3v1::fieldText(record, tag::id3v1::kTitle), "Old");
-    EXPECT_EQ(tag::id3v1::fieldText(record, tag::id3v1::kArtist), "Nova");
+    tag::id3v1::Bytes record{};
+    ASSERT_EQ(file.readTail(record), tag::TagFile::Tail::Tag);
+    EXPECT_EQ(tag::Record::parse(record).title, "Old");
+    EXPECT_EQ(tag::Record::parse(record).artist, "Nova");
     EXPECT_TRUE(file.close());
 
     EXPECT_FALSE(file.open(deep.file("missing.mp3"), OpenMode::Update));
@@ -186,8 +187,8 @@ TEST(DeepPath, BatchStepsWriteAndRename)
     deep.put("x.mp3", kAudio);
 
     batch::MassTagSettings settings;
-    settings.title = "Title";
-    settings.artist = "Artist";
+    settings.fields.title = "Title";
+    settings.fields.artist = "Artist";
     settings.setTitle = settings.setArtist = true;
     const batch::Outcome tagged = batch::massTagFile(deep.file("x.mp3"), batch::massTagPatch(settings));
     EXPECT_EQ(tagged.reportLine, "x.mp3  ==>  TAG APPLIED.");

@@ -56,6 +56,7 @@ private slots:
     void fileWithoutTagOffersToCreateOne_data();
     void fileWithoutTagOffersToCreateOne();
     void writeReplacesExactlyTheLastRecord();
+    void writeKeepsATrackNumber();
     void genreTextsToNumbers_data();
     void genreTextsToNumbers();
     void keysAndChangesEnableTheWrite();
@@ -137,6 +138,12 @@ void Tab1Test::fileWithTagFillsTheEditor_data()
     QTest::newRow("track number byte trimmed, genre 255")
         << QByteArray::fromStdString(RecordBuilder().comment("ok").byte(126, 7).genre(255).bytes())
         << "" << "" << "" << "ok" << "";
+    QTest::newRow("ID3v1.1 track 65 is no letter A")
+        << QByteArray::fromStdString(RecordBuilder().comment("ok").byte(126, 'A').genre(17).bytes())
+        << "" << "" << "" << "ok" << "Rock";
+    QTest::newRow("letter A after a blank is the comment's")
+        << QByteArray::fromStdString(RecordBuilder().comment("ok", ' ').byte(126, 'A').genre(17).bytes())
+        << "" << "" << "" << "ok" + QString(27, ' ') + "A" << "Rock";
     QTest::newRow("Windows-1250 letters, genre 200")
         << QByteArray::fromStdString(RecordBuilder().title("\xBC\x75\x62ostn\xE1").genre(200).bytes())
         << "Ľubostná" << "" << "" << "" << "";
@@ -276,6 +283,19 @@ void Tab1Test::writeReplacesExactlyTheLastRecord()
                           .year("2001", ' ').comment("demo", ' ').genre(17).bytes());
     QVERIFY(m->WriteTagBtn->isEnabled()); // the same tag can be written again
     QCOMPARE(f->boxes.size(), 0u);
+}
+
+void Tab1Test::writeKeepsATrackNumber()
+{
+    const RecordBuilder tracked = RecordBuilder().title("Song").comment("Hi").byte(126, 5).genre(17);
+    list({{"a.mp3", kAudio + tracked.bytes()}});
+    show(0);
+    QCOMPARE(m->CommentEdit->text(), QStringLiteral("Hi"));
+    typeInto(m->CommentEdit, QStringLiteral("Live"));
+    m->WriteTagBtnClick();
+    QCOMPARE(readBytes(f->path("a.mp3")),
+             kAudio + RecordBuilder().title("Song", ' ').artist("", ' ').album("", ' ').year("", ' ')
+                          .comment("Live", ' ').byte(125, 0).byte(126, 5).genre(17).bytes());
 }
 
 void Tab1Test::genreTextsToNumbers_data()

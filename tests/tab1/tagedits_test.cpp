@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -30,6 +31,7 @@ private slots:
     void pasteOfUnstorableTextIsRefusedWhole();
     void comboBoxEditRefusesAsWell();
     void bytesRoundTrip();
+    void genreBoxItemsAreTheNamesTwoWithABlankAndJazzHouse();
 };
 
 void TagEditsTest::typedCharacters_data()
@@ -94,6 +96,23 @@ void TagEditsTest::bytesRoundTrip()
     QCOMPARE(platform::toTagBytes(QStringLiteral("Štýl")), std::optional<std::string>("\x8At\xFDl"));
     QVERIFY(!platform::toTagBytes(QStringLiteral("aЖ")).has_value());
     QVERIFY(!platform::toTagBytes(QString(QChar(0xD800))).has_value());
+}
+
+void TagEditsTest::genreBoxItemsAreTheNamesTwoWithABlankAndJazzHouse()
+{
+    QComboBox box;
+    platform::setUpGenreBox(&box);
+    QCOMPARE(box.count(), 146);
+    QStringList items;
+    for (int i = 0; i < box.count(); ++i)
+        items << box.itemText(i);
+    items.removeDuplicates();
+    QCOMPARE(items.size(), 146);
+    QVERIFY(items.contains(QStringLiteral("Instrumental Pop ")));
+    QVERIFY(items.contains(QStringLiteral("Techno-Industrial ")));
+    QVERIFY(!items.contains(QStringLiteral("Instrumental Pop")));
+    QVERIFY(items.contains(QStringLiteral("JazzHouse")));
+    QCOMPARE(items.filter(QRegularExpression(QStringLiteral(" $"))).size(), 2);
 }
 
 QTEST_MAIN(TagEditsTest)

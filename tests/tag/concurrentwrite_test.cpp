@@ -5,6 +5,7 @@
 #include "batch/MassTag.h"
 #include "batch/TagsFromNames.h"
 #include "browse/TagEditor.h"
+#include "tag/Record.h"
 #include "tag/TagFile.h"
 
 #include "RecordBuilder.h"
@@ -67,12 +68,21 @@ struct StepResult {
 
 // One step on the file, read through what the user is shown: the run's
 // report line, or the editor's outcome.
+tag::Record editorFields()
+{
+    tag::Record fields;
+    fields.title = "Blue Sky";
+    fields.artist = "Nova";
+    fields.genre = tag::genreNumber("Pop");
+    return fields;
+}
+
 StepResult runStep(Step step, const std::string& path)
 {
     switch (step) {
     case Step::MassTag: {
         batch::MassTagSettings settings;
-        settings.title = "Mine";
+        settings.fields.title = "Mine";
         settings.setTitle = true;
         const batch::Outcome outcome = batch::massTagFile(path, batch::massTagPatch(settings));
         EXPECT_EQ(outcome.next, batch::Next::GoOn);
@@ -89,7 +99,7 @@ StepResult runStep(Step step, const std::string& path)
     case Step::EditorOverwrite: {
         tag::TagFile file;
         const browse::WriteResult result =
-            browse::writeEditorTag(file, path, step == Step::EditorOverwrite, {"Blue Sky", "Nova", "", "", "", "Pop"});
+            browse::writeEditorTag(file, path, step == Step::EditorOverwrite, editorFields());
         const bool refused = result.status == browse::WriteStatus::WriteFailed && result.error == tag::kChangedSinceRead;
         if (refused) {
             EXPECT_NE(browse::writeErrorText(path, result.error).find("Another program changed the file"),

@@ -6,10 +6,15 @@
 
 using namespace tag::cp1250;
 
+namespace {
+std::optional<std::string> refusing(std::string_view utf8) { return encode(utf8, Policy::Refuse); }
+std::optional<std::string> replacing(std::string_view utf8) { return encode(utf8, Policy::Replace); }
+} // namespace
+
 TEST(Cp1250, SlovakLettersBothWays)
 {
     const std::string utf8 = "Žltý kôň úpäl ďábelské ódy, Ľubica, č ť ň š";
-    const auto bytes = fromUtf8(utf8);
+    const auto bytes = refusing(utf8);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(bytes->size(), 43u); // one byte a character
     EXPECT_EQ(static_cast<unsigned char>((*bytes)[0]), 0x8E); // Ž
@@ -21,18 +26,36 @@ TEST(Cp1250, EveryByteSurvivesARoundTrip)
     std::string all;
     for (int b = 0; b < 256; ++b)
         all += static_cast<char>(b);
-    const auto back = fromUtf8(toUtf8(all));
+    const auto back = refusing(toUtf8(all));
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, all);
 }
 
-TEST(Cp1250, RefusesWhatItCannotStore)
+TEST(Cp1250, RefusesOrReplacesWhatItCannotStore)
 {
-    EXPECT_FALSE(fromUtf8("日本"));
-    EXPECT_FALSE(fromUtf8("ø"));             // Danish, not in the code page
-    EXPECT_FALSE(fromUtf8("\xC3"));          // cut UTF-8
-    EXPECT_FALSE(fromUtf8("\xC0\xAF"));      // overlong
-    EXPECT_EQ(fromUtf8Lossy("a日b\xFFç"), std::string("a?b?\xE7"));
+    struct Case {
+        const char* name;
+        std::string utf8;
+        std::string replaced;
+    };
+    const Case cases[] = {
+        {"japanese", "日本", "??"},
+        {"danish letter not in the code page", "ø", "?"},
+        {"cut UTF-8", "a\xC3", "a?"},
+        {"overlong", "\xC0\xAF", "??"},
+        {"surrogate", "\xED\xA0\x80", "???"},
+        {"mixed", "a日b\xFFç", "a?b?\xE7"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(refusing(c.utf8)) << c.name;
+        EXPECT_EQ(replacing(c.utf8), c.replaced) << c.name;
+    }
+    EXPECT_EQ(fromUtf8Lossy("a日b"), "a?b");
+    // Code points take the same road.
+    EXPECT_EQ(encode(U"Štýl", Policy::Refuse), "\x8At\xFDl");
+    EXPECT_FALSE(encode(U"a\xFFFD", Policy::Refuse));
+    EXPECT_EQ(encode(U"a\xFFFD\x1F600", Policy::Replace), "a??");
+    EXPECT_EQ(refusing(""), "");
 }
 
 // The table against the system's converter, which we did not write. The five

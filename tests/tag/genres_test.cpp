@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 using tag::genreName;
@@ -43,20 +42,4 @@ TEST(Genres, EveryNameGivesItsOwnNumber)
 {
     for (int n = 0; n < 145; ++n)
         EXPECT_EQ(genreNumber(genreName(static_cast<std::uint8_t>(n))), n);
-}
-
-TEST(Genres, ComboItemsAreTheNamesTwoWithABlankAndJazzHouse)
-{
-    const auto& items = tag::genreComboItems();
-    ASSERT_EQ(items.size(), 146u);
-    std::set<std::string_view> distinct(items.begin(), items.end());
-    EXPECT_EQ(distinct.size(), 146u);
-    EXPECT_TRUE(distinct.count("Instrumental Pop "));
-    EXPECT_TRUE(distinct.count("Techno-Industrial "));
-    EXPECT_FALSE(distinct.count("Instrumental Pop"));
-    EXPECT_TRUE(distinct.count("JazzHouse"));
-    int withBlank = 0;
-    for (auto item : items)
-        withBlank += item.back() == ' ';
-    EXPECT_EQ(withBlank, 2);
 }

@@ -1,3 +1,4 @@
+#include "tag/Record.h"
 #include "tag/TagFile.h"
 
 #include "RecordBuilder.h"
@@ -21,6 +22,20 @@ namespace {
 const std::string kAudio(1000, '\x55');
 
 std::string tagged(const std::string& audio, const RecordBuilder& record) { return audio + record.bytes(); }
+
+std::string tagImage(std::string title, std::string artist, std::string album, std::string year, std::string comment)
+{
+    return tag::Record{std::move(title), std::move(artist), std::move(album), std::move(year), std::move(comment)}
+        .image();
+}
+
+// The blocks the two runs append to a file without a tag.
+RecordBuilder blankFields()
+{
+    return RecordBuilder().title("", ' ').artist("", ' ').album("", ' ').year("", ' ').comment("", ' ');
+}
+Bytes massTagEmptyBlock() { return blankFields().byte(126, 0).genre(255).record(); }
+Bytes namesTagEmptyBlock() { return blankFields().genre(0).record(); }
 
 } // namespace
 
@@ -316,7 +331,7 @@ TEST(TagFileLarge, FilesBeyondTwoGigabytes)
     ASSERT_TRUE(file.open(path, OpenMode::Read));
     Record record{};
     ASSERT_TRUE(file.readRecord(record));
-    EXPECT_EQ(fieldText(record, kTitle), "Far away");
+    EXPECT_EQ(tag::Record::parse(record).title, "Far away");
     EXPECT_EQ(std::filesystem::file_size(path), static_cast<std::uintmax_t>(length + 128));
 }
 

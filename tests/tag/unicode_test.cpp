@@ -91,7 +91,7 @@ TEST(Compose, DecomposedLettersOfTheCodePageTakeTheirByte)
                             "L\u030Cubica, c\u030C t\u030C n\u030C s\u030C r\u0301 l\u0301 l\u030C o\u030B u\u030B "
                             "a\u0328 e\u0328 s\u0301 z\u0301 z\u0307 c\u0301 n\u0301 ł R\u030C U\u030A";
     const std::string nfc = "Žltý kôň úpäl ďábelské ódy, Ľubica, č ť ň š ŕ ĺ ľ ő ű ą ę ś ź ż ć ń ł Ř Ů";
-    const auto bytes = tag::cp1250::fromUtf8(nfc);
+    const auto bytes = tag::cp1250::encode(nfc, tag::cp1250::Policy::Refuse);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(tag::cp1250::fromUtf8Lossy(composed(nfd)), *bytes);
 }

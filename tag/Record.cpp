@@ -1,0 +1,67 @@
+#include "tag/Record.h"
+
+#include "tag/Text.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+namespace tag {
+
+using id3v1::Bytes;
+using id3v1::Field;
+
+namespace {
+
+std::string fieldText(const Bytes& bytes, Field field)
+{
+    std::string text(bytes.begin() + field.offset, bytes.begin() + field.offset + field.width);
+    std::replace(text.begin(), text.end(), '\0', ' ');
+    return trim(text);
+}
+
+} // namespace
+
+Record Record::parse(const Bytes& bytes)
+{
+    Record record;
+    record.track = id3v1::trackNumber(bytes);
+    record.title = fieldText(bytes, id3v1::kTitle);
+    record.artist = fieldText(bytes, id3v1::kArtist);
+    record.album = fieldText(bytes, id3v1::kAlbum);
+    record.year = fieldText(bytes, id3v1::kYear);
+    record.comment = fieldText(bytes, record.track != 0 ? id3v1::kTrackComment : id3v1::kComment);
+    record.genre = bytes[id3v1::kGenreOffset];
+    return record;
+}
+
+std::string Record::image() const
+{
+    std::string image(id3v1::kRecordSize - 1, ' ');
+    const std::pair<Field, std::string_view> fields[] = {
+        {id3v1::kMarker, id3v1::kMarkerText},
+        {id3v1::kTitle, title},
+        {id3v1::kArtist, artist},
+        {id3v1::kAlbum, album},
+        {id3v1::kYear, year},
+        {id3v1::kComment, comment},
+    };
+    for (const auto& [field, text] : fields)
+        image.insert(field.offset, text);
+    return image;
+}
+
+Bytes Record::render() const
+{
+    const std::string text = image();
+    Bytes bytes{};
+    std::copy_n(text.begin(), id3v1::kGenreOffset, bytes.begin());
+    bytes[id3v1::kGenreOffset] = genre;
+    if (track != 0 && comment.size() <= id3v1::kTrackComment.width) {
+        bytes[id3v1::kTrackNulOffset] = 0;
+        bytes[id3v1::kTrackOffset] = track;
+    }
+    return bytes;
+}
+
+} // namespace tag
