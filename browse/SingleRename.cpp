@@ -1,4 +1,5 @@
 #include "browse/SingleRename.h"
+#include "journal/Journal.h"
 #include "files/Paths.h"
 
 #include "browse/TagViewer.h"
@@ -17,13 +18,16 @@ std::string nameFromTag(std::string_view artist, std::string_view title)
 }
 
 SingleRenameResult renameAfterTag(const std::string& oldPath, std::string_view folder,
-                                  std::string_view artist, std::string_view title)
+                                  std::string_view artist, std::string_view title, journal::Writer* journal)
 {
     const std::string name = nameFromTag(artist, title);
     if (!files::isPlainFileName(name))
         return SingleRenameResult::Refused;
     // File names on this system are UTF-8.
-    const std::string newPath = files::pathInFolder(folder, tag::cp1250::toUtf8(name));
+    const std::string newName = tag::cp1250::toUtf8(name);
+    const std::string newPath = files::pathInFolder(folder, newName);
+    if (journal && !journal->record(journal::RenameChange{std::string(files::fileNameOf(oldPath)), newName, {}}))
+        return SingleRenameResult::Failed;
     switch (files::renameNoReplace(oldPath, newPath)) {
     case files::RenameResult::Renamed: return SingleRenameResult::Renamed;
     case files::RenameResult::Exists: return SingleRenameResult::Exists;

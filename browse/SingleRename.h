@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace journal {
+class Writer;
+}
+
 namespace browse {
 
 // The name a file gets from its tag, in the tag's Windows-1250 bytes: the
@@ -21,6 +25,7 @@ enum class SingleRenameResult {
 // Renames the file at oldPath to the name from its tag (Windows-1250 bytes
 // of artist and title), inside `folder` and never over another file.
 SingleRenameResult renameAfterTag(const std::string& oldPath, std::string_view folder,
-                                  std::string_view artist, std::string_view title);
+                                  std::string_view artist, std::string_view title,
+                                  journal::Writer* journal = nullptr);
 
 } // namespace browse

@@ -1,5 +1,8 @@
 #include "browse/TagEditor.h"
 
+#include "files/Paths.h"
+#include "journal/Journal.h"
+
 #include <cstring>
 
 namespace browse {
@@ -14,15 +17,39 @@ WriteResult closeAfterWrite(tag::TagFile& file, bool written)
     return {WriteStatus::WriteFailed, file.mode(), file.errorCode()};
 }
 
+// Records the change before it is made; a change that cannot be recorded
+// is not made.
+bool recorded(journal::Writer* journal, const std::string& path, const tag::TagFile& file,
+              std::string_view before, const tag::id3v1::Bytes& after, bool appends)
+{
+    if (!journal)
+        return true;
+    const std::int64_t length = file.size();
+    const std::string_view record(reinterpret_cast<const char*>(after.data()), after.size());
+    return journal->recordTag(files::fileNameOf(path), {length, before},
+                              {length + (appends ? static_cast<std::int64_t>(after.size()) : 0), record});
+}
+
+WriteResult appendAfterRecording(tag::TagFile& file, const std::string& path, const tag::id3v1::Bytes& record,
+                                 journal::Writer* journal)
+{
+    if (!recorded(journal, path, file, {}, record, true)) {
+        file.close();
+        return {WriteStatus::WriteFailed, file.mode(), kNotJournalled};
+    }
+    return closeAfterWrite(file, file.appendRecord(record));
+}
+
 } // namespace
 
-WriteResult writeEditorTag(tag::TagFile& file, const std::string& path, bool tagExists, tag::Record fields)
+WriteResult writeEditorTag(tag::TagFile& file, const std::string& path, bool tagExists, tag::Record fields,
+                           journal::Writer* journal)
 {
     fields.track = 0;
     if (!tagExists) {
         if (!file.open(path, tag::OpenMode::Append))
             return {WriteStatus::OpenFailed, tag::OpenMode::Append, file.errorCode()};
-        return closeAfterWrite(file, file.appendRecord(fields.render()));
+        return appendAfterRecording(file, path, fields.render(), journal);
     }
     if (!file.open(path, tag::OpenMode::Update))
         return {WriteStatus::OpenFailed, tag::OpenMode::Update, file.errorCode()};
@@ -30,12 +57,17 @@ WriteResult writeEditorTag(tag::TagFile& file, const std::string& path, bool tag
     if (file.readTail(old) != tag::TagFile::Tail::Tag) {
         // The tag has gone since the file was shown: the record is appended
         // rather than laid over the last 128 bytes of the audio.
-        return closeAfterWrite(file, file.appendRecord(fields.render()));
+        return appendAfterRecording(file, path, fields.render(), journal);
     }
     // A track number that another tagger stored stays where the comment
     // leaves room for it.
     fields.track = tag::id3v1::trackNumber(old);
     const tag::id3v1::Bytes record = fields.render();
+    const std::string_view before(reinterpret_cast<const char*>(old.data()), old.size());
+    if (!recorded(journal, path, file, before, record, false)) {
+        file.close();
+        return {WriteStatus::WriteFailed, tag::OpenMode::Update, kNotJournalled};
+    }
     return closeAfterWrite(file, file.writeTagBytes(record, 0, record.size()));
 }
 
@@ -46,6 +78,8 @@ std::string writeErrorText(const std::string& path, int error)
     text += ".";
     if (error == tag::kChangedSinceRead) {
         text += "\n\n(Another program changed the file since it was read; nothing was written.)";
+    } else if (error == kNotJournalled) {
+        text += "\n\n(The change could not be recorded for undo; nothing was written.)";
     } else if (error != 0) {
         text += "\n\n(";
         text += std::strerror(error);

@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace journal {
+class Writer;
+}
+
 namespace browse {
 
 enum class WriteStatus {
@@ -27,7 +31,12 @@ struct WriteResult {
 // record is appended rather than laid over the last 128 bytes of the audio.
 // Without `tagExists` the record is appended. The track is the one the
 // file's tag holds, if any: the editor has no field for it.
-WriteResult writeEditorTag(tag::TagFile& file, const std::string& path, bool tagExists, tag::Record fields);
+WriteResult writeEditorTag(tag::TagFile& file, const std::string& path, bool tagExists, tag::Record fields,
+                           journal::Writer* journal = nullptr);
+
+// The error of a write that was not made because the journal could not
+// record it first.
+inline constexpr int kNotJournalled = -1;
 
 // The text of the box that reports a failed write.
 std::string writeErrorText(const std::string& path, int error);
