@@ -15,7 +15,7 @@
 #include "QtTestMain.h"
 #include "TempDir.h"
 #include "files/Folder.h"
-#include "forms/Main.h"
+#include "forms/MainWindow.h"
 #include "forms/Startup.h"
 #include "platform/FolderList.h"
 #include "platform/MessageBox.h"
