@@ -173,18 +173,25 @@ EditorPage::EditorPage(const WindowFrame& frame, QWidget* parent)
     auto* create = platform::button(noTagBox_, "CreateTagBtn", QStringLiteral("Vytvor Tag..."), {75, 104, 75, 25});
 
     // The list: a click reads the selected file and a double click plays
-    // it; every key reads it, but Enter going down plays it instead.
+    // it; every key reads it, but Enter going down plays it instead. Keys
+    // that a caption being edited passes on are not the list's: the Enter
+    // that ends the edit plays nothing.
     connect(files_, &QAbstractItemView::clicked, this, [this] { showSelectedTag(); });
     connect(files_, &QAbstractItemView::doubleClicked, this, [this] { playSelectedFile(); });
     new KeyWatch(
         files_,
         [this](int key) {
+            if (files_->editingCaption())
+                return;
             if (key == Qt::Key_Return || key == Qt::Key_Enter)
                 playSelectedFile();
             else
                 showSelectedTag();
         },
-        [this](int) { showSelectedTag(); });
+        [this](int) {
+            if (!files_->editingCaption())
+                showSelectedTag();
+        });
 
     // Any key in a field, whatever it does, makes the tag writable; text set
     // by the program does not. So do a change of the genre text and the

@@ -26,6 +26,8 @@ public:
     std::vector<std::string> fileNames() const;
     // -1 when nothing is selected.
     int selectedRow() const;
+    // Whether the user is editing a caption in place.
+    bool editingCaption() const { return state() == QAbstractItemView::EditingState; }
 
 private:
     std::vector<std::string> names_;

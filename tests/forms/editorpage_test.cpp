@@ -59,6 +59,7 @@ private slots:
     void keysAndChangesEnableTheWrite();
     void fieldsTakeSlovakLetters();
     void listKeysAndDoubleClick();
+    void enterEndingACaptionEditPlaysNothing();
     void nameThatIsNotUtf8();
     void failedReadReturnsToNoFile();
     void failedUpdateAndAppendOpens();
@@ -425,6 +426,26 @@ void EditorPageTest::listKeysAndDoubleClick()
     QCOMPARE(title.text(), QStringLiteral("First"));
     QTest::mouseDClick(files.viewport(), Qt::LeftButton, {}, first);
     QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(f->path("a.mp3")))});
+}
+
+void EditorPageTest::enterEndingACaptionEditPlaysNothing()
+{
+    list({{"a.mp3", kAudio + novaRecord()}});
+    f->clickRow(0);
+    QListWidget& files = f->list();
+    QTest::keyClick(&files, Qt::Key_F2);
+    QLineEdit* editor = files.viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("b.mp3"));
+    // Enter ends the edit; the key is not the list's, so nothing plays.
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(files.item(0)->text(), QStringLiteral("b.mp3"));
+    QVERIFY(opened.isEmpty());
+    // Afterwards Enter on the list plays the file as before.
+    QTest::keyClick(&files, Qt::Key_Return);
+    QCOMPARE(opened.size(), 1);
 }
 
 void EditorPageTest::nameThatIsNotUtf8()
