@@ -126,7 +126,24 @@ EditorPage::EditorPage(const WindowFrame& frame, QWidget* parent)
     , frame_(frame)
 {
     setObjectName(QStringLiteral("TabSheet1"));
+    makeList();
+    noFileBox_ = groupBox(this, "NoMp3SelectedGroupBox", QStringLiteral("Zobrazenie tagu"), QRect(1, 16, 225, 177));
+    platform::label(noFileBox_, "Label1", QStringLiteral("Vyberte MP3 súbor."), {58, 82});
+    editorBox_ = groupBox(this, "TagEditGroupBox", QStringLiteral("Zobrazenie Tagu"), QRect(8, 16, 225, 201));
+    editorBox_->hide();
+    noTagBox_ = groupBox(this, "NoTagGroupBox", QStringLiteral("Zobrazenie Tagu"), QRect(8, 16, 225, 177));
+    noTagBox_->setToolTip(QStringLiteral("Vyberte MP3 zo zoznamu"));
+    noTagBox_->hide();
+    makeEditor();
 
+    platform::label(noTagBox_, "Label9", QStringLiteral("Tento súbor neobsahuje "), {52, 48});
+    platform::label(noTagBox_, "Label41", QStringLiteral("ID3 tag."), {86, 64});
+    auto* create = platform::button(noTagBox_, "CreateTagBtn", QStringLiteral("Vytvor Tag..."), {75, 104, 75, 25});
+    connect(create, &QPushButton::clicked, this, [this] { createTag(); });
+}
+
+void EditorPage::makeList()
+{
     auto* listBox = groupBox(this, "MP3ListGroupBox", QStringLiteral("Dvojité kliknutie pre prehrávanie"),
                              QRect(240, 16, 225, 177));
     files_ = named(new FileList(listBox), "ListView");
@@ -136,15 +153,31 @@ EditorPage::EditorPage(const WindowFrame& frame, QWidget* parent)
     refresh->setToolTip(QStringLiteral("Obnov !"));
     connect(refresh, &QPushButton::clicked, this, platform::guarded([this] { listFolder(); }));
 
-    noFileBox_ = groupBox(this, "NoMp3SelectedGroupBox", QStringLiteral("Zobrazenie tagu"), QRect(1, 16, 225, 177));
-    platform::label(noFileBox_, "Label1", QStringLiteral("Vyberte MP3 súbor."), {58, 82});
-    editorBox_ = groupBox(this, "TagEditGroupBox", QStringLiteral("Zobrazenie Tagu"), QRect(8, 16, 225, 201));
-    editorBox_->hide();
-    noTagBox_ = groupBox(this, "NoTagGroupBox", QStringLiteral("Zobrazenie Tagu"), QRect(8, 16, 225, 177));
-    noTagBox_->setToolTip(QStringLiteral("Vyberte MP3 zo zoznamu"));
-    noTagBox_->hide();
+    // A click reads the selected file and a double click plays it; every
+    // key reads it, but Enter going down plays it instead. Keys that a
+    // caption being edited passes on are not the list's: the Enter that ends
+    // the edit plays nothing.
+    connect(files_, &QAbstractItemView::clicked, this, [this] { showSelectedTag(); });
+    connect(files_, &QAbstractItemView::doubleClicked, this, [this] { playSelectedFile(); });
+    new KeyWatch(
+        files_,
+        [this](int key) {
+            if (files_->editingCaption())
+                return;
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                playSelectedFile();
+            else
+                showSelectedTag();
+        },
+        [this](int) {
+            if (!files_->editingCaption())
+                showSelectedTag();
+        });
+}
 
-    // The editor's six rows, each a label and its field.
+void EditorPage::makeEditor()
+{
+    // Six rows, each a label and its field.
     rowLabel(editorBox_, QStringLiteral("Názov:"), 20);
     rowLabel(editorBox_, QStringLiteral("Autor:"), 46);
     rowLabel(editorBox_, QStringLiteral("Album:"), 71);
@@ -167,31 +200,8 @@ EditorPage::EditorPage(const WindowFrame& frame, QWidget* parent)
     writeButton_->setEnabled(false);
     auto* rename = platform::button(editorBox_, "RenameFileBtn", QStringLiteral("&Premenuj súbor"), {116, 172, 97, 25});
     rename->setToolTip(QStringLiteral("Zmeň názov súboru a uľož tag."));
-
-    platform::label(noTagBox_, "Label9", QStringLiteral("Tento súbor neobsahuje "), {52, 48});
-    platform::label(noTagBox_, "Label41", QStringLiteral("ID3 tag."), {86, 64});
-    auto* create = platform::button(noTagBox_, "CreateTagBtn", QStringLiteral("Vytvor Tag..."), {75, 104, 75, 25});
-
-    // The list: a click reads the selected file and a double click plays
-    // it; every key reads it, but Enter going down plays it instead. Keys
-    // that a caption being edited passes on are not the list's: the Enter
-    // that ends the edit plays nothing.
-    connect(files_, &QAbstractItemView::clicked, this, [this] { showSelectedTag(); });
-    connect(files_, &QAbstractItemView::doubleClicked, this, [this] { playSelectedFile(); });
-    new KeyWatch(
-        files_,
-        [this](int key) {
-            if (files_->editingCaption())
-                return;
-            if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                playSelectedFile();
-            else
-                showSelectedTag();
-        },
-        [this](int) {
-            if (!files_->editingCaption())
-                showSelectedTag();
-        });
+    connect(writeButton_, &QPushButton::clicked, this, [this] { writeTag(); });
+    connect(rename, &QPushButton::clicked, this, [this] { renameFile(); });
 
     // Any key in a field, whatever it does, makes the tag writable; text set
     // by the program does not. So do a change of the genre text and the
@@ -203,10 +213,6 @@ EditorPage::EditorPage(const WindowFrame& frame, QWidget* parent)
     connect(genre_->lineEdit(), &QLineEdit::textEdited, this, edited);
     connect(genre_, &QComboBox::activated, this, edited);
     genreBox->onDropDown = edited;
-
-    connect(writeButton_, &QPushButton::clicked, this, [this] { writeTag(); });
-    connect(rename, &QPushButton::clicked, this, [this] { renameFile(); });
-    connect(create, &QPushButton::clicked, this, [this] { createTag(); });
 }
 
 void EditorPage::listFolder()

@@ -40,6 +40,8 @@ signals:
     void listed(int files);
 
 private:
+    void makeList();
+    void makeEditor();
     void showSelectedTag();
     void playSelectedFile();
     // The only two places that know the tag's fields: filling the editor

@@ -128,8 +128,38 @@ FolderStrip* TMainForm::makeFrame(QWidget* client)
 
     pages_ = named(new QTabWidget(bottom), "PageControl1");
     pages_->setGeometry(8, 48, 473, 249);
+    makeLogoStrip(bottom);
 
-    // The logo strip; the batch report covers the logo while it is shown.
+    auto* statusBar = named(new QFrame(client), "StatusBar");
+    statusBar->setGeometry(0, kClientHeight - kStatusBarHeight, kClientWidth, kStatusBarHeight);
+    const int widths[WindowFrame::kPanels] = {110, 220, 50};
+    const QString texts[WindowFrame::kPanels] = {
+        QStringLiteral("MP3 v zozname: 0"), QStringLiteral("Veľkosť : "), QStringLiteral(" ")};
+    WindowFrame::Panels panels{};
+    for (int i = 0, left = 0; i < WindowFrame::kPanels; left += widths[i], ++i) {
+        auto* panel = new QLabel(texts[i], statusBar);
+        panel->setObjectName(QStringLiteral("StatusBarPanel%1").arg(i));
+        panel->setGeometry(left, 2, widths[i] - 2, kStatusBarHeight - 2);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setIndent(2);
+        panels[static_cast<std::size_t>(i)] = panel;
+    }
+
+    // In front of the status bar, over its third panel and the empty rest.
+    auto* progress = named(new QProgressBar(client), "ProgressBar1");
+    progress->setGeometry(333, 371, 156, 14);
+    progress->setRange(0, 100);
+    progress->setValue(0);
+    progress->setTextVisible(false);
+    progress->raise();
+
+    frame_ = std::make_unique<WindowFrame>(*this, panels, *progress, [this] { return selectedFolder(); });
+    return folders;
+}
+
+// The logo strip; the batch report covers the logo while it is shown.
+void TMainForm::makeLogoStrip(QWidget* bottom)
+{
     logo_ = named(new QFrame(bottom), "LogoPanel");
     logo_->setGeometry(8, 300, 473, 65);
     logo_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -159,32 +189,6 @@ FolderStrip* TMainForm::makeFrame(QWidget* client)
     report_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     report_->hide();
     report_->setEnabled(false);
-
-    auto* statusBar = named(new QFrame(client), "StatusBar");
-    statusBar->setGeometry(0, kClientHeight - kStatusBarHeight, kClientWidth, kStatusBarHeight);
-    const int widths[WindowFrame::kPanels] = {110, 220, 50};
-    const QString texts[WindowFrame::kPanels] = {
-        QStringLiteral("MP3 v zozname: 0"), QStringLiteral("Veľkosť : "), QStringLiteral(" ")};
-    WindowFrame::Panels panels{};
-    for (int i = 0, left = 0; i < WindowFrame::kPanels; left += widths[i], ++i) {
-        auto* panel = new QLabel(texts[i], statusBar);
-        panel->setObjectName(QStringLiteral("StatusBarPanel%1").arg(i));
-        panel->setGeometry(left, 2, widths[i] - 2, kStatusBarHeight - 2);
-        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        panel->setIndent(2);
-        panels[static_cast<std::size_t>(i)] = panel;
-    }
-
-    // In front of the status bar, over its third panel and the empty rest.
-    auto* progress = named(new QProgressBar(client), "ProgressBar1");
-    progress->setGeometry(333, 371, 156, 14);
-    progress->setRange(0, 100);
-    progress->setValue(0);
-    progress->setTextVisible(false);
-    progress->raise();
-
-    frame_ = std::make_unique<WindowFrame>(*this, panels, *progress, [this] { return selectedFolder(); });
-    return folders;
 }
 
 void TMainForm::fixDesignedSize()

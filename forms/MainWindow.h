@@ -29,6 +29,7 @@ public:
 
 private:
     FolderStrip* makeFrame(QWidget* client);
+    void makeLogoStrip(QWidget* bottom);
     void enterPage(QWidget* page);
     void restFrame();
     void chooseFolder();

@@ -77,6 +77,31 @@ MassTagPage::MassTagPage(RunFrame& runs, QWidget* parent)
     auto* rowsBox = named(new QGroupBox(QStringLiteral("Tagy boli zmenené"), rowsPanel), "GroupBox1");
     rowsBox->setGeometry(6, 4, 310, 202);
 
+    makeRows(rowsBox);
+
+    auto* startPanel = named(new QFrame(this), "Panel4");
+    startPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    startPanel->setGeometry(330, 4, 133, 212);
+    applyButton_ = batchpage::startButton(startPanel, "MassApplyTagBtn", QStringLiteral("Uprav Tagy"),
+                                          QRect(10, 10, 113, 41));
+    QFont applyFont = applyButton_->font();
+    applyFont.setPixelSize(16);
+    applyButton_->setFont(applyFont);
+    platform::setColour(applyButton_, QPalette::ButtonText, QColor(128, 255, 0), platform::Shown::WhileEnabled);
+    applyButton_->setEnabled(false);
+    connect(applyButton_, &QPushButton::clicked, this,
+            platform::guarded([this] { runs_.run(*animation_, batch::massTagJob(settings())); }));
+    QGroupBox* warning = batchpage::warningBox(startPanel, "GroupBox2", {10, 62},
+                                               {QStringLiteral("Nadstavenie Tagov"), QStringLiteral("   aplikujete na "),
+                                                QStringLiteral("súbory v "), QStringLiteral("zadanom priečinku !")});
+    batchpage::label(warning, "Label16", QString(), {8, 80});
+    animation_ = new RunAnimation(warning, "AVIGroupBox", QRect(0, 0, 113, 97), "Animate1");
+}
+
+// Each row: a tick, its label, which acts as the tick's click, and a field
+// enabled only while the row is ticked.
+void MassTagPage::makeRows(QGroupBox* rowsBox)
+{
     title_ = named(new QLineEdit(rowsBox), "MassTitleEdit");
     artist_ = named(new QLineEdit(rowsBox), "MassArtistEdit");
     album_ = named(new QLineEdit(rowsBox), "MassAlbumEdit");
@@ -115,30 +140,12 @@ MassTagPage::MassTagPage(RunFrame& runs, QWidget* parent)
         row.field->setGeometry(96, top, 200, 21);
         row.field->setEnabled(false);
         paintField(row.field, false);
-        // The row's label applies the row's rule to the box as it stands.
+        // The label applies the row's rule to the tick as it stands.
         const auto click = platform::guarded([this, i] { applyRow(i); });
         connect(row.tick, &QCheckBox::clicked, this, click);
         new LabelClick(caption, click);
         top += 29;
     }
-
-    auto* startPanel = named(new QFrame(this), "Panel4");
-    startPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    startPanel->setGeometry(330, 4, 133, 212);
-    applyButton_ = batchpage::startButton(startPanel, "MassApplyTagBtn", QStringLiteral("Uprav Tagy"),
-                                          QRect(10, 10, 113, 41));
-    QFont applyFont = applyButton_->font();
-    applyFont.setPixelSize(16);
-    applyButton_->setFont(applyFont);
-    platform::setColour(applyButton_, QPalette::ButtonText, QColor(128, 255, 0), platform::Shown::WhileEnabled);
-    applyButton_->setEnabled(false);
-    connect(applyButton_, &QPushButton::clicked, this,
-            platform::guarded([this] { runs_.run(*animation_, batch::massTagJob(settings())); }));
-    QGroupBox* warning = batchpage::warningBox(startPanel, "GroupBox2", {10, 62},
-                                               {QStringLiteral("Nadstavenie Tagov"), QStringLiteral("   aplikujete na "),
-                                                QStringLiteral("súbory v "), QStringLiteral("zadanom priečinku !")});
-    batchpage::label(warning, "Label16", QString(), {8, 80});
-    animation_ = new RunAnimation(warning, "AVIGroupBox", QRect(0, 0, 113, 97), "Animate1");
 }
 
 void MassTagPage::applyRow(std::size_t index)

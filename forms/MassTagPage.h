@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class RunAnimation;
@@ -23,6 +24,7 @@ public:
     MassTagPage(RunFrame& runs, QWidget* parent);
 
 private:
+    void makeRows(QGroupBox* rowsBox);
     void applyRow(std::size_t row);
     // The only place that knows the fields of the run.
     batch::MassTagSettings settings() const;
