@@ -53,7 +53,8 @@ TAboutForm::TAboutForm(QWidget* parent)
     auto* panel = platform::named(new QFrame(this), "Panel1");
     panel->setGeometry(0, 41, 260, 200);
 
-    auto* version = platform::named(new QLabel(QStringLiteral("Verzia 1.1 Sk - Vytvorená 27. 1. 2002"), panel), "Panel2");
+    auto* version =
+        platform::named(new QLabel(QStringLiteral("Verzia 1.1 Sk - Vytvorená 27. 1. 2002"), panel), "Panel2");
     version->setGeometry(0, 2, 260, 20);
     version->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     version->setLineWidth(2);

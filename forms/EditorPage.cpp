@@ -221,7 +221,8 @@ void EditorPage::listFolder()
     const std::string folder = frame_.folder();
     std::optional<std::vector<std::string>> names = browse::readMp3Names(folder);
     if (!names) {
-        frame_.showError(QStringLiteral("Korvex v1.1 - IO Error"), platform::fromFileName(browse::accessErrorText(folder)));
+        frame_.showError(QStringLiteral("Korvex v1.1 - IO Error"),
+                         platform::fromFileName(browse::accessErrorText(folder)));
         return;
     }
     const std::size_t count = names->size();

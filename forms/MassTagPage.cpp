@@ -89,11 +89,10 @@ MassTagPage::MassTagPage(RunFrame& runs, QWidget* parent)
     applyButton_->setFont(applyFont);
     platform::setColour(applyButton_, QPalette::ButtonText, QColor(128, 255, 0), platform::Shown::WhileEnabled);
     applyButton_->setEnabled(false);
-    connect(applyButton_, &QPushButton::clicked, this,
-            platform::guarded([this] { runs_.run(*animation_, batch::massTagJob(settings())); }));
-    QGroupBox* warning = batchpage::warningBox(startPanel, "GroupBox2", {10, 62},
-                                               {QStringLiteral("Nadstavenie Tagov"), QStringLiteral("   aplikujete na "),
-                                                QStringLiteral("súbory v "), QStringLiteral("zadanom priečinku !")});
+    connect(applyButton_, &QPushButton::clicked, this, platform::guarded([this] { startRun(); }));
+    const QStringList warningLines = {QStringLiteral("Nadstavenie Tagov"), QStringLiteral("   aplikujete na "),
+                                      QStringLiteral("súbory v "), QStringLiteral("zadanom priečinku !")};
+    QGroupBox* warning = batchpage::warningBox(startPanel, "GroupBox2", {10, 62}, warningLines);
     batchpage::label(warning, "Label16", QString(), {8, 80});
     animation_ = new RunAnimation(warning, "AVIGroupBox", QRect(0, 0, 113, 97), "Animate1");
 }
@@ -161,6 +160,11 @@ void MassTagPage::applyRow(std::size_t index)
     // The button is disabled once no field is enabled; only a tick enables it.
     if (std::none_of(rows_.begin(), rows_.end(), [](const Row& r) { return r.field->isEnabled(); }))
         applyButton_->setEnabled(false);
+}
+
+void MassTagPage::startRun()
+{
+    runs_.run(*animation_, batch::massTagJob(settings()));
 }
 
 batch::MassTagSettings MassTagPage::settings() const

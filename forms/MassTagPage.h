@@ -26,6 +26,7 @@ public:
 private:
     void makeRows(QGroupBox* rowsBox);
     void applyRow(std::size_t row);
+    void startRun();
     // The only place that knows the fields of the run.
     batch::MassTagSettings settings() const;
 

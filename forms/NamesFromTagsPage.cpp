@@ -23,12 +23,16 @@ NamesFromTagsPage::NamesFromTagsPage(RunFrame& runs, QWidget* parent)
     blanksToUnderscores_ = rule.underscores;
 
     QPushButton* start = batchpage::startButton(this, "Button3", QStringLiteral("Premenuj"), QRect(340, 14, 113, 41));
-    connect(start, &QPushButton::clicked, this, platform::guarded([this] {
-                runs_.run(*animation_, batch::namesFromTagsJob({platform::toFileName(delimiter_->text()),
-                                                                blanksToUnderscores_->isChecked()}));
-            }));
-    QGroupBox* warning = batchpage::warningBox(this, "GroupBox6", {340, 66},
-                                               {QStringLiteral("Tieto nadstavenia"), QStringLiteral("      aplikujete na"),
-                                                QStringLiteral("    súbory v "), QStringLiteral("zvolenom priečinku!")});
+    connect(start, &QPushButton::clicked, this, platform::guarded([this] { startRun(); }));
+    const QStringList warningLines = {QStringLiteral("Tieto nadstavenia"), QStringLiteral("      aplikujete na"),
+                                      QStringLiteral("    súbory v "), QStringLiteral("zvolenom priečinku!")};
+    QGroupBox* warning = batchpage::warningBox(this, "GroupBox6", {340, 66}, warningLines);
     animation_ = new RunAnimation(this, "AVIGroupBox3", warning->geometry(), "Animate3");
+}
+
+void NamesFromTagsPage::startRun()
+{
+    const batch::NamesFromTagsSettings settings{platform::toFileName(delimiter_->text()),
+                                                blanksToUnderscores_->isChecked()};
+    runs_.run(*animation_, batch::namesFromTagsJob(settings));
 }

@@ -15,6 +15,8 @@ public:
     NamesFromTagsPage(RunFrame& runs, QWidget* parent);
 
 private:
+    void startRun();
+
     RunFrame& runs_;
     QLineEdit* delimiter_ = nullptr;
     QCheckBox* blanksToUnderscores_ = nullptr;

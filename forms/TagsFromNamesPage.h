@@ -20,6 +20,8 @@ public:
     void folderListed(int files);
 
 private:
+    void startRun();
+
     RunFrame& runs_;
     QLineEdit* delimiter_ = nullptr;
     QCheckBox* underscoresToBlanks_ = nullptr;
