@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSettings>
 #include <QTest>
@@ -102,6 +103,22 @@ public:
     void click(const char* name) const { QTest::mouseClick(&find(name), Qt::LeftButton); }
     QAction& action(const char* name) const { return control<QAction>(main(), name); }
 
+    // Types into a field as a person would, over what it held: all of it
+    // selected, then one key for each character (Delete when there is none).
+    static void typeInto(QWidget& field, const QString& text)
+    {
+        field.setFocus();
+        QLineEdit* line = qobject_cast<QLineEdit*>(&field);
+        if (auto* box = qobject_cast<QComboBox*>(&field))
+            line = box->lineEdit();
+        if (line)
+            line->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(&field, Qt::Key_Delete);
+        for (const QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, &field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+
     // Chooses an item of a combo box from its list, as opening the list,
     // moving to the item and pressing Enter do.
     static void chooseItem(QComboBox& box, int index)
@@ -170,6 +187,26 @@ public:
         files.clearSelection();
         files.scrollToItem(item);
         QTest::mouseClick(files.viewport(), Qt::LeftButton, {}, files.visualItemRect(item).center());
+    }
+
+    // Edits a row's caption in place, as F2, typing and Enter do.
+    void editCaption(int row, const QString& text) const
+    {
+        QListWidget& files = list();
+        clickRow(row);
+        QTest::keyClick(&files, Qt::Key_F2);
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* candidate : files.viewport()->findChildren<QLineEdit*>()) {
+            if (candidate->isVisibleTo(files.viewport()))
+                editor = candidate;
+        }
+        if (!editor)
+            qFatal("no caption editor opened");
+        typeInto(*editor, text);
+        // The view takes the text and closes the editor once the key is over.
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // The status bar's panels: 0 the count, 1 a size or a run's status.

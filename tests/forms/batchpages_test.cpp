@@ -40,15 +40,6 @@ Run runOf(Tab tab)
     return {};
 }
 
-// Types into a field as a person would, over what it held.
-void typeInto(QLineEdit& field, const QString& text)
-{
-    field.selectAll();
-    QTest::keyClick(&field, Qt::Key_Delete);
-    for (const QChar ch : text)
-        QTest::sendKeyEvent(QTest::Click, &field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-}
-
 // Starts a run with its button; the mass tag run gets its artist row
 // ticked and filled first, so that its button is enabled.
 void start(FormsFixture& f, Tab tab, const QString& artist = QStringLiteral("Nova"))
@@ -56,7 +47,7 @@ void start(FormsFixture& f, Tab tab, const QString& artist = QStringLiteral("Nov
     if (tab == Tab::Mass) {
         if (!f.find<QCheckBox>("MassArtistCheckBox").isChecked())
             f.click("MassArtistCheckBox");
-        typeInto(f.find<QLineEdit>("MassArtistEdit"), artist);
+        FormsFixture::typeInto(f.find<QLineEdit>("MassArtistEdit"), artist);
     }
     QVERIFY(f.find(runOf(tab).button).isEnabled());
     f.click(runOf(tab).button);
@@ -261,13 +252,13 @@ void BatchPagesTest::massTagWritesTickedFieldsOnly()
     f.chooseFolder(f.work());
 
     f.click("MassTitleCheckBox");
-    typeInto(f.find<QLineEdit>("MassTitleEdit"), QStringLiteral("Nová"));
+    FormsFixture::typeInto(f.find<QLineEdit>("MassTitleEdit"), QStringLiteral("Nová"));
     f.click("MassGenreCheckBox");
     QComboBox& genre = f.find<QComboBox>("MassGenreComboBox");
     FormsFixture::chooseItem(genre, genre.findText(QStringLiteral("Techno-Industrial ")));
     // A row unticked again keeps its text, which is not written.
     f.click("MassAlbumCheckBox");
-    typeInto(f.find<QLineEdit>("MassAlbumEdit"), QStringLiteral("not ticked"));
+    FormsFixture::typeInto(f.find<QLineEdit>("MassAlbumEdit"), QStringLiteral("not ticked"));
     f.click("MassAlbumCheckBox");
     QCOMPARE(f.find<QLineEdit>("MassAlbumEdit").text(), QStringLiteral("not ticked"));
     f.click("MassApplyTagBtn");
@@ -292,7 +283,7 @@ void BatchPagesTest::massTagWritesEveryRowInItsPlace()
                              QStringLiteral("Komentár"), QStringLiteral("2002")};
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         f.click(rows[i].first);
-        typeInto(f.find<QLineEdit>(rows[i].second), texts[i]);
+        FormsFixture::typeInto(f.find<QLineEdit>(rows[i].second), texts[i]);
     }
     f.click("MassGenreCheckBox");
     QComboBox& genre = f.find<QComboBox>("MassGenreComboBox");
@@ -314,7 +305,7 @@ void BatchPagesTest::tagsFromNamesReadsTheTabSettings()
     FormsFixture f;
     writeBytes(f.path("My_Band+Big_Hit.mp3"), kAudio);
     f.chooseFolder(f.work());
-    typeInto(f.find<QLineEdit>("DelimiterEdit"), QStringLiteral("+"));
+    FormsFixture::typeInto(f.find<QLineEdit>("DelimiterEdit"), QStringLiteral("+"));
     f.click("ConvertUnderScoresCheckBox");
     start(f, Tab::FromNames);
     const std::string tail = readBytes(f.path("My_Band+Big_Hit.mp3")).substr(kAudio.size());
@@ -329,7 +320,7 @@ void BatchPagesTest::renameRunCountsAndReloads()
     writeBytes(f.path("b.mp3"), kAudio);
     writeBytes(f.path("c.mp3"), kAudio + RecordBuilder().title("Hit").artist("Pop Star").bytes());
     f.chooseFolder(f.work());
-    typeInto(f.find<QLineEdit>("DelimiterEdit2"), QStringLiteral("~"));
+    FormsFixture::typeInto(f.find<QLineEdit>("DelimiterEdit2"), QStringLiteral("~"));
     f.click("ConvertUnderScoresCheckBox2");
     start(f, Tab::Rename);
 

@@ -70,7 +70,6 @@ private slots:
 
 private:
     void list(const std::vector<std::pair<std::string, std::string>>& files);
-    void typeInto(QWidget* field, const QString& text);
     // A key in a field, which makes the tag writable without changing it.
     void touch(const char* field);
     bool shows(const char* box) const { return !f->find<QGroupBox>(box).isHidden(); }
@@ -100,19 +99,6 @@ void EditorPageTest::list(const std::vector<std::pair<std::string, std::string>>
     for (const auto& [name, bytes] : files)
         writeBytes(f->path(name), bytes);
     f->chooseFolder(f->work());
-}
-
-void EditorPageTest::typeInto(QWidget* field, const QString& text)
-{
-    field->setFocus();
-    if (auto* line = qobject_cast<QLineEdit*>(field))
-        line->selectAll();
-    else if (auto* box = qobject_cast<QComboBox*>(field))
-        box->lineEdit()->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(field, Qt::Key_Delete);
-    for (const QChar ch : text)
-        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
 void EditorPageTest::touch(const char* field)
@@ -273,14 +259,14 @@ void EditorPageTest::fileWithoutTagOffersToCreateOne()
     QCOMPARE(readBytes(f->path("a.mp3")), before);
 
     // The first write appends the tag.
-    typeInto(&edit("TitleEdit"), QStringLiteral("Nova"));
+    FormsFixture::typeInto(edit("TitleEdit"), QStringLiteral("Nova"));
     QVERIFY(writeButton().isEnabled());
     f->click("WriteTagBtn");
     QCOMPARE(readBytes(f->path("a.mp3")), before + RecordBuilder().title("Nova", ' ').artist("", ' ').album("", ' ')
                                                       .year("", ' ').comment("", ' ').genre(255).bytes());
 
     // The second write replaces the first tag: the file grew once.
-    typeInto(&edit("TitleEdit"), QStringLiteral("Luna"));
+    FormsFixture::typeInto(edit("TitleEdit"), QStringLiteral("Luna"));
     f->click("WriteTagBtn");
     const std::string after = readBytes(f->path("a.mp3"));
     QCOMPARE(after.size(), before.size() + 128);
@@ -292,7 +278,7 @@ void EditorPageTest::writeReplacesExactlyTheLastRecord()
 {
     list({{"a.mp3", kAudio + novaRecord()}});
     f->clickRow(0);
-    typeInto(&edit("ArtistEdit"), QStringLiteral("  Luna "));
+    FormsFixture::typeInto(edit("ArtistEdit"), QStringLiteral("  Luna "));
     f->click("WriteTagBtn");
     // Blanks typed around a text are written as typed.
     QCOMPARE(readBytes(f->path("a.mp3")),
@@ -335,7 +321,7 @@ void EditorPageTest::genreTextsToNumbers()
         FormsFixture::chooseItem(box, index);
         QVERIFY(!box.view()->isVisible());
     } else {
-        typeInto(&box, text);
+        FormsFixture::typeInto(box, text);
         QFETCH(bool, enter);
         if (enter)
             QTest::keyClick(&box, Qt::Key_Return);
@@ -372,7 +358,7 @@ void EditorPageTest::keysAndChangesEnableTheWrite()
     // Items are sorted, the typed text never joins them.
     QCOMPARE(genre().itemText(0), QStringLiteral("Acapella"));
     QVERIFY(genre().findText(QStringLiteral("JazzHouse")) >= 0);
-    typeInto(&genre(), QStringLiteral("Mine"));
+    FormsFixture::typeInto(genre(), QStringLiteral("Mine"));
     QTest::keyClick(&genre(), Qt::Key_Return);
     QCOMPARE(genre().count(), 146);
 }
@@ -381,9 +367,9 @@ void EditorPageTest::fieldsTakeSlovakLetters()
 {
     list({{"a.mp3", kAudio + novaRecord()}});
     f->clickRow(0);
-    typeInto(&edit("TitleEdit"), QStringLiteral("Ľúbostná Ж"));
+    FormsFixture::typeInto(edit("TitleEdit"), QStringLiteral("Ľúbostná Ж"));
     QCOMPARE(edit("TitleEdit").text(), QStringLiteral("Ľúbostná ")); // Cyrillic has no Windows-1250 byte
-    typeInto(&edit("YearEdit"), QStringLiteral("199912"));
+    FormsFixture::typeInto(edit("YearEdit"), QStringLiteral("199912"));
     QCOMPARE(edit("YearEdit").text(), QStringLiteral("1999"));
     f->click("WriteTagBtn");
     const std::string bytes = readBytes(f->path("a.mp3"));
@@ -431,21 +417,13 @@ void EditorPageTest::listKeysAndDoubleClick()
 void EditorPageTest::enterEndingACaptionEditPlaysNothing()
 {
     list({{"a.mp3", kAudio + novaRecord()}});
-    f->clickRow(0);
-    QListWidget& files = f->list();
-    QTest::keyClick(&files, Qt::Key_F2);
-    QLineEdit* editor = files.viewport()->findChild<QLineEdit*>();
-    QVERIFY(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, QStringLiteral("b.mp3"));
     // Enter ends the edit; the key is not the list's, so nothing plays.
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
-    QCOMPARE(files.item(0)->text(), QStringLiteral("b.mp3"));
+    f->editCaption(0, QStringLiteral("b.mp3"));
+    QCOMPARE(f->list().item(0)->text(), QStringLiteral("b.mp3"));
     QVERIFY(opened.isEmpty());
-    // Afterwards Enter on the list plays the file as before.
-    QTest::keyClick(&files, Qt::Key_Return);
-    QCOMPARE(opened.size(), 1);
+    // Afterwards Enter on the list plays the file, by its new name.
+    QTest::keyClick(&f->list(), Qt::Key_Return);
+    QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(f->path("b.mp3")))});
 }
 
 void EditorPageTest::nameThatIsNotUtf8()
@@ -471,7 +449,7 @@ void EditorPageTest::failedReadReturnsToNoFile()
     const QString sizeOfA = f->status(1);
     QProgressBar& progress = f->find<QProgressBar>("ProgressBar1");
     progress.setValue(40);
-    typeInto(&edit("TitleEdit"), QStringLiteral("Edited"));
+    FormsFixture::typeInto(edit("TitleEdit"), QStringLiteral("Edited"));
 
     std::filesystem::remove(f->path("b.mp3"));
     f->clickRow(1);
@@ -546,7 +524,7 @@ void EditorPageTest::failedWriteLeavesFileAndFlag()
     list({{"a.mp3", kAudio}});
     f->clickRow(0);
     f->click("CreateTagBtn");
-    typeInto(&edit("TitleEdit"), QStringLiteral("Nova"));
+    FormsFixture::typeInto(edit("TitleEdit"), QStringLiteral("Nova"));
 
     // A size limit that lets half the record through, as a disk filling up would.
     rlimit old{};
@@ -578,7 +556,7 @@ void EditorPageTest::editorNeverWritesAnotherFile()
 {
     list({{"a.mp3", kAudio + novaRecord()}, {"b.mp3", kAudio + novaRecord(3)}});
     f->clickRow(0);
-    typeInto(&edit("TitleEdit"), QStringLiteral("For a"));
+    FormsFixture::typeInto(edit("TitleEdit"), QStringLiteral("For a"));
 
     // The mouse went down on b.mp3 and came up beside it: b.mp3 is
     // selected, but was not read. The fields still go to the file they came
@@ -641,8 +619,8 @@ void EditorPageTest::rename()
         files.push_back({other.toStdString(), "other"});
     list(files);
     f->clickRow(f->listed().indexOf(name));
-    typeInto(&edit("ArtistEdit"), artist);
-    typeInto(&edit("TitleEdit"), title);
+    FormsFixture::typeInto(edit("ArtistEdit"), artist);
+    FormsFixture::typeInto(edit("TitleEdit"), title);
     f->click("RenameFileBtn");
 
     // The tag is written first, whatever became of the name.

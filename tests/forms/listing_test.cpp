@@ -2,7 +2,6 @@
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include <filesystem>
@@ -18,28 +17,6 @@ void makeFiles(const std::string& folder, std::initializer_list<const char*> nam
 bool shows(const FormsFixture& f, const char* box)
 {
     return !f.find<QGroupBox>(box).isHidden();
-}
-
-// Edits a row's caption in place, as F2, typing and Enter do.
-void editCaption(const FormsFixture& f, int row, const QString& text)
-{
-    QListWidget& files = f.list();
-    f.clickRow(row);
-    QTest::keyClick(&files, Qt::Key_F2);
-    QLineEdit* editor = nullptr;
-    for (QLineEdit* candidate : files.viewport()->findChildren<QLineEdit*>()) {
-        if (candidate->isVisibleTo(files.viewport()))
-            editor = candidate;
-    }
-    if (!editor)
-        qFatal("no caption editor opened");
-    editor->selectAll();
-    for (const QChar ch : text)
-        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    // The view takes the text and closes the editor once the key is over.
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
@@ -197,8 +174,8 @@ void ListingTest::nameBytesAreKept()
     // An edited caption is what the other tabs then take as the name.
     writeBytes(f.path("nov\xC3\xA9.mp3"), "y");
     writeBytes(f.path("in\xC3\xA1.mp3"), "y");
-    editCaption(f, latinRow, QStringLiteral("nové.mp3"));
-    editCaption(f, utf8Row, QStringLiteral("iná.mp3"));
+    f.editCaption(latinRow, QStringLiteral("nové.mp3"));
+    f.editCaption(utf8Row, QStringLiteral("iná.mp3"));
     QCOMPARE(f.list().item(latinRow)->text(), QStringLiteral("nové.mp3"));
     QCOMPARE(f.list().item(utf8Row)->text(), QStringLiteral("iná.mp3"));
     f.click("SetTagsByFileBtn");
