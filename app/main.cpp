@@ -1,4 +1,4 @@
-#include "forms/Main.h"
+#include "forms/MainWindow.h"
 #include "forms/Startup.h"
 #include "platform/Application.h"
 #include "platform/Logo.h"

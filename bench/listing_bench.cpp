@@ -1,21 +1,18 @@
 // Listing a folder of 50,000 MP3 files among 100,000 entries: what the
 // program does (read, filter, order by the locale's collation with sort keys
-// computed once, and the full ScanDirectory into the list) against a bare
+// computed once, and the whole listing into the window's list) against a bare
 // readdir loop with a plain byte sort of the same names. Then what a user
 // does with the filled list: select a row and bring it into view.
 
 #include "ListingFixture.h"
+#include "WindowFixture.h"
 
 #include "browse/Listing.h"
-#include "forms/DirForm.h"
-#include "forms/Main.h"
-#include "forms/Startup.h"
 #include "platform/Application.h"
-#include "platform/FolderList.h"
+#include "platform/Controls.h"
 #include "platform/NameOrder.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QListWidget>
 
 #include <algorithm>
@@ -59,7 +56,7 @@ void BM_ListingInLocaleOrder(benchmark::State& state)
         QStringList captions;
         captions.reserve(static_cast<qsizetype>(names->size()));
         for (const std::string& name : *names)
-            captions.append(QFile::decodeName(QByteArray::fromStdString(name)));
+            captions.append(platform::fromFileName(name));
         benchmark::DoNotOptimize(order.order(captions).data());
     }
     state.SetItemsProcessed(state.iterations() * kMp3Files);
@@ -71,35 +68,34 @@ std::unique_ptr<TMainForm> forms;
 TMainForm& mainForm()
 {
     if (!forms) {
-        forms = createForms();
-        SelectDirectoryForm->DirectoryListBox->setDirectory(folder());
+        forms = bench::windowOn(folder());
         forms->show();
     }
     return *forms;
 }
 
-// The whole ScanDirectory: the listing, one insertion into ListView, the
-// status panels.
+// The whole listing, as the refresh button starts it: the folder read, one
+// insertion into ListView, the status panels.
 void BM_ScanDirectory(benchmark::State& state)
 {
     TMainForm& form = mainForm();
     for (auto _ : state) {
-        form.ScanDirectory();
-        if (form.ListCount() != kMp3Files)
+        bench::listFolder(form);
+        if (bench::fileList(form).count() != kMp3Files)
             state.SkipWithError("wrong count");
     }
     state.SetItemsProcessed(state.iterations() * kMp3Files);
 }
 
-// As the user meets it: ScanDirectory and the window's first drawing of the
+// As the user meets it: the listing and the window's first drawing of the
 // filled list, which lays out its rows.
 void BM_ScanDirectoryDrawn(benchmark::State& state)
 {
     TMainForm& form = mainForm();
     for (auto _ : state) {
-        form.ScanDirectory();
+        bench::listFolder(form);
         QCoreApplication::processEvents();
-        if (form.ListCount() != kMp3Files)
+        if (bench::fileList(form).count() != kMp3Files)
             state.SkipWithError("wrong count");
     }
     state.SetItemsProcessed(state.iterations() * kMp3Files);
@@ -110,14 +106,15 @@ void BM_ScanDirectoryDrawn(benchmark::State& state)
 void BM_SelectAndShowRowOfFilledList(benchmark::State& state)
 {
     TMainForm& form = mainForm();
-    form.ScanDirectory();
+    bench::listFolder(form);
+    QListWidget& list = bench::fileList(form);
     std::mt19937 random(7);
     std::uniform_int_distribution<int> rows(0, kMp3Files - 1);
     for (auto _ : state) {
         const int row = rows(random);
-        form.ListView->setCurrentRow(row);
-        form.ListView->scrollToItem(form.ListView->item(row));
-        benchmark::DoNotOptimize(form.ListView->viewport()->grab());
+        list.setCurrentRow(row);
+        list.scrollToItem(list.item(row));
+        benchmark::DoNotOptimize(list.viewport()->grab());
     }
 }
 

@@ -5,15 +5,11 @@
 // counted until the window has drawn the filled list.
 
 #include "ListingFixture.h"
+#include "WindowFixture.h"
 
-#include "forms/DirForm.h"
-#include "forms/Main.h"
-#include "forms/Startup.h"
 #include "platform/Application.h"
-#include "platform/FolderList.h"
 
 #include <QCoreApplication>
-#include <QListWidget>
 
 #include <fstream>
 #include <memory>
@@ -45,8 +41,7 @@ std::unique_ptr<TMainForm> forms;
 
 void BM_ScanDirectoryPeakMemory(benchmark::State& state)
 {
-    forms = createForms();
-    SelectDirectoryForm->DirectoryListBox->setDirectory(bench::listingFolder());
+    forms = bench::windowOn(bench::listingFolder());
     forms->show();
     QCoreApplication::processEvents();
     for (auto _ : state) {
@@ -54,11 +49,11 @@ void BM_ScanDirectoryPeakMemory(benchmark::State& state)
         // Without the reset the mark may still stand at the making of the
         // folder; the growth is then a lower bound, and says so.
         const bool reset = resetPeak();
-        forms->ScanDirectory();
+        bench::listFolder(*forms);
         QCoreApplication::processEvents();
         const double peak = statusBytes("VmHWM");
         const double after = statusBytes("VmRSS");
-        if (forms->ListCount() != bench::kListedMp3Files)
+        if (bench::fileList(*forms).count() != bench::kListedMp3Files)
             state.SkipWithError("wrong count");
         constexpr double kMiB = 1024.0 * 1024.0;
         state.counters["rss_before_MiB"] = before / kMiB;

@@ -1,6 +1,6 @@
 // A whole batch run through the window over 10,000 files, started as the
-// click on its button starts it (the handler reads the tab's fields and
-// calls RunBatch), against the same per-file steps called alone over the
+// click on its button starts it (the page reads its fields and makes the
+// run), against the same per-file steps called alone over the
 // same listed files in the same order. The difference is what the window
 // costs: report lines, status text, progress bar, the animation and the
 // drawing of all of it. The rename run also lists the folder again at its
@@ -8,17 +8,15 @@
 // followed by that listing.
 
 #include "BenchSupport.h"
+#include "WindowFixture.h"
 
 #include "batch/MassTag.h"
 #include "batch/NamesFromTags.h"
 #include "batch/Outcome.h"
 #include "batch/TagsFromNames.h"
 #include "files/Paths.h"
-#include "forms/DirForm.h"
-#include "forms/Main.h"
-#include "forms/Startup.h"
 #include "platform/Application.h"
-#include "platform/FolderList.h"
+#include "platform/Controls.h"
 #include "platform/MessageBox.h"
 
 #include <QCheckBox>
@@ -48,14 +46,12 @@ std::unique_ptr<TMainForm> forms;
 TMainForm& mainForm()
 {
     if (!forms) {
-        forms = createForms();
-        // As the folder dialog's OK leaves it: the folder chosen and current.
-        SelectDirectoryForm->DirectoryListBox->setDirectory(scratch().path().string());
+        forms = bench::windowOn(scratch().path().string());
         forms->show();
         // The mass tag run writes the artist row only.
-        forms->PageControl1->setCurrentWidget(forms->TabSheet2);
-        forms->MassArtistEdit->setText(QStringLiteral("Nova"));
-        forms->MassArtistCheckBox->click();
+        bench::control<QTabWidget>(*forms, "PageControl1").setCurrentWidget(&bench::control(*forms, "TabSheet2"));
+        bench::control<QLineEdit>(*forms, "MassArtistEdit").setText(QStringLiteral("Nova"));
+        bench::control<QCheckBox>(*forms, "MassArtistCheckBox").click();
     }
     return *forms;
 }
@@ -63,19 +59,21 @@ TMainForm& mainForm()
 // Half tagged, half untagged files under their first names, listed in the
 // window, and the run's tab on top, all outside the timed part. Answers the
 // listed files' paths in the order of the list.
-std::vector<std::string> freshFolder(benchmark::State& state, QWidget* page)
+std::vector<std::string> freshFolder(benchmark::State& state, const char* page)
 {
     state.PauseTiming();
     TMainForm& form = mainForm();
     bench::makeFixture(scratch().path(), kFiles);
-    form.ScanDirectory();
-    form.PageControl1->setCurrentWidget(page);
+    bench::listFolder(form);
+    bench::control<QTabWidget>(form, "PageControl1").setCurrentWidget(&bench::control(form, page));
     QCoreApplication::processEvents();
+    const QListWidget& list = bench::fileList(form);
     std::vector<std::string> paths;
-    paths.reserve(static_cast<std::size_t>(form.ListCount()));
-    const std::string folder = form.SelectedFolder();
-    for (int row = 0; row < form.ListCount(); ++row)
-        paths.push_back(files::pathInFolder(folder, form.ListFileName(row)));
+    paths.reserve(static_cast<std::size_t>(list.count()));
+    const std::string folder = bench::control<platform::DirectoryList>(form, "DirectoryListBox").directory();
+    // The fixture's names are plain ASCII: their captions are their bytes.
+    for (int row = 0; row < list.count(); ++row)
+        paths.push_back(files::pathInFolder(folder, platform::toFileName(list.item(row)->text())));
     if (static_cast<int>(paths.size()) != kFiles)
         state.SkipWithError("the fixture was not listed");
     errorBoxes = 0;
@@ -87,21 +85,20 @@ std::vector<std::string> freshFolder(benchmark::State& state, QWidget* page)
 // measured something else than a whole run.
 void checkRun(benchmark::State& state, const QString& summary)
 {
-    TMainForm& form = mainForm();
-    const int lines = form.OutPutBox->count();
+    const QListWidget& report = bench::control<QListWidget>(mainForm(), "OutPutBox");
+    const int lines = report.count();
     if (errorBoxes != 0)
         state.SkipWithError("an error box was shown");
-    else if (lines == 0 || form.OutPutBox->item(lines - 1)->text() != summary)
+    else if (lines == 0 || report.item(lines - 1)->text() != summary)
         state.SkipWithError("the run did not end with its summary");
 }
 
-void windowRun(benchmark::State& state, QWidget* TMainForm::*page, QPushButton* TMainForm::*button,
-               const QString& summary)
+void windowRun(benchmark::State& state, const char* page, const char* button, const QString& summary)
 {
     TMainForm& form = mainForm();
     for (auto _ : state) {
-        freshFolder(state, form.*page);
-        (form.*button)->click();
+        freshFolder(state, page);
+        bench::control<QPushButton>(form, button).click();
         // Until the window shows how the run ended.
         QCoreApplication::processEvents();
         state.PauseTiming();
@@ -112,11 +109,10 @@ void windowRun(benchmark::State& state, QWidget* TMainForm::*page, QPushButton* 
 }
 
 template <typename Step>
-void stepsAlone(benchmark::State& state, QWidget* TMainForm::*page, Step step)
+void stepsAlone(benchmark::State& state, const char* page, Step step)
 {
-    TMainForm& form = mainForm();
     for (auto _ : state) {
-        const std::vector<std::string> paths = freshFolder(state, form.*page);
+        const std::vector<std::string> paths = freshFolder(state, page);
         for (const std::string& path : paths)
             benchmark::DoNotOptimize(step(path));
     }
@@ -134,30 +130,30 @@ void BM_MassTagSteps(benchmark::State& state)
     settings.fields.artist = "Nova";
     settings.setArtist = true;
     const batch::TagPatch patch = batch::massTagPatch(settings);
-    stepsAlone(state, &TMainForm::TabSheet2, [&](const std::string& path) { return batch::massTagFile(path, patch); });
+    stepsAlone(state, "TabSheet2", [&](const std::string& path) { return batch::massTagFile(path, patch); });
 }
 
 void BM_MassTagWindow(benchmark::State& state)
 {
-    windowRun(state, &TMainForm::TabSheet2, &TMainForm::MassApplyTagBtn, applied(kFiles));
+    windowRun(state, "TabSheet2", "MassApplyTagBtn", applied(kFiles));
 }
 
 void BM_TagsFromNamesSteps(benchmark::State& state)
 {
     const batch::TagsFromNamesSettings settings{"-", false};
-    stepsAlone(state, &TMainForm::TabSheet3,
+    stepsAlone(state, "TabSheet3",
                [&](const std::string& path) { return batch::tagsFromNameFile(path, settings); });
 }
 
 void BM_TagsFromNamesWindow(benchmark::State& state)
 {
-    windowRun(state, &TMainForm::TabSheet3, &TMainForm::SetTagsByFileBtn, applied(kFiles));
+    windowRun(state, "TabSheet3", "SetTagsByFileBtn", applied(kFiles));
 }
 
 void BM_NamesFromTagsSteps(benchmark::State& state)
 {
     const batch::NamesFromTagsSettings settings{"-", false};
-    stepsAlone(state, &TMainForm::TabSheet4,
+    stepsAlone(state, "TabSheet4",
                [&](const std::string& path) { return batch::nameFromTagFile(path, settings); });
 }
 
@@ -167,18 +163,18 @@ void BM_NamesFromTagsStepsThenList(benchmark::State& state)
     const batch::NamesFromTagsSettings settings{"-", false};
     TMainForm& form = mainForm();
     for (auto _ : state) {
-        const std::vector<std::string> paths = freshFolder(state, form.TabSheet4);
+        const std::vector<std::string> paths = freshFolder(state, "TabSheet4");
         for (const std::string& path : paths)
             benchmark::DoNotOptimize(batch::nameFromTagFile(path, settings));
-        form.ListView->clear();
-        form.ScanDirectory();
+        bench::fileList(form).clear();
+        bench::listFolder(form);
     }
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
 
 void BM_NamesFromTagsWindow(benchmark::State& state)
 {
-    windowRun(state, &TMainForm::TabSheet4, &TMainForm::Button3, renamed(kFiles));
+    windowRun(state, "TabSheet4", "Button3", renamed(kFiles));
 }
 
 } // namespace

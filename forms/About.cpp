@@ -1,5 +1,6 @@
 #include "forms/About.h"
 
+#include "platform/Controls.h"
 #include "platform/KeyPreview.h"
 #include "platform/Logo.h"
 
@@ -7,10 +8,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTextDocument>
 #include <QPushButton>
-
-TAboutForm* AboutForm = nullptr;
+#include <QTextDocument>
 
 namespace {
 
@@ -37,64 +36,48 @@ TAboutForm::TAboutForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint)
 {
-    AboutForm = this;
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("O Ondrelovi..."));
     setFixedSize(260, 273);
     move(415, 195);
 
     // Created from back to front; Button1 comes first in the tab order.
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 0, 260, 41);
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(platform::drawLogo(QSize(260, 43)));
+    auto* logo = platform::named(new QLabel(this), "Image1");
+    logo->setGeometry(0, 0, 260, 41);
+    logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    logo->setPixmap(platform::drawLogo(QSize(260, 43)));
 
-    Button1 = new QPushButton(QStringLiteral("Je to fajn..."), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(69, 246, 121, 25);
-    connect(Button1, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    closeButton_ = platform::button(this, "Button1", QStringLiteral("Je to fajn..."), QRect(69, 246, 121, 25));
+    connect(closeButton_, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(0, 41, 260, 200);
+    auto* panel = platform::named(new QFrame(this), "Panel1");
+    panel->setGeometry(0, 41, 260, 200);
 
-    Panel2 = new QLabel(QStringLiteral("Verzia 1.1 Sk - Vytvorená 27. 1. 2002"), Panel1);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setGeometry(0, 2, 260, 20);
-    Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel2->setLineWidth(2);
-    Panel2->setAlignment(Qt::AlignCenter);
+    auto* version =
+        platform::named(new QLabel(QStringLiteral("Verzia 1.1 Sk - Vytvorená 27. 1. 2002"), panel), "Panel2");
+    version->setGeometry(0, 2, 260, 20);
+    version->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    version->setLineWidth(2);
+    version->setAlignment(Qt::AlignCenter);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(0, 62, 260, 179);
-    QPalette memoColours = Memo1->palette();
-    memoColours.setColor(QPalette::Base, memoColours.color(QPalette::Button));
-    Memo1->setPalette(memoColours);
+    auto* text = platform::named(new QPlainTextEdit(this), "Memo1");
+    text->setGeometry(0, 62, 260, 179);
+    platform::setColour(text, QPalette::Base, text->palette().color(QPalette::Button));
     // Narrow margins let the thirteen lines fit without a scroll bar.
-    Memo1->document()->setDocumentMargin(2);
-    Memo1->setPlainText(kMemoLines.join(QLatin1Char('\n')));
+    text->document()->setDocumentMargin(2);
+    text->setPlainText(kMemoLines.join(QLatin1Char('\n')));
 
-    setTabOrder(Button1, Memo1);
-    new platform::KeyPreview(this, [this](char16_t& key) { FormKeyPress(key); });
-}
-
-TAboutForm::~TAboutForm()
-{
-    if (AboutForm == this)
-        AboutForm = nullptr;
-}
-
-void TAboutForm::FormKeyPress(char16_t& key)
-{
-    if (key == 27)
-        done(QDialog::Accepted);
+    setTabOrder(closeButton_, text);
+    // Esc closes the box wherever the focus is inside it.
+    new platform::KeyPreview(this, [this](char16_t& key) {
+        if (key == 27)
+            done(QDialog::Accepted);
+    });
 }
 
 void TAboutForm::keyPressEvent(QKeyEvent* event)
 {
-    // Esc was answered by FormKeyPress; the dialog's own Esc would cancel.
+    // Esc was answered by the key preview; the dialog's own Esc would cancel.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;
@@ -105,5 +88,5 @@ void TAboutForm::keyPressEvent(QKeyEvent* event)
 void TAboutForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    Button1->setFocus();
+    closeButton_->setFocus();
 }

@@ -2,9 +2,6 @@
 
 #include <QDialog>
 
-class QFrame;
-class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 
 // The About box: logo, version strip and a short text. Created once; what
@@ -12,20 +9,12 @@ class QPushButton;
 class TAboutForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutForm(QWidget* parent = nullptr);
-    ~TAboutForm() override;
-
-    QLabel* Image1 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QFrame* Panel1 = nullptr;
-    QLabel* Panel2 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-
-    void FormKeyPress(char16_t& key);
+    explicit TAboutForm(QWidget* parent);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
-};
 
-extern TAboutForm* AboutForm;
+private:
+    QPushButton* closeButton_;
+};

@@ -1,7 +1,7 @@
 #include "forms/DirForm.h"
 
-#include "forms/Main.h"
 #include "platform/Application.h"
+#include "platform/Controls.h"
 #include "platform/FolderList.h"
 #include "platform/KeyPreview.h"
 #include "platform/Registry.h"
@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-TSelectDirectoryForm* SelectDirectoryForm = nullptr;
+using platform::named;
 
 namespace {
 
@@ -20,92 +20,81 @@ const QString kLastDir = QStringLiteral("LastDir");
 
 } // namespace
 
-TSelectDirectoryForm::TSelectDirectoryForm(QWidget* parent)
+TSelectDirectoryForm::TSelectDirectoryForm(QLabel* folderLabel, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint)
 {
-    SelectDirectoryForm = this;
     setObjectName(QStringLiteral("SelectDirectoryForm"));
     setWindowTitle(QStringLiteral("Výber priečinku"));
     setFixedSize(248, 263);
 
-    Label1 = new QLabel(QStringLiteral("Zvolte priečinok ktorý chcete prehľadávať."), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->move(8, 8);
-    Label1->adjustSize();
+    platform::label(this, "Label1", QStringLiteral("Zvolte priečinok ktorý chcete prehľadávať."), {8, 8});
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Panel1->setGeometry(6, 32, 236, 193);
+    auto* panel = named(new QFrame(this), "Panel1");
+    panel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    panel->setGeometry(6, 32, 236, 193);
 
-    DirectoryListBox = new platform::DirectoryList(Panel1);
-    DirectoryListBox->setObjectName(QStringLiteral("DirectoryListBox"));
-    DirectoryListBox->setGeometry(8, 11, 220, 137);
+    folders_ = named(new platform::DirectoryList(panel), "DirectoryListBox");
+    folders_->setGeometry(8, 11, 220, 137);
 
-    DriveComboBox = new platform::DriveList(Panel1);
-    DriveComboBox->setObjectName(QStringLiteral("DriveComboBox"));
-    DriveComboBox->setGeometry(8, 160, 220, 19);
-    DriveComboBox->setDirectoryList(DirectoryListBox);
-    DirectoryListBox->setDriveList(DriveComboBox);
+    auto* drives = named(new platform::DriveList(panel), "DriveComboBox");
+    drives->setGeometry(8, 160, 220, 19);
+    drives->setDirectoryList(folders_);
+    folders_->setDriveList(drives);
 
     // Neither button answers Enter: the folder list opens a row with it.
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setGeometry(34, 233, 75, 25);
-    OKBtn->setAutoDefault(false);
-    ExitBtn = new QPushButton(QStringLiteral("Zruš"), this);
-    ExitBtn->setObjectName(QStringLiteral("ExitBtn"));
-    ExitBtn->setGeometry(138, 233, 75, 25);
-    ExitBtn->setAutoDefault(false);
+    QPushButton* ok = platform::button(this, "OKBtn", QStringLiteral("OK"), QRect(34, 233, 75, 25));
+    ok->setAutoDefault(false);
+    QPushButton* cancel = platform::button(this, "ExitBtn", QStringLiteral("Zruš"), QRect(138, 233, 75, 25));
+    cancel->setAutoDefault(false);
 
-    // The result is set before the click handler runs, so the dialog closes
+    // The result is set before the folder is stored, so the dialog closes
     // with OK even when storing the folder fails.
-    connect(OKBtn, &QPushButton::clicked, this, [this] {
+    connect(ok, &QPushButton::clicked, this, [this] {
         done(OkResult);
-        platform::runGuarded([this] { OKBtnClick(); });
+        platform::runGuarded([this] { storeLastFolder(); });
     });
-    connect(ExitBtn, &QPushButton::clicked, this, [this] { done(CancelResult); });
-    new platform::KeyPreview(this, [this](char16_t& key) { FormKeyPress(key); });
+    connect(cancel, &QPushButton::clicked, this, [this] { done(CancelResult); });
+    // Esc closes with the OK result, wherever the focus is in the dialog.
+    new platform::KeyPreview(this, [this](char16_t& key) {
+        if (key == 27)
+            done(OkResult);
+    });
 
-    // The main window's folder strip shows the selected folder from now on.
-    if (MainForm)
-        DirectoryListBox->setLinkedLabel(MainForm->DirectoryLabel);
+    folders_->setLinkedLabel(folderLabel);
 
     // A failure here is reported and the dialog is still created, on the
     // start-up folder.
     try {
-        FormCreate();
+        restoreLastFolder();
     } catch (...) {
         platform::showException();
     }
 }
 
-TSelectDirectoryForm::~TSelectDirectoryForm()
+std::string TSelectDirectoryForm::selectedFolder() const
 {
-    if (SelectDirectoryForm == this)
-        SelectDirectoryForm = nullptr;
+    return folders_->directory();
 }
 
-void TSelectDirectoryForm::FormCreate()
+void TSelectDirectoryForm::setSelectedFolder(const std::string& folder)
+{
+    folders_->setDirectory(folder);
+}
+
+void TSelectDirectoryForm::restoreLastFolder()
 {
     platform::Registry registry;
     if (!registry.openKey(false))
         return;
-    DirectoryListBox->setDirectory(registry.readFolder(kLastDir));
+    folders_->setDirectory(registry.readFolder(kLastDir));
 }
 
-void TSelectDirectoryForm::OKBtnClick()
+void TSelectDirectoryForm::storeLastFolder()
 {
     platform::Registry registry;
     registry.openKey(true);
-    registry.writeFolder(kLastDir, DirectoryListBox->directory());
-}
-
-void TSelectDirectoryForm::FormKeyPress(char16_t& key)
-{
-    if (key == 27)
-        done(OkResult);
+    registry.writeFolder(kLastDir, folders_->directory());
 }
 
 void TSelectDirectoryForm::reject()
@@ -115,7 +104,7 @@ void TSelectDirectoryForm::reject()
 
 void TSelectDirectoryForm::keyPressEvent(QKeyEvent* event)
 {
-    // Esc was answered by FormKeyPress; the dialog's own Esc would cancel.
+    // Esc was answered by the key preview; the dialog's own Esc would cancel.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;

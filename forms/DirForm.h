@@ -2,17 +2,16 @@
 
 #include <QDialog>
 
-class QFrame;
+#include <string>
+
 class QLabel;
-class QPushButton;
 
 namespace platform {
 class DirectoryList;
-class DriveList;
 } // namespace platform
 
-// The folder dialog. It owns the selected folder: the directory of
-// DirectoryListBox, which is the process's working directory at all times.
+// The folder dialog. It owns the selected folder: the directory of its
+// folder list, which is the process's working directory at all times.
 // Closing with OK (result 1) stores it as LastDir; Esc also closes with
 // result 1 but stores nothing; "Zruš" and the close box give result 2.
 class TSelectDirectoryForm : public QDialog {
@@ -21,25 +20,27 @@ public:
     static constexpr int OkResult = 1;
     static constexpr int CancelResult = 2;
 
-    explicit TSelectDirectoryForm(QWidget* parent = nullptr);
-    ~TSelectDirectoryForm() override;
+    // From its creation on, the folder label shows the selected folder,
+    // shortened to the label's width. Creation restores LastDir; a failure
+    // there is reported and the dialog stays on the start-up folder.
+    TSelectDirectoryForm(QLabel* folderLabel, QWidget* parent);
 
-    QLabel* Label1 = nullptr;
-    QFrame* Panel1 = nullptr;
-    platform::DirectoryList* DirectoryListBox = nullptr;
-    platform::DriveList* DriveComboBox = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* ExitBtn = nullptr;
-
-    void FormCreate();
-    void OKBtnClick();
-    void FormKeyPress(char16_t& key);
+    // The selected folder as file-system bytes, as the system reports the
+    // working directory (the root keeps its delimiter).
+    std::string selectedFolder() const;
+    // Goes back to a folder; throws platform::Error when it cannot be
+    // entered, and the selected folder stays.
+    void setSelectedFolder(const std::string& folder);
 
     void reject() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
-};
 
-extern TSelectDirectoryForm* SelectDirectoryForm;
+private:
+    void restoreLastFolder();
+    void storeLastFolder();
+
+    platform::DirectoryList* folders_ = nullptr;
+};

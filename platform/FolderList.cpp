@@ -3,11 +3,11 @@
 #include "browse/Listing.h"
 #include "files/Folder.h"
 #include "platform/Application.h"
+#include "platform/Controls.h"
 #include "platform/Error.h"
 #include "platform/NameOrder.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,11 +29,6 @@ constexpr int kIndentStep = 8;
 constexpr int kMaxIndentLevels = 12;
 constexpr int kDepthRole = Qt::UserRole + 1;
 constexpr int kPathRole = Qt::UserRole;
-
-QString decoded(const std::string& bytes)
-{
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
 
 // Rows of a fixed height, indented by their depth in the folder tree.
 class FolderRowDelegate : public QStyledItemDelegate {
@@ -164,7 +159,7 @@ void DirectoryList::rebuild()
         if (end > pos) {
             const std::string name = directory_.substr(pos, end - pos);
             path = joinFolder(path, name);
-            addRow(decoded(name), path, depth++, openIcon);
+            addRow(fromFileName(name), path, depth++, openIcon);
         }
         pos = end + 1;
     }
@@ -177,7 +172,7 @@ void DirectoryList::rebuild()
     QStringList names;
     names.reserve(static_cast<qsizetype>(subfolders.size()));
     for (const std::string& name : subfolders)
-        names.append(decoded(name));
+        names.append(fromFileName(name));
     for (const std::size_t i : NameOrder().order(names))
         addRow(names[static_cast<qsizetype>(i)], joinFolder(directory_, subfolders[i]), depth, closedIcon);
 
@@ -187,7 +182,7 @@ void DirectoryList::rebuild()
 void DirectoryList::updateLabel()
 {
     if (label_)
-        label_->setText(shortenFolder(decoded(directory_), label_->fontMetrics(), label_->width()));
+        label_->setText(shortenFolder(fromFileName(directory_), label_->fontMetrics(), label_->width()));
 }
 
 DriveList::DriveList(QWidget* parent)
@@ -225,7 +220,7 @@ QString DriveList::currentRoot() const
 
 void DriveList::followFolder(const std::string& folder)
 {
-    const QString root = QStorageInfo(decoded(folder)).rootPath();
+    const QString root = QStorageInfo(fromFileName(folder)).rootPath();
     if (root.isEmpty())
         return;
     lastFolder_[root] = folder;
@@ -244,7 +239,7 @@ void DriveList::chooseDrive(int index)
     if (following_ || !list_ || index < 0)
         return;
     const QString root = itemData(index).toString();
-    const std::string rootPath = QFile::encodeName(root).toStdString();
+    const std::string rootPath = toFileName(root);
     const auto last = lastFolder_.find(root);
     try {
         if (last == lastFolder_.end()) {

@@ -2,28 +2,31 @@
 
 // The forms of the program, made for one Qt test: its own working folder
 // (the start-up folder), its own XDG_CONFIG_HOME, and error boxes recorded
-// instead of shown. Use ONDREL_QTEST_MAIN instead of QTEST_MAIN, so that an
-// exception thrown in a handler reaches the application's default handler
-// as in the program.
+// instead of shown. Tests find the controls by their objectName and use them
+// as a person would.
 //
 //     FormsFixture f;
 //     writeBytes(f.path("a.mp3"), "...");
-//     f.chooseFolder(f.work());       // the folder dialog's folder, listed
-//     f.selectRow(0);                 // ListView's row 0 selected
-//     QCOMPARE(f.boxes.size(), 0u);   // no error box was shown
+//     f.chooseFolder(f.work());          // the folder dialog's folder, listed
+//     f.clickRow(0);                     // a click on ListView's row 0
+//     f.find<QLineEdit>("TitleEdit").text();
+//     QCOMPARE(f.boxes.size(), 0u);      // no error box was shown
 
+#include "QtTestMain.h"
 #include "TempDir.h"
-#include "browse/Listing.h"
 #include "files/Folder.h"
-#include "forms/About.h"
-#include "forms/DirForm.h"
-#include "forms/Main.h"
+#include "forms/MainWindow.h"
 #include "forms/Startup.h"
-#include "platform/Application.h"
 #include "platform/FolderList.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSettings>
 #include <QTest>
@@ -75,9 +78,56 @@ public:
 
     void createForms() { forms_ = ::createForms(); }
 
-    TMainForm& main() const { return *MainForm; }
-    TSelectDirectoryForm& dialog() const { return *SelectDirectoryForm; }
-    TAboutForm& about() const { return *AboutForm; }
+    QMainWindow& main() const { return *forms_; }
+    QDialog& folderDialog() const { return control<QDialog>(main(), "SelectDirectoryForm"); }
+    QDialog& about() const { return control<QDialog>(main(), "AboutForm"); }
+
+    // A control inside `parent` by its objectName; a missing one ends the
+    // test program, for no check could go on without it.
+    template <typename T = QWidget>
+    static T& control(const QObject& parent, const char* name)
+    {
+        T* found = parent.findChild<T*>(QLatin1String(name));
+        if (!found)
+            qFatal("no %s named %s in %s", T::staticMetaObject.className(), name, qPrintable(parent.objectName()));
+        return *found;
+    }
+    // A control of the main window.
+    template <typename T = QWidget>
+    T& find(const char* name) const
+    {
+        return control<T>(main(), name);
+    }
+
+    // A press of the left mouse button on a button, check box or label.
+    void click(const char* name) const { QTest::mouseClick(&find(name), Qt::LeftButton); }
+    QAction& action(const char* name) const { return control<QAction>(main(), name); }
+
+    // Types into a field as a person would, over what it held: all of it
+    // selected, then one key for each character (Delete when there is none).
+    static void typeInto(QWidget& field, const QString& text)
+    {
+        field.setFocus();
+        QLineEdit* line = qobject_cast<QLineEdit*>(&field);
+        if (auto* box = qobject_cast<QComboBox*>(&field))
+            line = box->lineEdit();
+        if (line)
+            line->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(&field, Qt::Key_Delete);
+        for (const QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, &field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+
+    // Chooses an item of a combo box from its list, as opening the list,
+    // moving to the item and pressing Enter do.
+    static void chooseItem(QComboBox& box, int index)
+    {
+        box.showPopup();
+        QAbstractItemView* items = box.view();
+        items->setCurrentIndex(items->model()->index(index, 0));
+        QTest::keyClick(items, Qt::Key_Return);
+    }
 
     // The test's own folder, as the system reports it; the working
     // directory when the forms were created.
@@ -101,21 +151,85 @@ public:
         return QSettings(configFile(), QSettings::IniFormat).value(QStringLiteral("LastDir"));
     }
 
-    // Makes the folder the dialog's folder (and the working directory), as
-    // opening it in the dialog and pressing OK would, then lists it.
-    void chooseFolder(const std::string& folder)
+    // The folder list of the folder dialog; its folder is the selected one.
+    platform::DirectoryList& folderList() const
     {
-        dialog().DirectoryListBox->setDirectory(folder);
-        main().ScanDirectory();
+        return control<platform::DirectoryList>(folderDialog(), "DirectoryListBox");
+    }
+    std::string selectedFolder() const { return folderList().directory(); }
+
+    // Makes the folder the dialog's folder (and the working directory), as
+    // opening it in the dialog would, then lists it with the refresh button.
+    void chooseFolder(const std::string& folder) const
+    {
+        folderList().setDirectory(folder);
+        click("RefreshDirectoryBtn");
     }
 
-    void selectRow(int row) { main().ListView->setCurrentRow(row); }
-
-    // Runs a handler that shows a modal dialog; action runs once the dialog
-    // is open and must close it.
-    static void whileModal(const std::function<void()>& open, const std::function<void()>& action)
+    QListWidget& list() const { return find<QListWidget>("ListView"); }
+    QStringList listed() const
     {
-        QTimer::singleShot(0, action);
+        QStringList captions;
+        for (int row = 0; row < list().count(); ++row)
+            captions << list().item(row)->text();
+        return captions;
+    }
+
+    // A click on a row of the list. A click on the row already selected
+    // would also start editing its caption a moment later; these tests want
+    // the click alone, so the row is not selected before.
+    void clickRow(int row) const
+    {
+        QListWidget& files = list();
+        QListWidgetItem* item = files.item(row);
+        if (!item)
+            qFatal("no row %d in the list", row);
+        files.clearSelection();
+        files.scrollToItem(item);
+        QTest::mouseClick(files.viewport(), Qt::LeftButton, {}, files.visualItemRect(item).center());
+    }
+
+    // Edits a row's caption in place, as F2, typing and Enter do.
+    void editCaption(int row, const QString& text) const
+    {
+        QListWidget& files = list();
+        clickRow(row);
+        QTest::keyClick(&files, Qt::Key_F2);
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* candidate : files.viewport()->findChildren<QLineEdit*>()) {
+            if (candidate->isVisibleTo(files.viewport()))
+                editor = candidate;
+        }
+        if (!editor)
+            qFatal("no caption editor opened");
+        typeInto(*editor, text);
+        // The view takes the text and closes the editor once the key is over.
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The status bar's panels: 0 the count, 1 a size or a run's status.
+    QString status(int panel) const
+    {
+        return find<QLabel>(QStringLiteral("StatusBarPanel%1").arg(panel).toLatin1().constData()).text();
+    }
+
+    // The lines of the batch report.
+    QStringList report() const
+    {
+        const QListWidget& box = find<QListWidget>("OutPutBox");
+        QStringList lines;
+        for (int i = 0; i < box.count(); ++i)
+            lines << box.item(i)->text();
+        return lines;
+    }
+
+    // Runs an action that shows a modal dialog; `inside` runs once the
+    // dialog is open and must close it.
+    static void whileModal(const std::function<void()>& open, const std::function<void()>& inside)
+    {
+        QTimer::singleShot(0, inside);
         open();
     }
 
@@ -131,11 +245,3 @@ private:
     platform::ErrorBoxHandler previousHandler_;
     std::unique_ptr<TMainForm> forms_;
 };
-
-#define ONDREL_QTEST_MAIN(TestObject)                     \
-    int main(int argc, char** argv)                       \
-    {                                                     \
-        platform::Application app(argc, argv);            \
-        TestObject test;                                  \
-        return QTest::qExec(&test, argc, argv);           \
-    }

@@ -1,8 +1,6 @@
 #include "FormsFixture.h"
 #include "RecordBuilder.h"
 
-#include "browse/TagViewer.h"
-
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QGroupBox>
@@ -11,6 +9,7 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QClipboard>
+#include <QMainWindow>
 
 #include "platform/TagEdits.h"
 
@@ -34,12 +33,11 @@ std::string novaRecord(unsigned char genre = 17)
         .bytes();
 }
 
-bool shows(const QGroupBox* box) { return !box->isHidden(); }
-
 } // namespace
 
-// Tab 1: the viewer, the editor and the single rename, over real files.
-class Tab1Test : public QObject {
+// Tab 1: the viewer, the editor and the single rename, over real files,
+// used through the controls as a person would.
+class EditorPageTest : public QObject {
     Q_OBJECT
 public slots:
     // Stands in for the desktop: QDesktopServices hands file URLs here.
@@ -52,7 +50,7 @@ private slots:
     void fileWithTagFillsTheEditor_data();
     void fileWithTagFillsTheEditor();
     void sizeTextFollowsTheRegionalSeparator();
-    void clickWithoutSelectionChangesNothing();
+    void keysWithoutSelectionChangeNothing();
     void fileWithoutTagOffersToCreateOne_data();
     void fileWithoutTagOffersToCreateOne();
     void writeReplacesExactlyTheLastRecord();
@@ -62,6 +60,7 @@ private slots:
     void keysAndChangesEnableTheWrite();
     void fieldsTakeSlovakLetters();
     void listKeysAndDoubleClick();
+    void enterEndingACaptionEditPlaysNothing();
     void nameThatIsNotUtf8();
     void failedReadReturnsToNoFile();
     void failedUpdateAndAppendOpens();
@@ -72,55 +71,43 @@ private slots:
 
 private:
     void list(const std::vector<std::pair<std::string, std::string>>& files);
-    void show(int row);
-    void typeInto(QWidget* field, const QString& text);
+    // A key in a field, which makes the tag writable without changing it.
+    void touch(const char* field);
+    bool shows(const char* box) const { return !f->find<QGroupBox>(box).isHidden(); }
+    QLineEdit& edit(const char* name) const { return f->find<QLineEdit>(name); }
+    QComboBox& genre() const { return f->find<QComboBox>("GenreComboBox"); }
+    QPushButton& writeButton() const { return f->find<QPushButton>("WriteTagBtn"); }
 
     std::unique_ptr<FormsFixture> f;
-    TMainForm* m = nullptr;
     QList<QUrl> opened;
 };
 
-void Tab1Test::init()
+void EditorPageTest::init()
 {
     f = std::make_unique<FormsFixture>();
-    m = &f->main();
     opened.clear();
     QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openedByDesktop");
 }
 
-void Tab1Test::cleanup()
+void EditorPageTest::cleanup()
 {
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     f.reset();
 }
 
-void Tab1Test::list(const std::vector<std::pair<std::string, std::string>>& files)
+void EditorPageTest::list(const std::vector<std::pair<std::string, std::string>>& files)
 {
     for (const auto& [name, bytes] : files)
         writeBytes(f->path(name), bytes);
     f->chooseFolder(f->work());
 }
 
-void Tab1Test::show(int row)
+void EditorPageTest::touch(const char* field)
 {
-    f->selectRow(row);
-    m->ListViewClick();
+    QTest::keyClick(&f->find(field), Qt::Key_End);
 }
 
-void Tab1Test::typeInto(QWidget* field, const QString& text)
-{
-    field->setFocus();
-    if (auto* edit = qobject_cast<QLineEdit*>(field))
-        edit->selectAll();
-    else if (auto* box = qobject_cast<QComboBox*>(field))
-        box->lineEdit()->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(field, Qt::Key_Delete);
-    for (const QChar ch : text)
-        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-}
-
-void Tab1Test::fileWithTagFillsTheEditor_data()
+void EditorPageTest::fileWithTagFillsTheEditor_data()
 {
     QTest::addColumn<QByteArray>("record");
     QTest::addColumn<QString>("title");
@@ -151,29 +138,41 @@ void Tab1Test::fileWithTagFillsTheEditor_data()
         << QByteArray::fromStdString(RecordBuilder().genre(144).bytes()) << "" << "" << "" << "" << "Trash Metal";
 }
 
-void Tab1Test::fileWithTagFillsTheEditor()
+void EditorPageTest::fileWithTagFillsTheEditor()
 {
     QFETCH(QByteArray, record);
-    list({{"a.mp3", kAudio + record.toStdString()}});
-    m->TagExists = false;
-    m->WriteTagBtn->setEnabled(true);
-    show(0);
+    list({{"a.mp3", kAudio + record.toStdString()}, {"b.mp3", kAudio}});
+    // Shown before: a file without a tag, its tag created and edited, so
+    // that the next write would append and the write button is enabled.
+    f->clickRow(1);
+    f->click("CreateTagBtn");
+    touch("TitleEdit");
+    QVERIFY(writeButton().isEnabled());
 
-    QVERIFY(shows(m->TagEditGroupBox));
-    QVERIFY(!shows(m->NoTagGroupBox));
-    QVERIFY(!shows(m->NoMp3SelectedGroupBox));
-    QTEST(m->TitleEdit->text(), "title");
-    QTEST(m->ArtistEdit->text(), "artist");
-    QTEST(m->YearEdit->text(), "year");
-    QTEST(m->CommentEdit->text(), "comment");
-    QTEST(m->GenreComboBox->currentText(), "genre");
-    QVERIFY(!m->WriteTagBtn->isEnabled());
-    QVERIFY(m->TagExists);
-    QCOMPARE(m->CurrentFileName, f->path("a.mp3"));
+    f->clickRow(0);
+    QVERIFY(shows("TagEditGroupBox"));
+    QVERIFY(!shows("NoTagGroupBox"));
+    QVERIFY(!shows("NoMp3SelectedGroupBox"));
+    QTEST(edit("TitleEdit").text(), "title");
+    QTEST(edit("ArtistEdit").text(), "artist");
+    QTEST(edit("YearEdit").text(), "year");
+    QTEST(edit("CommentEdit").text(), "comment");
+    QTEST(genre().currentText(), "genre");
+    QVERIFY(!writeButton().isEnabled());
+    QCOMPARE(f->boxes.size(), 0u);
+
+    // The file shown is the one written, and its tag is replaced, not
+    // followed by a second one.
+    touch("TitleEdit");
+    f->click("WriteTagBtn");
+    const std::string written = readBytes(f->path("a.mp3"));
+    QCOMPARE(written.size(), kAudio.size() + 128);
+    QCOMPARE(written.substr(kAudio.size(), 3), std::string("TAG"));
+    QCOMPARE(readBytes(f->path("b.mp3")), kAudio);
     QCOMPARE(f->boxes.size(), 0u);
 }
 
-void Tab1Test::sizeTextFollowsTheRegionalSeparator()
+void EditorPageTest::sizeTextFollowsTheRegionalSeparator()
 {
     // Run under a comma locale and under a point locale (see CMakeLists.txt).
     const QString separator = QLocale::system().decimalPoint();
@@ -206,27 +205,37 @@ void Tab1Test::sizeTextFollowsTheRegionalSeparator()
     f->chooseFolder(f->work());
     row = 0;
     for (const Case& c : cases) {
-        show(row++);
-        QCOMPARE(m->StatusPanel(1), QStringLiteral("File Size : %1 MBytes. (%2 bytes)")
-                                        .arg(QLatin1String(comma ? c.comma : c.point))
-                                        .arg(c.size));
+        f->clickRow(row++);
+        QCOMPARE(f->status(1), QStringLiteral("File Size : %1 MBytes. (%2 bytes)")
+                                   .arg(QLatin1String(comma ? c.comma : c.point))
+                                   .arg(c.size));
     }
 }
 
-void Tab1Test::clickWithoutSelectionChangesNothing()
+void EditorPageTest::keysWithoutSelectionChangeNothing()
 {
     list({{"a.mp3", kAudio + novaRecord()}});
-    m->CurrentFileName = "before";
-    m->SetStatusPanel(1, QStringLiteral("kept"));
-    m->ListViewClick();
-    m->ListViewDblClick();
-    QCOMPARE(m->CurrentFileName, std::string("before"));
-    QCOMPARE(m->StatusPanel(1), QStringLiteral("kept"));
-    QVERIFY(shows(m->NoMp3SelectedGroupBox));
+    QCOMPARE(f->status(1), QStringLiteral("File Size : "));
+    QVERIFY(f->list().selectedItems().isEmpty());
+
+    // Every key reads the selected file and Enter plays it, and so do a
+    // click and a double click: with none selected, nothing is read, shown
+    // or played.
+    QListWidget& files = f->list();
+    QTest::keyClick(&files, Qt::Key_Shift);
+    QTest::keyClick(&files, Qt::Key_Return);
+    QTest::keyClick(&files, Qt::Key_Enter);
+    const QPoint belowTheRows = files.visualItemRect(files.item(0)).bottomLeft() + QPoint(4, 20);
+    QTest::mouseClick(files.viewport(), Qt::LeftButton, {}, belowTheRows);
+    QTest::mouseDClick(files.viewport(), Qt::LeftButton, {}, belowTheRows);
+    QVERIFY(f->list().selectedItems().isEmpty());
+    QCOMPARE(f->status(1), QStringLiteral("File Size : "));
+    QVERIFY(shows("NoMp3SelectedGroupBox"));
     QVERIFY(opened.isEmpty());
+    QVERIFY(f->boxes.empty());
 }
 
-void Tab1Test::fileWithoutTagOffersToCreateOne_data()
+void EditorPageTest::fileWithoutTagOffersToCreateOne_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("no marker") << QByteArray::fromStdString(kAudio + std::string(128, 'x'));
@@ -235,70 +244,71 @@ void Tab1Test::fileWithoutTagOffersToCreateOne_data()
     QTest::newRow("empty") << QByteArray();
 }
 
-void Tab1Test::fileWithoutTagOffersToCreateOne()
+void EditorPageTest::fileWithoutTagOffersToCreateOne()
 {
     QFETCH(QByteArray, bytes);
     const std::string before = bytes.toStdString();
-    list({{"a.mp3", before}});
-    show(0);
-    QVERIFY(shows(m->NoTagGroupBox));
-    QVERIFY(!shows(m->TagEditGroupBox));
-    QVERIFY(m->StatusPanel(1).endsWith(QStringLiteral("(%1 bytes)").arg(before.size())));
+    list({{"a.mp3", before}, {"b.mp3", kAudio + novaRecord()}});
+    // The fields still hold the tag of the file shown before.
+    f->clickRow(1);
+    f->clickRow(0);
+    QVERIFY(shows("NoTagGroupBox"));
+    QVERIFY(!shows("TagEditGroupBox"));
+    QVERIFY(f->status(1).endsWith(QStringLiteral("(%1 bytes)").arg(before.size())));
+    QCOMPARE(edit("ArtistEdit").text(), QStringLiteral("Nova"));
 
-    m->ArtistEdit->setText(QStringLiteral("left from before"));
-    m->CreateTagBtnClick();
-    QVERIFY(shows(m->TagEditGroupBox));
-    QVERIFY(!shows(m->NoTagGroupBox));
-    QVERIFY(m->ArtistEdit->text().isEmpty());
-    QVERIFY(m->GenreComboBox->currentText().isEmpty());
-    QVERIFY(!m->TagExists);
-    QVERIFY(!m->WriteTagBtn->isEnabled());
+    f->click("CreateTagBtn");
+    QVERIFY(shows("TagEditGroupBox"));
+    QVERIFY(!shows("NoTagGroupBox"));
+    QVERIFY(edit("ArtistEdit").text().isEmpty());
+    QVERIFY(genre().currentText().isEmpty());
+    QVERIFY(!writeButton().isEnabled());
     QCOMPARE(readBytes(f->path("a.mp3")), before);
 
-    typeInto(m->TitleEdit, QStringLiteral("Nova"));
-    QVERIFY(m->WriteTagBtn->isEnabled());
-    m->WriteTagBtnClick();
-    QVERIFY(m->TagExists);
+    // The first write appends the tag.
+    FormsFixture::typeInto(edit("TitleEdit"), QStringLiteral("Nova"));
+    QVERIFY(writeButton().isEnabled());
+    f->click("WriteTagBtn");
     QCOMPARE(readBytes(f->path("a.mp3")), before + RecordBuilder().title("Nova", ' ').artist("", ' ').album("", ' ')
                                                       .year("", ' ').comment("", ' ').genre(255).bytes());
 
     // The second write replaces the first tag: the file grew once.
-    typeInto(m->TitleEdit, QStringLiteral("Luna"));
-    m->WriteTagBtnClick();
+    FormsFixture::typeInto(edit("TitleEdit"), QStringLiteral("Luna"));
+    f->click("WriteTagBtn");
     const std::string after = readBytes(f->path("a.mp3"));
     QCOMPARE(after.size(), before.size() + 128);
     QCOMPARE(after.substr(before.size(), 7), std::string("TAGLuna"));
     QCOMPARE(f->boxes.size(), 0u);
 }
 
-void Tab1Test::writeReplacesExactlyTheLastRecord()
+void EditorPageTest::writeReplacesExactlyTheLastRecord()
 {
     list({{"a.mp3", kAudio + novaRecord()}});
-    show(0);
-    typeInto(m->ArtistEdit, QStringLiteral("  Luna "));
-    m->WriteTagBtnClick();
+    f->clickRow(0);
+    FormsFixture::typeInto(edit("ArtistEdit"), QStringLiteral("  Luna "));
+    f->click("WriteTagBtn");
     // Blanks typed around a text are written as typed.
     QCOMPARE(readBytes(f->path("a.mp3")),
              kAudio + RecordBuilder().title("Blue Sky", ' ').artist("  Luna ", ' ').album("First", ' ')
                           .year("2001", ' ').comment("demo", ' ').genre(17).bytes());
-    QVERIFY(m->WriteTagBtn->isEnabled()); // the same tag can be written again
+    QVERIFY(writeButton().isEnabled()); // the same tag can be written again
     QCOMPARE(f->boxes.size(), 0u);
 }
 
-void Tab1Test::writeKeepsATrackNumber()
+void EditorPageTest::writeKeepsATrackNumber()
 {
     const RecordBuilder tracked = RecordBuilder().title("Song").comment("Hi").byte(126, 5).genre(17);
     list({{"a.mp3", kAudio + tracked.bytes()}});
-    show(0);
-    QCOMPARE(m->CommentEdit->text(), QStringLiteral("Hi"));
-    typeInto(m->CommentEdit, QStringLiteral("Live"));
-    m->WriteTagBtnClick();
+    f->clickRow(0);
+    QCOMPARE(edit("CommentEdit").text(), QStringLiteral("Hi"));
+    FormsFixture::typeInto(edit("CommentEdit"), QStringLiteral("Live"));
+    f->click("WriteTagBtn");
     QCOMPARE(readBytes(f->path("a.mp3")),
              kAudio + RecordBuilder().title("Song", ' ').artist("", ' ').album("", ' ').year("", ' ')
                           .comment("Live", ' ').byte(125, 0).byte(126, 5).genre(17).bytes());
 }
 
-void Tab1Test::genreTextsToNumbers_data()
+void EditorPageTest::genreTextsToNumbers_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("chosen"); // from the list, else typed
@@ -316,197 +326,225 @@ void Tab1Test::genreTextsToNumbers_data()
     QTest::newRow("empty") << "" << false << 255 << false;
 }
 
-void Tab1Test::genreTextsToNumbers()
+void EditorPageTest::genreTextsToNumbers()
 {
     QFETCH(QString, text);
     QFETCH(bool, chosen);
     list({{"a.mp3", kAudio + novaRecord()}});
-    show(0);
+    f->clickRow(0);
 
-    QCOMPARE(m->GenreComboBox->count(), 146);
+    QComboBox& box = genre();
+    QCOMPARE(box.count(), 146);
     if (chosen) {
-        const int index = m->GenreComboBox->findText(text);
+        const int index = box.findText(text);
         QVERIFY(index >= 0);
-        m->GenreComboBox->setCurrentIndex(index);
+        FormsFixture::chooseItem(box, index);
+        QVERIFY(!box.view()->isVisible());
     } else {
-        typeInto(m->GenreComboBox, text);
+        FormsFixture::typeInto(box, text);
         QFETCH(bool, enter);
         if (enter)
-            QTest::keyClick(m->GenreComboBox, Qt::Key_Return);
+            QTest::keyClick(&box, Qt::Key_Return);
     }
-    m->WriteTagBtnClick();
-    QCOMPARE(m->GenreComboBox->currentText(), text);
+    f->click("WriteTagBtn");
+    QCOMPARE(box.currentText(), text);
     QFETCH(int, number);
     QCOMPARE(int(static_cast<unsigned char>(readBytes(f->path("a.mp3")).back())), number);
 }
 
-void Tab1Test::keysAndChangesEnableTheWrite()
+void EditorPageTest::keysAndChangesEnableTheWrite()
 {
     list({{"a.mp3", kAudio + novaRecord()}});
-    QWidget* const fields[] = {m->TitleEdit, m->ArtistEdit, m->AlbumEdit, m->GenreComboBox, m->CommentEdit, m->YearEdit};
-    for (QWidget* field : fields) {
-        show(0);
-        QVERIFY(!m->WriteTagBtn->isEnabled());
+    for (const char* field : {"TitleEdit", "ArtistEdit", "AlbumEdit", "GenreComboBox", "CommentEdit", "YearEdit"}) {
+        f->clickRow(0);
+        QVERIFY(!writeButton().isEnabled());
         // Any key, also one that changes nothing.
-        QTest::keyClick(field, Qt::Key_Left);
-        QVERIFY2(m->WriteTagBtn->isEnabled(), qPrintable(field->objectName()));
+        QTest::keyClick(&f->find(field), Qt::Key_Left);
+        QVERIFY2(writeButton().isEnabled(), field);
     }
 
     // Filling by the program, and a paste with the mouse alone, are no edit.
-    show(0);
-    m->GenreComboBox->setEditText(QStringLiteral("Pop"));
+    f->clickRow(0);
+    genre().setEditText(QStringLiteral("Pop"));
     QApplication::clipboard()->setText(QStringLiteral("x"));
-    m->TitleEdit->paste();
-    QVERIFY(!m->WriteTagBtn->isEnabled());
+    edit("TitleEdit").paste();
+    QVERIFY(!writeButton().isEnabled());
 
     // Opening the genre list is a change.
-    m->GenreComboBox->showPopup();
-    m->GenreComboBox->hidePopup();
-    QVERIFY(m->WriteTagBtn->isEnabled());
+    genre().showPopup();
+    genre().hidePopup();
+    QVERIFY(writeButton().isEnabled());
 
     // Items are sorted, the typed text never joins them.
-    QCOMPARE(m->GenreComboBox->itemText(0), QStringLiteral("Acapella"));
-    QVERIFY(m->GenreComboBox->findText(QStringLiteral("JazzHouse")) >= 0);
-    typeInto(m->GenreComboBox, QStringLiteral("Mine"));
-    QTest::keyClick(m->GenreComboBox, Qt::Key_Return);
-    QCOMPARE(m->GenreComboBox->count(), 146);
+    QCOMPARE(genre().itemText(0), QStringLiteral("Acapella"));
+    QVERIFY(genre().findText(QStringLiteral("JazzHouse")) >= 0);
+    FormsFixture::typeInto(genre(), QStringLiteral("Mine"));
+    QTest::keyClick(&genre(), Qt::Key_Return);
+    QCOMPARE(genre().count(), 146);
 }
 
-void Tab1Test::fieldsTakeSlovakLetters()
+void EditorPageTest::fieldsTakeSlovakLetters()
 {
     list({{"a.mp3", kAudio + novaRecord()}});
-    show(0);
-    typeInto(m->TitleEdit, QStringLiteral("Ľúbostná Ж"));
-    QCOMPARE(m->TitleEdit->text(), QStringLiteral("Ľúbostná ")); // Cyrillic has no Windows-1250 byte
-    typeInto(m->YearEdit, QStringLiteral("199912"));
-    QCOMPARE(m->YearEdit->text(), QStringLiteral("1999"));
-    m->WriteTagBtnClick();
+    f->clickRow(0);
+    FormsFixture::typeInto(edit("TitleEdit"), QStringLiteral("Ľúbostná Ж"));
+    QCOMPARE(edit("TitleEdit").text(), QStringLiteral("Ľúbostná ")); // Cyrillic has no Windows-1250 byte
+    FormsFixture::typeInto(edit("YearEdit"), QStringLiteral("199912"));
+    QCOMPARE(edit("YearEdit").text(), QStringLiteral("1999"));
+    f->click("WriteTagBtn");
     const std::string bytes = readBytes(f->path("a.mp3"));
     QCOMPARE(bytes.substr(kAudio.size() + 3, 10), std::string("\xBC\xFA\x62ostn\xE1  "));
     QCOMPARE(bytes.substr(kAudio.size() + 93, 4), std::string("1999"));
 }
 
-void Tab1Test::listKeysAndDoubleClick()
+void EditorPageTest::listKeysAndDoubleClick()
 {
     list({{"a.mp3", kAudio + RecordBuilder().title("First").bytes()},
           {"b.mp3", kAudio + RecordBuilder().title("Second").bytes()}});
-    m->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m));
-    m->ListView->setFocus();
+    QMainWindow& window = f->main();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QListWidget& files = f->list();
+    QLineEdit& title = edit("TitleEdit");
+    f->clickRow(0);
+    files.setFocus();
 
     // A key that moves the selection reads the old file going down and the
     // new one coming up.
-    f->selectRow(0);
-    QTest::keyPress(m->ListView, Qt::Key_Down);
-    QCOMPARE(m->TitleEdit->text(), QStringLiteral("First"));
-    QTest::keyRelease(m->ListView, Qt::Key_Down);
-    QCOMPARE(m->TitleEdit->text(), QStringLiteral("Second"));
+    title.clear();
+    QTest::keyPress(&files, Qt::Key_Down);
+    QCOMPARE(title.text(), QStringLiteral("First"));
+    QTest::keyRelease(&files, Qt::Key_Down);
+    QCOMPARE(title.text(), QStringLiteral("Second"));
 
     // Enter plays going down and reads coming up.
-    m->TitleEdit->clear();
-    QTest::keyPress(m->ListView, Qt::Key_Return);
+    title.clear();
+    QTest::keyPress(&files, Qt::Key_Return);
     QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(f->path("b.mp3")))});
-    QVERIFY(m->TitleEdit->text().isEmpty());
-    QTest::keyRelease(m->ListView, Qt::Key_Return);
-    QCOMPARE(m->TitleEdit->text(), QStringLiteral("Second"));
+    QVERIFY(title.text().isEmpty());
+    QTest::keyRelease(&files, Qt::Key_Return);
+    QCOMPARE(title.text(), QStringLiteral("Second"));
 
     // The mouse: a click reads, a double click plays.
     opened.clear();
-    const QPoint first = m->ListView->visualItemRect(m->ListView->item(0)).center();
-    QTest::mouseClick(m->ListView->viewport(), Qt::LeftButton, {}, first);
-    QCOMPARE(m->TitleEdit->text(), QStringLiteral("First"));
-    QTest::mouseDClick(m->ListView->viewport(), Qt::LeftButton, {}, first);
+    const QPoint first = files.visualItemRect(files.item(0)).center();
+    QTest::mouseClick(files.viewport(), Qt::LeftButton, {}, first);
+    QCOMPARE(title.text(), QStringLiteral("First"));
+    QTest::mouseDClick(files.viewport(), Qt::LeftButton, {}, first);
     QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(f->path("a.mp3")))});
 }
 
-void Tab1Test::nameThatIsNotUtf8()
+void EditorPageTest::enterEndingACaptionEditPlaysNothing()
+{
+    list({{"a.mp3", kAudio + novaRecord()}});
+    // Enter ends the edit; the key is not the list's, so nothing plays.
+    f->editCaption(0, QStringLiteral("b.mp3"));
+    QCOMPARE(f->list().item(0)->text(), QStringLiteral("b.mp3"));
+    QVERIFY(opened.isEmpty());
+    // Afterwards Enter on the list plays the file, by its new name.
+    QTest::keyClick(&f->list(), Qt::Key_Return);
+    QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(f->path("b.mp3")))});
+}
+
+void EditorPageTest::nameThatIsNotUtf8()
 {
     const std::string name = "\xE8\x61sa.mp3"; // Windows-1250 bytes in a name
     list({{name, kAudio + novaRecord()}});
-    show(0);
-    QCOMPARE(m->TitleEdit->text(), QStringLiteral("Blue Sky"));
-    m->ListViewDblClick();
+    f->clickRow(0);
+    QCOMPARE(edit("TitleEdit").text(), QStringLiteral("Blue Sky"));
+    QListWidget& files = f->list();
+    QTest::mouseDClick(files.viewport(), Qt::LeftButton, {}, files.visualItemRect(files.item(0)).center());
     QCOMPARE(opened.size(), 1);
     QVERIFY(opened[0].toEncoded().endsWith("/%E8asa.mp3"));
 
-    m->RenameFileBtnClick();
+    f->click("RenameFileBtn");
     QCOMPARE(readBytes(f->path("Nova - Blue Sky.mp3")), kAudio + novaRecord());
     QVERIFY(!std::filesystem::exists(f->path(name)));
 }
 
-void Tab1Test::failedReadReturnsToNoFile()
+void EditorPageTest::failedReadReturnsToNoFile()
 {
     list({{"a.mp3", kAudio + novaRecord()}, {"b.mp3", kAudio + novaRecord()}});
-    show(0);
-    const QString sizeOfA = m->StatusPanel(1);
-    m->ProgressBar1->setValue(40);
-    typeInto(m->TitleEdit, QStringLiteral("Edited"));
+    f->clickRow(0);
+    const QString sizeOfA = f->status(1);
+    QProgressBar& progress = f->find<QProgressBar>("ProgressBar1");
+    progress.setValue(40);
+    FormsFixture::typeInto(edit("TitleEdit"), QStringLiteral("Edited"));
 
     std::filesystem::remove(f->path("b.mp3"));
-    show(1);
+    f->clickRow(1);
     QCOMPARE(f->boxes.size(), 1u);
     QCOMPARE(f->boxes[0].caption, kIoCaption);
     QCOMPARE(f->boxes[0].text, QStringLiteral("Could not open %1 for write access.\n\n(File attributes set to read-only ?)"
                                               "\n\nPlease ensure that file access is permitted, and refresh the directory")
                                    .arg(QString::fromStdString(f->path("b.mp3"))));
-    QCOMPARE(m->ProgressBar1->value(), 40);
-    QCOMPARE(m->StatusPanel(1), sizeOfA);
-    QCOMPARE(m->CurrentFileName, f->path("b.mp3"));
-    QVERIFY(!m->WriteTagBtn->isEnabled());
+    QCOMPARE(progress.value(), 40);
+    QCOMPARE(f->status(1), sizeOfA);
+    QVERIFY(!writeButton().isEnabled());
     // The fields of a.mp3 are gone from view, and cannot be written anywhere.
-    QVERIFY(shows(m->NoMp3SelectedGroupBox));
-    QVERIFY(!shows(m->TagEditGroupBox));
-    m->WriteTagBtnClick();
-    m->RenameFileBtnClick();
+    QVERIFY(shows("NoMp3SelectedGroupBox"));
+    QVERIFY(!shows("TagEditGroupBox"));
+    writeButton().click();
+    f->find<QPushButton>("RenameFileBtn").click();
     QCOMPARE(readBytes(f->path("a.mp3")), kAudio + novaRecord());
     QVERIFY(!std::filesystem::exists(f->path("b.mp3")));
+    QCOMPARE(f->boxes.size(), 1u);
 }
 
-void Tab1Test::failedUpdateAndAppendOpens()
+void EditorPageTest::failedUpdateAndAppendOpens()
 {
     list({{"a.mp3", kAudio + novaRecord()}, {"c.mp3", kAudio}});
-    const auto expectBox = [this](const std::string& path) {
+    QProgressBar& progress = f->find<QProgressBar>("ProgressBar1");
+    const auto expectBox = [&](const std::string& path) {
         QCOMPARE(f->boxes.size(), 1u);
         QCOMPARE(f->boxes[0].caption, kIoCaption);
         QVERIFY(f->boxes[0].text.startsWith(QStringLiteral("Could not open %1 for write access.")
                                                 .arg(QString::fromStdString(path))));
-        QCOMPARE(m->ProgressBar1->value(), 0);
+        QCOMPARE(progress.value(), 0);
         f->boxes.clear();
     };
 
     // Update: the file went away after it was shown; nothing is created.
-    show(0);
+    f->clickRow(0);
+    touch("TitleEdit");
     std::filesystem::remove(f->path("a.mp3"));
-    m->ProgressBar1->setValue(40);
-    m->WriteTagBtnClick();
+    progress.setValue(40);
+    f->click("WriteTagBtn");
     expectBox(f->path("a.mp3"));
     QVERIFY(!std::filesystem::exists(f->path("a.mp3")));
-    QVERIFY(m->TagExists);
+    // The file is still taken to have a tag: the next write updates again.
+    writeBytes(f->path("a.mp3"), kAudio + novaRecord(3));
+    f->click("WriteTagBtn");
+    QCOMPARE(readBytes(f->path("a.mp3")), kAudio + novaRecord());
 
     // Append: a folder took the file's place after Create tag.
-    show(1);
-    m->CreateTagBtnClick();
+    f->clickRow(1);
+    f->click("CreateTagBtn");
+    touch("TitleEdit");
     std::filesystem::remove(f->path("c.mp3"));
     std::filesystem::create_directory(f->path("c.mp3"));
-    m->ProgressBar1->setValue(40);
-    m->WriteTagBtnClick();
+    progress.setValue(40);
+    f->click("WriteTagBtn");
     expectBox(f->path("c.mp3"));
-    QVERIFY(!m->TagExists);
 
-    // The next write tries to append again.
+    // The next write tries to append again, even after a tag that came
+    // from elsewhere meanwhile.
     std::filesystem::remove(f->path("c.mp3"));
-    writeBytes(f->path("c.mp3"), kAudio);
-    m->WriteTagBtnClick();
-    QCOMPARE(readBytes(f->path("c.mp3")).size(), kAudio.size() + 128);
-    QVERIFY(m->TagExists);
+    writeBytes(f->path("c.mp3"), kAudio + novaRecord());
+    f->click("WriteTagBtn");
+    QCOMPARE(readBytes(f->path("c.mp3")).size(), kAudio.size() + 256);
+    // Then the file has its tag: a further write replaces it.
+    f->click("WriteTagBtn");
+    QCOMPARE(readBytes(f->path("c.mp3")).size(), kAudio.size() + 256);
+    QVERIFY(f->boxes.empty());
 }
 
-void Tab1Test::failedWriteLeavesFileAndFlag()
+void EditorPageTest::failedWriteLeavesFileAndFlag()
 {
     list({{"a.mp3", kAudio}});
-    show(0);
-    m->CreateTagBtnClick();
-    typeInto(m->TitleEdit, QStringLiteral("Nova"));
+    f->clickRow(0);
+    f->click("CreateTagBtn");
+    FormsFixture::typeInto(edit("TitleEdit"), QStringLiteral("Nova"));
 
     // A size limit that lets half the record through, as a disk filling up would.
     rlimit old{};
@@ -515,7 +553,7 @@ void Tab1Test::failedWriteLeavesFileAndFlag()
     rlimit limited = old;
     limited.rlim_cur = kAudio.size() + 64;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    m->WriteTagBtnClick();
+    f->click("WriteTagBtn");
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
@@ -524,38 +562,52 @@ void Tab1Test::failedWriteLeavesFileAndFlag()
     QVERIFY(f->boxes[0].text.startsWith(
         QStringLiteral("Could not write the tag of %1.").arg(QString::fromStdString(f->path("a.mp3")))));
     QCOMPARE(readBytes(f->path("a.mp3")), kAudio);
-    QVERIFY(!m->TagExists);
 
-    m->WriteTagBtnClick();
-    QCOMPARE(readBytes(f->path("a.mp3")).size(), kAudio.size() + 128);
+    // The file is still taken to have no tag: the next write appends one,
+    // even after a tag that came from elsewhere meanwhile.
+    writeBytes(f->path("a.mp3"), kAudio + novaRecord());
+    f->click("WriteTagBtn");
+    const std::string after = readBytes(f->path("a.mp3"));
+    QCOMPARE(after.size(), kAudio.size() + 256);
+    QCOMPARE(after.substr(kAudio.size() + 128, 7), std::string("TAGNova"));
 }
 
-void Tab1Test::editorNeverWritesAnotherFile()
+void EditorPageTest::editorNeverWritesAnotherFile()
 {
     list({{"a.mp3", kAudio + novaRecord()}, {"b.mp3", kAudio + novaRecord(3)}});
-    show(0);
-    typeInto(m->TitleEdit, QStringLiteral("For a"));
+    f->clickRow(0);
+    FormsFixture::typeInto(edit("TitleEdit"), QStringLiteral("For a"));
 
-    // Another part of the program named another file meanwhile: the fields
-    // still go to the file they came from.
-    m->CurrentFileName = f->path("b.mp3");
-    m->WriteTagBtnClick();
+    // The mouse went down on b.mp3 and came up beside it: b.mp3 is
+    // selected, but was not read. The fields still go to the file they came
+    // from.
+    QListWidget& files = f->list();
+    QTest::mousePress(files.viewport(), Qt::LeftButton, {}, files.visualItemRect(files.item(1)).center());
+    QTest::mouseRelease(files.viewport(), Qt::LeftButton, {}, files.viewport()->rect().bottomRight() - QPoint(4, 4));
+    QCOMPARE(files.selectedItems(), QList<QListWidgetItem*>{files.item(1)});
+    QCOMPARE(edit("TitleEdit").text(), QStringLiteral("For a"));
+    f->click("WriteTagBtn");
     QCOMPARE(readBytes(f->path("a.mp3")).substr(kAudio.size() + 3, 5), std::string("For a"));
     QCOMPARE(readBytes(f->path("b.mp3")), kAudio + novaRecord(3));
 
     // After a batch run tab 1 shows "Vyberte MP3 súbor."; nothing is written.
-    writeBytes(f->path("a.mp3"), kAudio + novaRecord());
-    m->NoMp3SelectedGroupBox->setVisible(true);
-    m->TagEditGroupBox->setVisible(false);
-    m->NoTagGroupBox->setVisible(false);
-    m->WriteTagBtnClick();
-    m->CreateTagBtnClick();
-    QVERIFY(shows(m->NoMp3SelectedGroupBox));
-    QCOMPARE(readBytes(f->path("a.mp3")), kAudio + novaRecord());
-    QCOMPARE(readBytes(f->path("b.mp3")), kAudio + novaRecord(3));
+    f->clickRow(0);
+    touch("TitleEdit");
+    QVERIFY(writeButton().isEnabled());
+    f->click("SetTagsByFileBtn");
+    QVERIFY(shows("NoMp3SelectedGroupBox"));
+    const std::string a = readBytes(f->path("a.mp3"));
+    const std::string b = readBytes(f->path("b.mp3"));
+    writeButton().click();
+    f->find<QPushButton>("CreateTagBtn").click();
+    f->find<QPushButton>("RenameFileBtn").click();
+    QVERIFY(shows("NoMp3SelectedGroupBox"));
+    QCOMPARE(readBytes(f->path("a.mp3")), a);
+    QCOMPARE(readBytes(f->path("b.mp3")), b);
+    QCOMPARE(f->listed(), QStringList({"a.mp3", "b.mp3"}));
 }
 
-void Tab1Test::rename_data()
+void EditorPageTest::rename_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("artist");
@@ -575,7 +627,7 @@ void Tab1Test::rename_data()
     QTest::newRow("colon") << "a.mp3" << "Nova" << "C:" << "" << "a.mp3";
 }
 
-void Tab1Test::rename()
+void EditorPageTest::rename()
 {
     QFETCH(QString, name);
     QFETCH(QString, artist);
@@ -586,10 +638,10 @@ void Tab1Test::rename()
     if (!other.isEmpty())
         files.push_back({other.toStdString(), "other"});
     list(files);
-    show(0);
-    m->ArtistEdit->setText(artist);
-    m->TitleEdit->setText(title);
-    m->RenameFileBtnClick();
+    f->clickRow(f->listed().indexOf(name));
+    FormsFixture::typeInto(edit("ArtistEdit"), artist);
+    FormsFixture::typeInto(edit("TitleEdit"), title);
+    f->click("RenameFileBtn");
 
     // The tag is written first, whatever became of the name.
     const std::string record = RecordBuilder()
@@ -606,14 +658,12 @@ void Tab1Test::rename()
     if (!other.isEmpty())
         QCOMPARE(readBytes(f->path(other.toStdString())), std::string("other"));
     QCOMPARE(f->boxes.size(), 0u);
-    QVERIFY(shows(m->NoMp3SelectedGroupBox));
-    QVERIFY(!shows(m->TagEditGroupBox));
-    QStringList listed;
-    for (int row = 0; row < m->ListCount(); ++row)
-        listed << m->ListCaption(row);
+    QVERIFY(shows("NoMp3SelectedGroupBox"));
+    QVERIFY(!shows("TagEditGroupBox"));
+    const QStringList listed = f->listed();
     QVERIFY2(listed.contains(after), qPrintable(listed.join(QLatin1Char('|'))));
     QCOMPARE(listed.size(), files.size());
 }
 
-ONDREL_QTEST_MAIN(Tab1Test)
-#include "tab1_test.moc"
+ONDREL_QTEST_MAIN(EditorPageTest)
+#include "editorpage_test.moc"

@@ -1,0 +1,381 @@
+#include "forms/EditorPage.h"
+
+#include "browse/Listing.h"
+#include "browse/SingleRename.h"
+#include "browse/TagEditor.h"
+#include "browse/TagViewer.h"
+#include "files/Paths.h"
+#include "forms/FileList.h"
+#include "forms/WindowFrame.h"
+#include "platform/Application.h"
+#include "platform/Controls.h"
+#include "platform/TagEdits.h"
+#include "tag/Genres.h"
+#include "tag/Record.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+using platform::named;
+
+namespace {
+
+const QColor kLime(0, 255, 0);
+
+// Calls back on every key that goes down (and, if asked, comes up) in the
+// watched control, before the control handles it; the key goes on unchanged.
+class KeyWatch : public QObject {
+public:
+    using Handler = std::function<void(int key)>;
+
+    KeyWatch(QObject* watched, Handler down, Handler up = {})
+        : QObject(watched)
+        , down_(std::move(down))
+        , up_(std::move(up))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && down_)
+            down_(static_cast<QKeyEvent*>(event)->key());
+        else if (event->type() == QEvent::KeyRelease && up_)
+            up_(static_cast<QKeyEvent*>(event)->key());
+        return false;
+    }
+
+private:
+    Handler down_;
+    Handler up_;
+};
+
+// The genre box reports the opening of its list, which counts as a change.
+class GenreBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> onDropDown;
+
+    void showPopup() override
+    {
+        if (onDropDown)
+            onDropDown();
+        QComboBox::showPopup();
+    }
+};
+
+QGroupBox* groupBox(QWidget* parent, const char* name, const QString& caption, const QRect& place)
+{
+    auto* result = named(new QGroupBox(caption, parent), name);
+    result->setGeometry(place);
+    return result;
+}
+
+// A row's label ends before its field at 68. The rows were laid out for a
+// narrower font, so a label too wide for its place moves left instead of
+// running under the field.
+void rowLabel(QWidget* parent, const QString& text, int top)
+{
+    QLabel* label = platform::label(parent, nullptr, text, {16, top});
+    constexpr int kFieldLeft = 68;
+    constexpr int kGap = 2;
+    if (label->geometry().right() >= kFieldLeft - kGap)
+        label->move(kFieldLeft - kGap - label->width(), top);
+}
+
+void paintLimeOnBlack(QWidget* field)
+{
+    platform::setColour(field, QPalette::Base, Qt::black);
+    platform::setColour(field, QPalette::Text, kLime);
+}
+
+QLineEdit* field(QWidget* parent, const char* name, int top, int width, int maxLength)
+{
+    auto* edit = named(new QLineEdit(parent), name);
+    edit->setGeometry(68, top, width, 21);
+    edit->setMaxLength(maxLength);
+    paintLimeOnBlack(edit);
+    platform::acceptOnlyTagText(edit);
+    return edit;
+}
+
+// The file's URL for the desktop. A name whose bytes are not UTF-8 goes
+// percent-encoded byte for byte, so the desktop opens that very file.
+QUrl localFileUrl(const std::string& path)
+{
+    const QString decoded = platform::fromFileName(path);
+    if (platform::toFileName(decoded) == path)
+        return QUrl::fromLocalFile(decoded);
+    return QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/"));
+}
+
+} // namespace
+
+EditorPage::EditorPage(const WindowFrame& frame, QWidget* parent)
+    : QWidget(parent)
+    , frame_(frame)
+{
+    setObjectName(QStringLiteral("TabSheet1"));
+    makeList();
+    noFileBox_ = groupBox(this, "NoMp3SelectedGroupBox", QStringLiteral("Zobrazenie tagu"), QRect(1, 16, 225, 177));
+    platform::label(noFileBox_, "Label1", QStringLiteral("Vyberte MP3 súbor."), {58, 82});
+    editorBox_ = groupBox(this, "TagEditGroupBox", QStringLiteral("Zobrazenie Tagu"), QRect(8, 16, 225, 201));
+    editorBox_->hide();
+    noTagBox_ = groupBox(this, "NoTagGroupBox", QStringLiteral("Zobrazenie Tagu"), QRect(8, 16, 225, 177));
+    noTagBox_->setToolTip(QStringLiteral("Vyberte MP3 zo zoznamu"));
+    noTagBox_->hide();
+    makeEditor();
+
+    platform::label(noTagBox_, "Label9", QStringLiteral("Tento súbor neobsahuje "), {52, 48});
+    platform::label(noTagBox_, "Label41", QStringLiteral("ID3 tag."), {86, 64});
+    auto* create = platform::button(noTagBox_, "CreateTagBtn", QStringLiteral("Vytvor Tag..."), {75, 104, 75, 25});
+    connect(create, &QPushButton::clicked, this, [this] { createTag(); });
+}
+
+void EditorPage::makeList()
+{
+    auto* listBox = groupBox(this, "MP3ListGroupBox", QStringLiteral("Dvojité kliknutie pre prehrávanie"),
+                             QRect(240, 16, 225, 177));
+    files_ = named(new FileList(listBox), "ListView");
+    files_->setGeometry(10, 15, 221, 162);
+    auto* refresh = platform::button(this, "RefreshDirectoryBtn", QStringLiteral("Znovu načítať MP3"),
+                                     QRect(242, 197, 223, 24));
+    refresh->setToolTip(QStringLiteral("Obnov !"));
+    connect(refresh, &QPushButton::clicked, this, platform::guarded([this] { listFolder(); }));
+
+    // A click reads the selected file and a double click plays it; every
+    // key reads it, but Enter going down plays it instead. Keys that a
+    // caption being edited passes on are not the list's: the Enter that ends
+    // the edit plays nothing.
+    connect(files_, &QAbstractItemView::clicked, this, [this] { showSelectedTag(); });
+    connect(files_, &QAbstractItemView::doubleClicked, this, [this] { playSelectedFile(); });
+    new KeyWatch(
+        files_,
+        [this](int key) {
+            if (files_->editingCaption())
+                return;
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                playSelectedFile();
+            else
+                showSelectedTag();
+        },
+        [this](int) {
+            if (!files_->editingCaption())
+                showSelectedTag();
+        });
+}
+
+void EditorPage::makeEditor()
+{
+    // Six rows, each a label and its field.
+    rowLabel(editorBox_, QStringLiteral("Názov:"), 20);
+    rowLabel(editorBox_, QStringLiteral("Autor:"), 46);
+    rowLabel(editorBox_, QStringLiteral("Album:"), 71);
+    rowLabel(editorBox_, QStringLiteral("Štýl:"), 98);
+    rowLabel(editorBox_, QStringLiteral("Komentár:"), 124);
+    rowLabel(editorBox_, QStringLiteral("Rok:"), 148);
+    title_ = field(editorBox_, "TitleEdit", 16, 150, 30);
+    artist_ = field(editorBox_, "ArtistEdit", 42, 150, 30);
+    album_ = field(editorBox_, "AlbumEdit", 67, 150, 30);
+    auto* genreBox = named(new GenreBox(editorBox_), "GenreComboBox");
+    genre_ = genreBox;
+    genre_->setGeometry(68, 94, 150, 21);
+    platform::setUpGenreBox(genre_);
+    paintLimeOnBlack(genre_);
+    comment_ = field(editorBox_, "CommentEdit", 120, 150, 30);
+    year_ = field(editorBox_, "YearEdit", 144, 35, 4);
+
+    writeButton_ = platform::button(editorBox_, "WriteTagBtn", QStringLiteral("&Ulož Tag"), {12, 172, 97, 25});
+    writeButton_->setToolTip(QStringLiteral("Ulož údaje do súboru!"));
+    writeButton_->setEnabled(false);
+    auto* rename = platform::button(editorBox_, "RenameFileBtn", QStringLiteral("&Premenuj súbor"), {116, 172, 97, 25});
+    rename->setToolTip(QStringLiteral("Zmeň názov súboru a uľož tag."));
+    connect(writeButton_, &QPushButton::clicked, this, [this] { writeTag(); });
+    connect(rename, &QPushButton::clicked, this, [this] { renameFile(); });
+
+    // Any key in a field, whatever it does, makes the tag writable; text set
+    // by the program does not. So do a change of the genre text and the
+    // opening of its list.
+    const auto edited = [this] { writeButton_->setEnabled(true); };
+    for (QWidget* watched : std::initializer_list<QWidget*>{title_, artist_, album_, year_, comment_, genre_,
+                                                            genre_->lineEdit()})
+        new KeyWatch(watched, [edited](int) { edited(); });
+    connect(genre_->lineEdit(), &QLineEdit::textEdited, this, edited);
+    connect(genre_, &QComboBox::activated, this, edited);
+    genreBox->onDropDown = edited;
+}
+
+void EditorPage::listFolder()
+{
+    files_->clearNames();
+    const std::string folder = frame_.folder();
+    std::optional<std::vector<std::string>> names = browse::readMp3Names(folder);
+    if (!names) {
+        frame_.showError(QStringLiteral("Korvex v1.1 - IO Error"),
+                         platform::fromFileName(browse::accessErrorText(folder)));
+        return;
+    }
+    const std::size_t count = names->size();
+    files_->showNames(std::move(*names));
+    frame_.setStatus(0, QStringLiteral("MP3's listed : %1").arg(count));
+    frame_.setStatus(1, QStringLiteral("File Size : "));
+    showBox(noFileBox_);
+    emit listed(files_->count());
+}
+
+std::vector<std::string> EditorPage::listedNames() const
+{
+    return files_->fileNames();
+}
+
+void EditorPage::forgetShownFile()
+{
+    showBox(noFileBox_);
+}
+
+void EditorPage::showBox(QGroupBox* shown)
+{
+    for (QGroupBox* box : {noFileBox_, editorBox_, noTagBox_})
+        box->setVisible(box == shown);
+    if (shown == noFileBox_)
+        shownPath_.clear();
+}
+
+bool EditorPage::editsShownTag() const
+{
+    return !editorBox_->isHidden() && !shownPath_.empty();
+}
+
+void EditorPage::showSelectedTag()
+{
+    const int row = files_->selectedRow();
+    if (row < 0)
+        return;
+    writeButton_->setEnabled(false);
+    const std::string path = files::pathInFolder(frame_.folder(), files_->fileName(row));
+    tag::TagFile file;
+    const std::optional<browse::ShownTag> shown = browse::readShownTag(file, path);
+    if (!shown) {
+        frame_.reportOpenFailure(path, tag::OpenMode::Read);
+        // The fields of the file shown before must not stay: a write from
+        // them would land in that file while this one was chosen.
+        showBox(noFileBox_);
+        return;
+    }
+    frame_.setStatus(1, QString::fromStdString(
+                            browse::sizeText(shown->size, QLocale::system().decimalPoint().toStdString())));
+    shownPath_ = path;
+    if (!shown->tag) {
+        showBox(noTagBox_);
+        return;
+    }
+    showBox(editorBox_);
+    showFields(*shown->tag);
+    tagExists_ = true;
+}
+
+void EditorPage::showFields(const tag::Record& record)
+{
+    const std::pair<QLineEdit*, const std::string&> fields[] = {
+        {title_, record.title}, {artist_, record.artist},   {album_, record.album},
+        {year_, record.year},   {comment_, record.comment},
+    };
+    for (const auto& [edit, text] : fields) {
+        edit->setText(platform::fromTagBytes(text));
+        // A field wider than its edit shows its beginning, not its end.
+        edit->setCursorPosition(0);
+    }
+    genre_->setEditText(platform::fromTagBytes(tag::genreName(record.genre)));
+}
+
+std::optional<tag::Record> EditorPage::editedFields() const
+{
+    // The fields refuse what a tag cannot hold, so nothing is expected to
+    // fail here; should a text slip through, nothing is written rather than
+    // something else.
+    tag::Record fields;
+    std::string genre;
+    const std::pair<QString, std::string*> texts[] = {
+        {title_->text(), &fields.title},     {artist_->text(), &fields.artist},
+        {album_->text(), &fields.album},     {year_->text(), &fields.year},
+        {comment_->text(), &fields.comment}, {genre_->currentText(), &genre},
+    };
+    for (const auto& [text, bytes] : texts) {
+        auto encoded = platform::toTagBytes(text);
+        if (!encoded)
+            return std::nullopt;
+        *bytes = std::move(*encoded);
+    }
+    // The genre text names the genre byte, as the user typed or chose it.
+    fields.genre = tag::genreNumber(genre);
+    return fields;
+}
+
+void EditorPage::playSelectedFile()
+{
+    const int row = files_->selectedRow();
+    if (row < 0)
+        return;
+    // Whether a program took the file is not the program's concern.
+    QDesktopServices::openUrl(localFileUrl(files::pathInFolder(frame_.folder(), files_->fileName(row))));
+}
+
+void EditorPage::writeTag()
+{
+    // Only the file whose fields stand in the editor is ever written.
+    if (!editsShownTag())
+        return;
+    const auto fields = editedFields();
+    if (!fields)
+        return;
+    tag::TagFile file;
+    const browse::WriteResult result = browse::writeEditorTag(file, shownPath_, tagExists_, *fields);
+    switch (result.status) {
+    case browse::WriteStatus::Written:
+        tagExists_ = true;
+        break;
+    case browse::WriteStatus::OpenFailed:
+        frame_.reportOpenFailure(shownPath_, result.mode);
+        break;
+    case browse::WriteStatus::WriteFailed:
+        frame_.showError(QStringLiteral("Korvex v1.1 - IO Error.... DOH !!"),
+                         platform::fromFileName(browse::writeErrorText(shownPath_, result.error)));
+        break;
+    }
+}
+
+void EditorPage::createTag()
+{
+    if (noTagBox_->isHidden() || shownPath_.empty())
+        return;
+    showBox(editorBox_);
+    artist_->clear();
+    title_->clear();
+    album_->clear();
+    comment_->clear();
+    year_->clear();
+    genre_->setEditText(QString());
+    tagExists_ = false;
+}
+
+void EditorPage::renameFile()
+{
+    if (!editsShownTag())
+        return;
+    writeTag();
+    // The rename's outcome is not reported: the reloaded list shows it.
+    if (const auto fields = editedFields())
+        browse::renameAfterTag(shownPath_, frame_.folder(), fields->artist, fields->title);
+    listFolder();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class FileList;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class WindowFrame;
+
+namespace tag {
+struct Record;
+}
+
+// Tab 1, "Editovanie Tagu": the list of the folder's MP3 files, and the tag
+// of the file chosen in it, shown, edited, written or created; the file
+// renamed after its tag, or played by the desktop.
+class EditorPage : public QWidget {
+    Q_OBJECT
+public:
+    EditorPage(const WindowFrame& frame, QWidget* parent);
+
+    // Lists the MP3 files of the selected folder, and shows no file again.
+    void listFolder();
+    // The listed names' bytes, row by row as the list shows them: the work
+    // list of the batch runs.
+    std::vector<std::string> listedNames() const;
+    // Shows "Vyberte MP3 súbor." and forgets the file shown: after a batch
+    // run the fields on screen may belong to no file at all.
+    void forgetShownFile();
+
+signals:
+    // A listing found this many files.
+    void listed(int files);
+
+private:
+    void makeList();
+    void makeEditor();
+    void showSelectedTag();
+    void playSelectedFile();
+    // The only two places that know the tag's fields: filling the editor
+    // from a tag read, and reading the editor for a write.
+    void showFields(const tag::Record& record);
+    std::optional<tag::Record> editedFields() const;
+    bool editsShownTag() const;
+    void writeTag();
+    void createTag();
+    void renameFile();
+    void showBox(QGroupBox* shown);
+
+    const WindowFrame& frame_;
+    FileList* files_ = nullptr;
+
+    // One of the three is shown: no file chosen, the editor, or the offer
+    // to create a tag.
+    QGroupBox* noFileBox_ = nullptr;
+    QGroupBox* editorBox_ = nullptr;
+    QGroupBox* noTagBox_ = nullptr;
+
+    // The editor's six fields, lime on black; they take only what
+    // Windows-1250 can store.
+    QLineEdit* title_ = nullptr;
+    QLineEdit* artist_ = nullptr;
+    QLineEdit* album_ = nullptr;
+    QComboBox* genre_ = nullptr;
+    QLineEdit* comment_ = nullptr;
+    QLineEdit* year_ = nullptr;
+    QPushButton* writeButton_ = nullptr;
+
+    // The file whose tag (or missing tag) the page shows. The editor writes
+    // and renames only this file, and only while the editor box is shown.
+    std::string shownPath_;
+    // Whether that file ended in a tag when it was read or last written: a
+    // write replaces the tag, or appends one.
+    bool tagExists_ = true;
+};

@@ -1,0 +1,235 @@
+#include "forms/MainWindow.h"
+
+#include "files/Folder.h"
+#include "forms/About.h"
+#include "forms/DirForm.h"
+#include "forms/EditorPage.h"
+#include "forms/FolderStrip.h"
+#include "forms/MassTagPage.h"
+#include "forms/NamesFromTagsPage.h"
+#include "forms/RunFrame.h"
+#include "forms/TagsFromNamesPage.h"
+#include "forms/WindowFrame.h"
+#include "platform/Application.h"
+#include "platform/Controls.h"
+#include "platform/FixedRows.h"
+#include "platform/Logo.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QTabWidget>
+
+using platform::named;
+
+namespace {
+
+// The client area under the menu bar. The form was designed at 378 pixels,
+// but its creation sets the outer height to 430, which with the title bar,
+// menu bar and frame it was made for leaves 387: the logo strip then ends
+// just above the status bar, and the progress bar at 371 lies inside the
+// status bar strip.
+constexpr int kClientWidth = 489;
+constexpr int kClientHeight = 387;
+constexpr int kStatusBarHeight = 18;
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
+                              | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Ondrel  v1.1 Sk"));
+    setWindowIcon(platform::programIcon());
+    move(277, 160);
+
+    QMenuBar* menu = named(menuBar(), "MainMenu1");
+    QMenu* fileMenu = named(menu->addMenu(QStringLiteral("&Súbor")), "FileMenu");
+    QAction* exit = named(fileMenu->addAction(QStringLiteral("&Koniec")), "FileExitMenu");
+    QMenu* helpMenu = named(menu->addMenu(QStringLiteral("&Pomocník")), "HelpMenu");
+    QAction* aboutItem = named(helpMenu->addAction(QStringLiteral("&O programe")), "HelpAboutMenu");
+    // Nothing is saved at exit: the only setting is stored when a folder is
+    // confirmed.
+    connect(exit, &QAction::triggered, this, platform::guarded([] { QCoreApplication::quit(); }));
+    connect(aboutItem, &QAction::triggered, this, platform::guarded([this] { about_->exec(); }));
+
+    auto* client = named(new QWidget(this), "ClientArea");
+    client->setFixedSize(kClientWidth, kClientHeight);
+    setCentralWidget(client);
+    FolderStrip* folders = makeFrame(client);
+
+    // The pages come after the frame, so that the tab order runs through the
+    // frame first, as designed. Each is made on its own and handed to the
+    // tabs, which take it over.
+    editor_ = new EditorPage(*frame_, nullptr);
+    pages_->addTab(editor_, QStringLiteral("Editovanie Tagu"));
+    auto* runs = new RunFrame(*frame_, *report_, *editor_);
+    massTag_ = new MassTagPage(*runs, nullptr);
+    pages_->addTab(massTag_, QStringLiteral("Hromadný Tag"));
+    auto* tagsFromNames = new TagsFromNamesPage(*runs, nullptr);
+    pages_->addTab(tagsFromNames, QStringLiteral("Tagy podľa súboru"));
+    namesFromTags_ = new NamesFromTagsPage(*runs, nullptr);
+    pages_->addTab(namesFromTags_, QStringLiteral("Súbory podľa Tagu"));
+    pages_->setCurrentWidget(editor_);
+    connect(editor_, &EditorPage::listed, tagsFromNames, &TagsFromNamesPage::folderListed);
+
+    // A page is entered when it becomes the current page, or when the focus
+    // moves into it from outside.
+    connect(pages_, &QTabWidget::currentChanged, this,
+            [this](int index) { platform::runGuarded([&] { enterPage(pages_->widget(index)); }); });
+    // Only a move from another control of this window counts: focus that
+    // comes back with the window (after another program, a message box or
+    // the About box) enters nothing, or the report of the run just made
+    // would vanish.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
+        if (!from || !to || from->window() != this || to->window() != this)
+            return;
+        for (int index = 0; index < pages_->count(); ++index) {
+            QWidget* page = pages_->widget(index);
+            if (page->isAncestorOf(to) && !page->isAncestorOf(from))
+                platform::runGuarded([&] { enterPage(page); });
+        }
+    });
+
+    fixDesignedSize();
+
+    // The dialogs come last: the folder dialog's list writes the folder
+    // strip's label, and restoring LastDir moves it at once.
+    folderDialog_ = new TSelectDirectoryForm(folders->folderLabel(), this);
+    about_ = new TAboutForm(this);
+}
+
+TMainForm::~TMainForm()
+{
+    // Closing the window on the way down moves the focus; the half
+    // destroyed form must not hear of it.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
+FolderStrip* TMainForm::makeFrame(QWidget* client)
+{
+    auto* bevel = named(new QFrame(client), "Bevel1");
+    bevel->setGeometry(0, 0, kClientWidth, 1);
+    bevel->setAutoFillBackground(true);
+    bevel->setBackgroundRole(QPalette::Mid);
+
+    // A panel with a raised inner and a lowered outer bevel.
+    auto* bottom = named(new QFrame(client), "MainBottomPanel");
+    bottom->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    bottom->setGeometry(0, 1, kClientWidth, kClientHeight - 1 - kStatusBarHeight);
+
+    auto* folders = new FolderStrip(bottom);
+    connect(folders, &FolderStrip::changeClicked, this, platform::guarded([this] { chooseFolder(); }));
+
+    pages_ = named(new QTabWidget(bottom), "PageControl1");
+    pages_->setGeometry(8, 48, 473, 249);
+    makeLogoStrip(bottom);
+
+    auto* statusBar = named(new QFrame(client), "StatusBar");
+    statusBar->setGeometry(0, kClientHeight - kStatusBarHeight, kClientWidth, kStatusBarHeight);
+    const int widths[WindowFrame::kPanels] = {110, 220, 50};
+    const QString texts[WindowFrame::kPanels] = {
+        QStringLiteral("MP3 v zozname: 0"), QStringLiteral("Veľkosť : "), QStringLiteral(" ")};
+    WindowFrame::Panels panels{};
+    for (int i = 0, left = 0; i < WindowFrame::kPanels; left += widths[i], ++i) {
+        auto* panel = new QLabel(texts[i], statusBar);
+        panel->setObjectName(QStringLiteral("StatusBarPanel%1").arg(i));
+        panel->setGeometry(left, 2, widths[i] - 2, kStatusBarHeight - 2);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setIndent(2);
+        panels[static_cast<std::size_t>(i)] = panel;
+    }
+
+    // In front of the status bar, over its third panel and the empty rest.
+    auto* progress = named(new QProgressBar(client), "ProgressBar1");
+    progress->setGeometry(333, 371, 156, 14);
+    progress->setRange(0, 100);
+    progress->setValue(0);
+    progress->setTextVisible(false);
+    progress->raise();
+
+    frame_ = std::make_unique<WindowFrame>(*this, panels, *progress, [this] { return selectedFolder(); });
+    return folders;
+}
+
+// The logo strip; the batch report covers the logo while it is shown.
+void TMainForm::makeLogoStrip(QWidget* bottom)
+{
+    logo_ = named(new QFrame(bottom), "LogoPanel");
+    logo_->setGeometry(8, 300, 473, 65);
+    logo_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    logo_->setLineWidth(2);
+    logo_->setAutoFillBackground(true);
+    platform::setColour(logo_, QPalette::Window, Qt::black);
+    platform::setColour(logo_, QPalette::Base, Qt::black);
+    auto* image = named(new QLabel(logo_), "Image1");
+    image->setGeometry(2, 2, 469, 61);
+    image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    image->setPixmap(platform::drawLogo(QSize(473, 61)));
+    // The report fills the strip's inner area, over the logo, so its lines
+    // can be read; a box taller than the strip would show only rows 26 to 29
+    // of a report. The batch runs keep the newest line in view.
+    report_ = named(new QListWidget(logo_), "OutPutBox");
+    report_->setGeometry(2, 2, 469, 61);
+    platform::setColour(report_, QPalette::Window, Qt::black);
+    platform::setColour(report_, QPalette::Base, Qt::black);
+    platform::setColour(report_, QPalette::WindowText, Qt::yellow);
+    platform::setColour(report_, QPalette::Text, Qt::yellow);
+    QFont reportFont = font();
+    reportFont.setPixelSize(13);
+    report_->setFont(reportFont);
+    report_->setItemDelegate(new platform::FixedRowsDelegate(16, 0, report_));
+    report_->setUniformItemSizes(true);
+    report_->setSelectionMode(QAbstractItemView::SingleSelection);
+    report_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    report_->hide();
+    report_->setEnabled(false);
+}
+
+void TMainForm::fixDesignedSize()
+{
+    // The client area under the menu bar, and the user cannot resize it.
+    setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
+}
+
+// The rest of the frame, entering tab 1, 2 or 4: the logo in view, the
+// report hidden, and the window at its designed size.
+void TMainForm::restFrame()
+{
+    fixDesignedSize();
+    logo_->setVisible(true);
+    report_->setVisible(false);
+    report_->setEnabled(false);
+}
+
+void TMainForm::enterPage(QWidget* page)
+{
+    // Entering tab 3 changes nothing: the report of its run stays in view.
+    if (page == editor_ || page == namesFromTags_) {
+        restFrame();
+    } else if (page == massTag_) {
+        restFrame();
+        frame_->setStatus(1, QString());
+    }
+}
+
+void TMainForm::chooseFolder()
+{
+    const std::string kept = folderDialog_->selectedFolder();
+    if (folderDialog_->exec() == TSelectDirectoryForm::OkResult)
+        editor_->listFolder();
+    else
+        folderDialog_->setSelectedFolder(kept);
+}
+
+std::string TMainForm::selectedFolder() const
+{
+    if (folderDialog_)
+        return folderDialog_->selectedFolder();
+    return files::workingFolder();
+}

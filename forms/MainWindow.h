@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <memory>
+#include <string>
+
+class EditorPage;
+class FolderStrip;
+class QFrame;
+class QListWidget;
+class QTabWidget;
+class TAboutForm;
+class TSelectDirectoryForm;
+class WindowFrame;
+
+// The main window: the frame around the four pages. It holds the menu, the
+// folder strip, the tabs, the logo strip with the batch report in front of
+// it, the status bar and the progress bar, and it owns the folder dialog
+// and the About box.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // Makes the window, then the folder dialog, whose list writes the
+    // window's folder label and restores LastDir, then the About box. A
+    // failure inside either creation is shown and creation goes on.
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+private:
+    FolderStrip* makeFrame(QWidget* client);
+    void makeLogoStrip(QWidget* bottom);
+    void enterPage(QWidget* page);
+    void restFrame();
+    void chooseFolder();
+    std::string selectedFolder() const;
+    void fixDesignedSize();
+
+    std::unique_ptr<WindowFrame> frame_;
+    QTabWidget* pages_ = nullptr;
+    QFrame* logo_ = nullptr;
+    QListWidget* report_ = nullptr;
+    EditorPage* editor_ = nullptr;
+    QWidget* massTag_ = nullptr;
+    QWidget* namesFromTags_ = nullptr;
+    TSelectDirectoryForm* folderDialog_ = nullptr;
+    TAboutForm* about_ = nullptr;
+};

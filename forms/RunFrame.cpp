@@ -1,0 +1,159 @@
+#include "forms/RunFrame.h"
+
+#include "batch/Run.h"
+#include "forms/BatchPage.h"
+#include "forms/EditorPage.h"
+#include "forms/WindowFrame.h"
+#include "platform/Controls.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QListWidget>
+#include <QProgressBar>
+
+#include <algorithm>
+
+namespace {
+
+// A run over thousands of files shows its progress at most every
+// kRepaintMs, and waits kDrawShare times as long as the last drawing took:
+// drawing after every file would cost more than the files themselves.
+constexpr qint64 kRepaintMs = 33;
+constexpr qint64 kDrawShare = 20;
+
+// Shows a run in the window as it goes. Lines, status and progress reach the
+// window together, a few times a second: the user sees the run move, and no
+// file waits for a repaint.
+class WindowRunView : public batch::RunObserver {
+public:
+    WindowRunView(const WindowFrame& frame, QListWidget& report)
+        : frame_(frame)
+        , report_(report)
+    {
+        clock_.start();
+    }
+
+    void line(std::string_view text) override { pending_.append(platform::fromFileName(text)); }
+
+    void fileDone(int number, int advanced) override
+    {
+        progress_ = advanced;
+        if (clock_.elapsed() < nextRepaint_)
+            return;
+        const qint64 drawFrom = clock_.elapsed();
+        show(number);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // A long report takes longer to lay out: drawing keeps to a small
+        // share of the run however many lines it holds.
+        const qint64 now = clock_.elapsed();
+        nextRepaint_ = now + std::max(kRepaintMs, kDrawShare * (now - drawFrom));
+    }
+
+    void openFailed(int number, int advanced, const std::string& path, tag::OpenMode mode) override
+    {
+        progress_ = advanced;
+        show(number);
+        frame_.reportOpenFailure(path, mode);
+    }
+
+    void show(int fileNumber)
+    {
+        frame_.setStatus(1, QStringLiteral("Files Processed : %1").arg(fileNumber));
+        // The bar would repaint itself at once, on its own; it is drawn with
+        // the rest of the window instead.
+        QProgressBar& bar = frame_.progress();
+        bar.setUpdatesEnabled(false);
+        bar.setValue(progress_);
+        bar.setUpdatesEnabled(true);
+        flush();
+    }
+
+    void flush()
+    {
+        if (pending_.isEmpty())
+            return;
+        report_.addItems(pending_);
+        pending_.clear();
+        report_.scrollToBottom();
+    }
+
+private:
+    const WindowFrame& frame_;
+    QListWidget& report_;
+    QStringList pending_;
+    int progress_ = 0;
+    QElapsedTimer clock_;
+    qint64 nextRepaint_ = kRepaintMs;
+};
+
+} // namespace
+
+RunFrame::RunFrame(const WindowFrame& frame, QListWidget& report, EditorPage& editor)
+    : QObject(&frame.window())
+    , frame_(frame)
+    , window_(frame.window())
+    , report_(report)
+    , editor_(editor)
+{
+    window_.installEventFilter(this);
+}
+
+bool RunFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close && running_ && watched == &window_) {
+        event->ignore();
+        closeAfterRun_ = true;
+        return true;
+    }
+    return false;
+}
+
+void RunFrame::run(RunAnimation& animation, const batch::Job& job)
+{
+    if (running_)
+        return;
+    // Whatever ends the run, it leaves the window at rest; a close asked
+    // for during the run follows once the click that started it is over.
+    struct Running {
+        RunFrame& runs;
+        RunAnimation& animation;
+        ~Running()
+        {
+            animation.setRunning(false);
+            runs.running_ = false;
+            if (runs.closeAfterRun_) {
+                runs.closeAfterRun_ = false;
+                QMetaObject::invokeMethod(&runs.window_, &QWidget::close, Qt::QueuedConnection);
+            }
+        }
+    };
+    running_ = true;
+    const Running running{*this, animation};
+
+    animation.setRunning(true);
+    report_.setVisible(true);
+    report_.setEnabled(true);
+    report_.clear();
+
+    const std::vector<std::string> names = editor_.listedNames();
+    // A range of 0 to 0 would show a busy bar that never ends: an empty list
+    // keeps an empty bar.
+    QProgressBar& progress = frame_.progress();
+    progress.setRange(0, std::max(static_cast<int>(names.size()), 1));
+
+    WindowRunView view(frame_, report_);
+    const batch::RunResult result = batch::run(frame_.folder(), names, job, view);
+    if (result.worked > 0)
+        view.show(result.worked);
+    animation.setRunning(false);
+    progress.setValue(0);
+    view.flush();
+
+    // The run changed files behind tab 1: the editor must not keep showing,
+    // and then write, fields of another file.
+    editor_.forgetShownFile();
+
+    if (job.renames && result.end == batch::Next::GoOn)
+        editor_.listFolder();
+}

@@ -1,0 +1,190 @@
+#include "FormsFixture.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <filesystem>
+
+namespace {
+
+void makeFiles(const std::string& folder, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        writeBytes(folder + "/" + name, "x");
+}
+
+bool shows(const FormsFixture& f, const char* box)
+{
+    return !f.find<QGroupBox>(box).isHidden();
+}
+
+} // namespace
+
+// The listing of the selected folder into the list of tab 1.
+class ListingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void filterCaseAndCount();
+    void orderInTheList();
+    void refreshTwiceGivesTheSameList();
+    void resetsTabOneAndStatus();
+    void setTagsByFileBtnStaysEnabled();
+    void folderThatCannotBeListed();
+    void rootFolder();
+    void nameBytesAreKept();
+};
+
+void ListingTest::filterCaseAndCount()
+{
+    FormsFixture f;
+    makeFiles(f.work(), {"a.MP3", "b.mp3", "c.Mp3", "notes.txt", "d.mp3.bak", "SONG.MP3"});
+    f.makeFolder("e.mp3");
+    f.click("RefreshDirectoryBtn");
+
+    QCOMPARE(f.listed(), QStringList({"a.MP3", "b.mp3", "c.Mp3", "e.mp3", "SONG.MP3"}));
+    QCOMPARE(f.status(0), QStringLiteral("MP3's listed : 5"));
+    QCOMPARE(f.status(1), QStringLiteral("File Size : "));
+    QVERIFY(f.list().selectedItems().isEmpty());
+    QVERIFY(f.list().item(0)->flags() & Qt::ItemIsEditable);
+    QVERIFY(f.boxes.empty());
+}
+
+void ListingTest::orderInTheList()
+{
+    FormsFixture f;
+    makeFiles(f.work(), {"C.mp3", "b.mp3", "a-c.mp3", "ab.mp3", "B.mp3"});
+    f.click("RefreshDirectoryBtn");
+    QCOMPARE(f.listed(), QStringList({"ab.mp3", "a-c.mp3", "b.mp3", "B.mp3", "C.mp3"}));
+}
+
+void ListingTest::refreshTwiceGivesTheSameList()
+{
+    FormsFixture f;
+    makeFiles(f.work(), {"one.mp3", "two.mp3"});
+    f.click("RefreshDirectoryBtn");
+    const QStringList first = f.listed();
+    f.click("RefreshDirectoryBtn");
+    QCOMPARE(f.listed(), first);
+    QCOMPARE(f.list().count(), 2);
+}
+
+void ListingTest::resetsTabOneAndStatus()
+{
+    FormsFixture f;
+    writeBytes(f.path("tagged.mp3"), std::string(200, 'x') + "TAG" + std::string(125, ' '));
+    writeBytes(f.path("untagged.mp3"), "x");
+    f.click("RefreshDirectoryBtn");
+
+    // The editor of a tagged file, and its size, give way to "Vyberte MP3
+    // súbor." and the listing's status.
+    f.clickRow(f.listed().indexOf("tagged.mp3"));
+    QVERIFY(shows(f, "TagEditGroupBox"));
+    QVERIFY(f.status(1).endsWith(QStringLiteral("(328 bytes)")));
+    f.click("RefreshDirectoryBtn");
+    QVERIFY(shows(f, "NoMp3SelectedGroupBox"));
+    QVERIFY(!shows(f, "TagEditGroupBox"));
+    QVERIFY(!shows(f, "NoTagGroupBox"));
+    QCOMPARE(f.status(0), QStringLiteral("MP3's listed : 2"));
+    QCOMPARE(f.status(1), QStringLiteral("File Size : "));
+
+    // So does the offer to create a tag.
+    f.clickRow(f.listed().indexOf("untagged.mp3"));
+    QVERIFY(shows(f, "NoTagGroupBox"));
+    f.click("RefreshDirectoryBtn");
+    QVERIFY(shows(f, "NoMp3SelectedGroupBox"));
+    QVERIFY(!shows(f, "NoTagGroupBox"));
+}
+
+void ListingTest::setTagsByFileBtnStaysEnabled()
+{
+    FormsFixture f;
+    const QPushButton& start = f.find<QPushButton>("SetTagsByFileBtn");
+    const std::string empty = f.makeFolder("empty");
+    f.chooseFolder(empty);
+    QVERIFY(!start.isEnabled());
+    makeFiles(f.work(), {"a.mp3"});
+    f.chooseFolder(f.work());
+    QVERIFY(start.isEnabled());
+    f.chooseFolder(empty);
+    QVERIFY(start.isEnabled());
+}
+
+void ListingTest::folderThatCannotBeListed()
+{
+    FormsFixture f;
+    const std::string gone = f.makeFolder("gone");
+    makeFiles(gone, {"a.mp3", "b.mp3"});
+    f.chooseFolder(gone);
+    QCOMPARE(f.list().count(), 2);
+    f.clickRow(0);
+    QVERIFY(shows(f, "NoTagGroupBox"));
+    const QString size = f.status(1);
+
+    std::filesystem::remove_all(gone);
+    f.click("RefreshDirectoryBtn");
+    QCOMPARE(f.boxes.size(), 1u);
+    QCOMPARE(f.boxes[0].caption, QStringLiteral("Korvex v1.1 - IO Error"));
+    QCOMPARE(f.boxes[0].text,
+        QStringLiteral("Could not access the directory\n%1\nPlease try again").arg(QString::fromStdString(gone)));
+    QCOMPARE(f.list().count(), 0);
+    // Everything else shows what it showed before.
+    QCOMPARE(f.status(0), QStringLiteral("MP3's listed : 2"));
+    QCOMPARE(f.status(1), size);
+    QVERIFY(!shows(f, "NoMp3SelectedGroupBox"));
+    QVERIFY(shows(f, "NoTagGroupBox"));
+
+    // A later listing of a good folder works as usual.
+    makeFiles(f.work(), {"z.mp3"});
+    f.chooseFolder(f.work());
+    QCOMPARE(f.listed(), QStringList({"z.mp3"}));
+    QCOMPARE(f.boxes.size(), 1u);
+}
+
+void ListingTest::rootFolder()
+{
+    FormsFixture f;
+    f.chooseFolder("/");
+    QCOMPARE(f.selectedFolder(), std::string("/"));
+    QCOMPARE(f.find<QLabel>("DirectoryLabel").text(), QStringLiteral("/"));
+    QCOMPARE(files::workingFolder(), std::string("/"));
+    QVERIFY(f.boxes.empty());
+    QVERIFY(f.status(0).startsWith(QStringLiteral("MP3's listed : ")));
+}
+
+void ListingTest::nameBytesAreKept()
+{
+    FormsFixture f;
+    const std::string latin1 = "\xE9t\xE9.mp3";
+    const std::string utf8 = "\xC5\xBEiv\xC3\xA1.mp3"; // "živá.mp3"
+    writeBytes(f.path(latin1), "x");
+    writeBytes(f.path(utf8), "x");
+    f.click("RefreshDirectoryBtn");
+    QCOMPARE(f.list().count(), 2);
+    const int utf8Row = static_cast<int>(f.listed().indexOf(QStringLiteral("živá.mp3")));
+    QVERIFY(utf8Row >= 0);
+    const int latinRow = 1 - utf8Row;
+
+    // The run of tab 3 reaches each file by its listed bytes: both get a tag.
+    f.click("SetTagsByFileBtn");
+    QVERIFY(f.boxes.empty());
+    QCOMPARE(readBytes(f.path(latin1)).size(), 1u + 128);
+    QCOMPARE(readBytes(f.path(utf8)).size(), 1u + 128);
+
+    // An edited caption is what the other tabs then take as the name.
+    writeBytes(f.path("nov\xC3\xA9.mp3"), "y");
+    writeBytes(f.path("in\xC3\xA1.mp3"), "y");
+    f.editCaption(latinRow, QStringLiteral("nové.mp3"));
+    f.editCaption(utf8Row, QStringLiteral("iná.mp3"));
+    QCOMPARE(f.list().item(latinRow)->text(), QStringLiteral("nové.mp3"));
+    QCOMPARE(f.list().item(utf8Row)->text(), QStringLiteral("iná.mp3"));
+    f.click("SetTagsByFileBtn");
+    QVERIFY(f.boxes.empty());
+    QCOMPARE(readBytes(f.path("nov\xC3\xA9.mp3")).size(), 1u + 128);
+    QCOMPARE(readBytes(f.path("in\xC3\xA1.mp3")).size(), 1u + 128);
+    QCOMPARE(readBytes(f.path(latin1)).size(), 1u + 128);
+    QCOMPARE(readBytes(f.path(utf8)).size(), 1u + 128);
+}
+
+ONDREL_QTEST_MAIN(ListingTest)
+#include "listing_test.moc"
