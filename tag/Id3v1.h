@@ -32,8 +32,6 @@ inline constexpr std::size_t kTrackNulOffset = 125;
 inline constexpr std::size_t kTrackOffset = 126;
 
 using Bytes = std::array<unsigned char, kRecordSize>;
-// The name the tag file access knows the bytes by.
-using Record = Bytes;
 
 // True when the bytes begin with "TAG" in capitals.
 bool hasMarker(const Bytes& bytes);

@@ -329,7 +329,7 @@ std::int64_t TagFile::knownEnd()
     return end_;
 }
 
-TagFile::Tail TagFile::readTail(id3v1::Record& record)
+TagFile::Tail TagFile::readTail(id3v1::Bytes& record)
 {
     tagSeen_ = false;
     tailRead_ = false;
@@ -352,20 +352,7 @@ TagFile::Tail TagFile::readTail(id3v1::Record& record)
     return tagSeen_ ? Tail::Tag : Tail::NoTag;
 }
 
-bool TagFile::hasTag()
-{
-    // The whole record in the same one read: a write that follows checks
-    // every byte it replaces against it.
-    id3v1::Record record{};
-    return readTail(record) == Tail::Tag;
-}
-
-bool TagFile::readRecord(id3v1::Record& record)
-{
-    return readTail(record) != Tail::ReadFailed && tailRead_;
-}
-
-bool TagFile::writeRun(const unsigned char* bytes, std::size_t offset, std::size_t count)
+bool TagFile::writeTagBytes(const id3v1::Bytes& record, std::size_t offset, std::size_t count)
 {
     if (failed_)
         return false;
@@ -374,8 +361,12 @@ bool TagFile::writeRun(const unsigned char* bytes, std::size_t offset, std::size
         return fail(EBADF);
     if (offset > id3v1::kRecordSize || count > id3v1::kRecordSize - offset)
         return fail(EINVAL);
-    if (!tailRead_)
-        hasTag();
+    if (!tailRead_) {
+        // The whole record in the same one read: the write checks every
+        // byte it replaces against it.
+        id3v1::Bytes read{};
+        readTail(read);
+    }
     if (!tagSeen_)
         return fail(EINVAL);
     if (count == 0)
@@ -388,32 +379,14 @@ bool TagFile::writeRun(const unsigned char* bytes, std::size_t offset, std::size
     // may have appended to the file, cut it or written it anew since.
     if (const int changed = endsIn(fd_, asText(tail_.data(), tail_.size()), end))
         return fail(changed);
-    if (const int error = writeAll(fd_, bytes + offset, count, end - kRecord + static_cast<std::int64_t>(offset)))
+    const unsigned char* bytes = record.data() + offset;
+    if (const int error = writeAll(fd_, bytes, count, end - kRecord + static_cast<std::int64_t>(offset)))
         return fail(error);
-    std::copy(bytes + offset, bytes + offset + count, tail_.begin() + static_cast<std::ptrdiff_t>(offset));
+    std::copy(bytes, bytes + count, tail_.begin() + static_cast<std::ptrdiff_t>(offset));
     return true;
 }
 
-bool TagFile::writeTagBytes(std::string_view image, std::size_t offset, std::size_t count)
-{
-    if (offset > image.size() || count > image.size() - offset)
-        return fail(EINVAL);
-    return writeRun(reinterpret_cast<const unsigned char*>(image.data()), offset, count);
-}
-
-bool TagFile::writeTagBytes(const id3v1::Record& record, std::size_t offset, std::size_t count)
-{
-    return writeRun(record.data(), offset, count);
-}
-
-bool TagFile::writeGenre(std::uint8_t genre)
-{
-    id3v1::Record record{};
-    record[id3v1::kGenreOffset] = genre;
-    return writeTagBytes(record, id3v1::kGenreOffset, 1);
-}
-
-bool TagFile::appendRecord(const id3v1::Record& record)
+bool TagFile::appendRecord(const id3v1::Bytes& record)
 {
     if (failed_)
         return false;

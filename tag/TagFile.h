@@ -62,7 +62,6 @@ public:
     bool open(const std::string& path, OpenMode mode);
     bool isOpen() const { return fd_ >= 0; }
     OpenMode mode() const { return mode_; }
-    const std::string& path() const { return path_; }
     int errorCode() const { return error_; }
 
     // The file's length at the open plus what this opening appended, or -1
@@ -70,30 +69,22 @@ public:
     std::int64_t size() const;
 
     // The last 128 bytes into `record`, and whether they are a tag. A file
-    // shorter than a record has none; nothing is read from it.
-    Tail readTail(id3v1::Record& record);
-
-    // True when the last 128 bytes begin with "TAG". A file shorter than a
-    // record has no tag; nothing is read from it.
-    bool hasTag();
-
-    // The last 128 bytes; false when the file is shorter than that.
-    bool readRecord(id3v1::Record& record);
+    // shorter than a record has none; nothing is read from it, and `record`
+    // stays as it was.
+    Tail readTail(id3v1::Bytes& record);
 
     // Overwrites record bytes offset to offset + count - 1 with the bytes of
-    // the same index of `image` (a tag image) or of `record`. Refused, writing
-    // nothing, unless the file was opened for update and ends in a record: no
-    // byte of the audio is ever overwritten, and Append mode changes no byte
-    // that was there before the open. The record is read first when this
-    // opening has not read it yet.
-    bool writeTagBytes(std::string_view image, std::size_t offset, std::size_t count);
-    bool writeTagBytes(const id3v1::Record& record, std::size_t offset, std::size_t count);
-    bool writeGenre(std::uint8_t genre);
+    // the same index of `record`. Refused, writing nothing, unless the file
+    // was opened for update and ends in a record: no byte of the audio is
+    // ever overwritten, and Append mode changes no byte that was there before
+    // the open. The record is read first when this opening has not read it
+    // yet.
+    bool writeTagBytes(const id3v1::Bytes& record, std::size_t offset, std::size_t count);
 
     // Puts a whole record after the last byte, at the end the file has at
     // the moment of the write (Append or Update mode). A failed append is cut
     // back at once.
-    bool appendRecord(const id3v1::Record& record);
+    bool appendRecord(const id3v1::Bytes& record);
 
     // False when any write or the close failed; the file is then reported
     // as not written, and a record appended in this opening is cut back,
@@ -103,7 +94,6 @@ public:
 
 private:
     bool fail(int error);
-    bool writeRun(const unsigned char* bytes, std::size_t offset, std::size_t count);
     std::int64_t knownEnd();
     void cutBack();
 
@@ -117,7 +107,7 @@ private:
     // is asked of the descriptor.
     std::int64_t end_ = 0;
     // The last 128 bytes as this opening read or wrote them, ending at end_.
-    id3v1::Record tail_{};
+    id3v1::Bytes tail_{};
     bool tailRead_ = false;
     // The bytes this opening appended last, as far as they lie together.
     std::string ownTail_;

@@ -140,7 +140,8 @@ TEST(DeepPath, TagFileOpensInEveryMode)
 
     deep.put("b.mp3", kAudio + RecordBuilder().title("Old").bytes());
     ASSERT_TRUE(file.open(deep.file("b.mp3"), OpenMode::Update));
-    EXPECT_TRUE(file.hasTag());
+    tag::id3v1::Bytes read{};
+    EXPECT_EQ(file.readTail(read), tag::TagFile::Tail::Tag);
     EXPECT_TRUE(file.writeTagBytes(RecordBuilder().artist("Nova", ' ').record(), 33, 30));
     EXPECT_TRUE(file.close());
 

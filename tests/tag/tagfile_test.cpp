@@ -23,10 +23,22 @@ const std::string kAudio(1000, '\x55');
 
 std::string tagged(const std::string& audio, const RecordBuilder& record) { return audio + record.bytes(); }
 
-std::string tagImage(std::string title, std::string artist, std::string album, std::string year, std::string comment)
+Bytes rendered(std::string title, std::string artist, std::string album, std::string year, std::string comment)
 {
     return tag::Record{std::move(title), std::move(artist), std::move(album), std::move(year), std::move(comment)}
-        .image();
+        .render();
+}
+
+// The last 128 bytes read as the runs and the editor read them.
+TagFile::Tail tailOf(TagFile& file)
+{
+    Bytes record{};
+    return file.readTail(record);
+}
+
+bool writeGenre(TagFile& file, std::uint8_t genre)
+{
+    return file.writeTagBytes(RecordBuilder().genre(genre).record(), kGenreOffset, 1);
 }
 
 // The blocks the two runs append to a file without a tag.
@@ -73,7 +85,7 @@ TEST(TagFileOpen, MissingFileFolderAndPipe)
     EXPECT_EQ(std::filesystem::file_size(missing), 0u);
 }
 
-TEST(TagFileHasTag, Cases)
+TEST(TagFileReadTail, Cases)
 {
     struct Case {
         const char* name;
@@ -94,10 +106,7 @@ TEST(TagFileHasTag, Cases)
         writeBytes(dir.file("a.mp3"), c.bytes);
         TagFile file;
         ASSERT_TRUE(file.open(dir.file("a.mp3"), OpenMode::Read));
-        EXPECT_EQ(file.hasTag(), c.expected) << c.name;
-
-        // The batch runs read the whole record at once and tell the same.
-        Record record{};
+        Bytes record{};
         const TagFile::Tail tail = file.readTail(record);
         EXPECT_EQ(tail, c.expected ? TagFile::Tail::Tag : TagFile::Tail::NoTag) << c.name;
         if (c.bytes.size() >= 128) {
@@ -115,7 +124,7 @@ TEST(TagFileReadTail, FileCutShortSinceTheOpenIsAFailedRead)
     TagFile file;
     ASSERT_TRUE(file.open(path, OpenMode::Update));
     ASSERT_EQ(::truncate(path.c_str(), 0), 0); // another program rewrote it
-    Record record{};
+    Bytes record{};
     EXPECT_EQ(file.readTail(record), TagFile::Tail::ReadFailed);
     EXPECT_NE(file.errorCode(), 0);
 }
@@ -129,8 +138,8 @@ TEST(TagFileWrite, RunChangesOnlyItsBytes)
 
     TagFile file;
     ASSERT_TRUE(file.open(path, OpenMode::Update));
-    ASSERT_TRUE(file.hasTag());
-    EXPECT_TRUE(file.writeTagBytes(tagImage("", "Nova", "", "", ""), 33, 30));
+    ASSERT_EQ(tailOf(file), TagFile::Tail::Tag);
+    EXPECT_TRUE(file.writeTagBytes(rendered("", "Nova", "", "", ""), 33, 30));
     EXPECT_TRUE(file.close());
 
     std::string expected = before;
@@ -145,10 +154,10 @@ TEST(TagFileWrite, RangeOfARecordChangesOnlyThoseBytes)
     const std::string before = tagged(kAudio, RecordBuilder().title("Old").artist("Someone").genre(17));
     writeBytes(path, before);
 
-    const Record source = RecordBuilder().title("New title").artist("Nova").album("Far").genre(3).record();
+    const Bytes source = RecordBuilder().title("New title").artist("Nova").album("Far").genre(3).record();
     TagFile file;
     ASSERT_TRUE(file.open(path, OpenMode::Update));
-    Record record{};
+    Bytes record{};
     ASSERT_EQ(file.readTail(record), TagFile::Tail::Tag);
     EXPECT_TRUE(file.writeTagBytes(source, 33, 30));
     EXPECT_TRUE(file.close());
@@ -165,8 +174,8 @@ TEST(TagFileWrite, GenreAndZeroCount)
     writeBytes(path, tagged(kAudio, RecordBuilder().genre(3)));
     TagFile file;
     ASSERT_TRUE(file.open(path, OpenMode::Update));
-    EXPECT_TRUE(file.writeGenre(144));
-    EXPECT_TRUE(file.writeTagBytes(tagImage("x", "", "", "", ""), 3, 0));
+    EXPECT_TRUE(writeGenre(file, 144));
+    EXPECT_TRUE(file.writeTagBytes(rendered("x", "", "", "", ""), 3, 0));
     EXPECT_TRUE(file.close());
     const std::string after = readBytes(path);
     EXPECT_EQ(after, tagged(kAudio, RecordBuilder().genre(144)));
@@ -180,7 +189,7 @@ TEST(TagFileWrite, RefusedWhereTheFileEndsInNoRecord)
         writeBytes(path, bytes);
         TagFile file;
         ASSERT_TRUE(file.open(path, OpenMode::Update));
-        EXPECT_FALSE(file.writeTagBytes(tagImage("T", "A", "", "", ""), 0, 63));
+        EXPECT_FALSE(file.writeTagBytes(rendered("T", "A", "", "", ""), 0, 63));
         EXPECT_FALSE(file.writeTagBytes(RecordBuilder().record(), 0, 128));
         EXPECT_FALSE(file.close()) << "a refused write is no success";
         EXPECT_NE(file.errorCode(), 0);
@@ -199,9 +208,9 @@ TEST(TagFileWrite, RefusedInTheModesThatKeepTheFile)
         writeBytes(path, bytes);
         TagFile file;
         ASSERT_TRUE(file.open(path, mode));
-        ASSERT_TRUE(file.hasTag());
-        EXPECT_FALSE(file.writeTagBytes(tagImage("New", "", "", "", ""), 3, 30));
-        EXPECT_FALSE(file.writeGenre(3));
+        ASSERT_EQ(tailOf(file), TagFile::Tail::Tag);
+        EXPECT_FALSE(file.writeTagBytes(rendered("New", "", "", "", ""), 3, 30));
+        EXPECT_FALSE(writeGenre(file, 3));
         EXPECT_FALSE(file.close());
         EXPECT_EQ(readBytes(path), bytes);
     }
@@ -220,15 +229,15 @@ TEST(TagFileAppend, GrowsByTheRecordAtTheEnd)
     writeBytes(path, kAudio);
     TagFile file;
     ASSERT_TRUE(file.open(path, OpenMode::Append));
-    EXPECT_FALSE(file.hasTag());
+    EXPECT_EQ(tailOf(file), TagFile::Tail::NoTag);
     EXPECT_TRUE(file.appendRecord(massTagEmptyBlock()));
     EXPECT_TRUE(file.close());
-    const Record block = massTagEmptyBlock();
+    const Bytes block = massTagEmptyBlock();
     EXPECT_EQ(readBytes(path), kAudio + std::string(block.begin(), block.end()));
 
     // The fresh record takes field runs at once.
     ASSERT_TRUE(file.open(path, OpenMode::Update));
-    EXPECT_TRUE(file.writeTagBytes(tagImage("Song", "", "", "", ""), 3, 30));
+    EXPECT_TRUE(file.writeTagBytes(rendered("Song", "", "", "", ""), 3, 30));
     EXPECT_TRUE(file.close());
     EXPECT_EQ(readBytes(path).substr(kAudio.size() + 3, 4), "Song");
 }
@@ -240,14 +249,14 @@ TEST(TagFileAppend, InUpdateModeTheNewRecordTakesRunsInTheSameOpening)
     writeBytes(path, kAudio);
     TagFile file;
     ASSERT_TRUE(file.open(path, OpenMode::Update));
-    Record record{};
+    Bytes record{};
     ASSERT_EQ(file.readTail(record), TagFile::Tail::NoTag);
     EXPECT_TRUE(file.appendRecord(namesTagEmptyBlock()));
     EXPECT_EQ(file.size(), static_cast<std::int64_t>(kAudio.size() + 128));
-    EXPECT_TRUE(file.writeGenre(255));
+    EXPECT_TRUE(writeGenre(file, 255));
     EXPECT_TRUE(file.close());
 
-    Record expected = namesTagEmptyBlock();
+    Bytes expected = namesTagEmptyBlock();
     expected[kGenreOffset] = 255;
     EXPECT_EQ(readBytes(path), kAudio + std::string(expected.begin(), expected.end()));
 }
@@ -277,7 +286,7 @@ TEST(TagFileFailure, AppendCutOffPartWayIsUndone)
         TagFile file;
         const bool opened = file.open(path, mode);
         const bool appended = file.appendRecord(massTagEmptyBlock());
-        const bool written = file.writeGenre(3);
+        const bool written = writeGenre(file, 3);
         const bool closed = file.close();
 
         setrlimit(RLIMIT_FSIZE, &old);
@@ -302,7 +311,7 @@ TEST(TagFileFailure, RecordAppendedInAFailedOpeningIsCutBack)
     TagFile file;
     ASSERT_TRUE(file.open(path, OpenMode::Update));
     EXPECT_TRUE(file.appendRecord(massTagEmptyBlock()));
-    EXPECT_FALSE(file.writeTagBytes(tagImage("x", "", "", "", ""), 120, 10)); // past the record
+    EXPECT_FALSE(file.writeTagBytes(rendered("x", "", "", "", ""), 120, 10)); // past the record
     EXPECT_FALSE(file.close());
     EXPECT_EQ(file.errorCode(), EINVAL);
     EXPECT_EQ(readBytes(path), kAudio);
@@ -318,19 +327,19 @@ TEST(TagFileLarge, FilesBeyondTwoGigabytes)
 
     TagFile file;
     ASSERT_TRUE(file.open(path, OpenMode::Append));
-    EXPECT_FALSE(file.hasTag());
+    EXPECT_EQ(tailOf(file), TagFile::Tail::NoTag);
     EXPECT_TRUE(file.appendRecord(namesTagEmptyBlock()));
     EXPECT_TRUE(file.close());
 
     ASSERT_TRUE(file.open(path, OpenMode::Update));
     EXPECT_EQ(file.size(), length + 128);
-    ASSERT_TRUE(file.hasTag());
-    EXPECT_TRUE(file.writeTagBytes(tagImage("Far away", "", "", "", ""), 3, 30));
+    ASSERT_EQ(tailOf(file), TagFile::Tail::Tag);
+    EXPECT_TRUE(file.writeTagBytes(rendered("Far away", "", "", "", ""), 3, 30));
     EXPECT_TRUE(file.close());
 
     ASSERT_TRUE(file.open(path, OpenMode::Read));
-    Record record{};
-    ASSERT_TRUE(file.readRecord(record));
+    Bytes record{};
+    ASSERT_EQ(file.readTail(record), TagFile::Tail::Tag);
     EXPECT_EQ(tag::Record::parse(record).title, "Far away");
     EXPECT_EQ(std::filesystem::file_size(path), static_cast<std::uintmax_t>(length + 128));
 }
@@ -384,12 +393,12 @@ TEST(TagFileWrite, NothingIsWrittenOverAFileChangedSinceTheRead)
         writeBytes(path, kAudio + record);
         TagFile file;
         ASSERT_TRUE(file.open(path, OpenMode::Update));
-        Record read{};
+        Bytes read{};
         ASSERT_EQ(file.readTail(read), TagFile::Tail::Tag);
         otherWrites(path, c.offset, c.bytes, c.length);
         const std::string left = readBytes(path);
 
-        EXPECT_FALSE(file.writeTagBytes(tagImage("Mine", "", "", "", ""), 3, 30));
+        EXPECT_FALSE(file.writeTagBytes(rendered("Mine", "", "", "", ""), 3, 30));
         EXPECT_FALSE(file.close());
         EXPECT_EQ(file.errorCode(), tag::kChangedSinceRead);
         EXPECT_EQ(readBytes(path), left);
@@ -400,7 +409,7 @@ TEST(TagFileAppend, LandsAtTheEndTheFileHasWhenWritten)
 {
     TempDir dir;
     const std::string path = dir.file("a.mp3");
-    const Record block = massTagEmptyBlock();
+    const Bytes block = massTagEmptyBlock();
     for (OpenMode mode : {OpenMode::Append, OpenMode::Update}) {
         writeBytes(path, kAudio);
         TagFile file;
@@ -419,7 +428,7 @@ TEST(TagFileFailure, AppendedRecordIsTakenBackOnlyWhileItEndsTheFile)
     // would take the other program's bytes too or cut into what it wrote.
     TempDir dir;
     const std::string path = dir.file("a.mp3");
-    const Record block = namesTagEmptyBlock();
+    const Bytes block = namesTagEmptyBlock();
     const std::string blockBytes(block.begin(), block.end());
     struct Case {
         const char* name;
@@ -440,7 +449,7 @@ TEST(TagFileFailure, AppendedRecordIsTakenBackOnlyWhileItEndsTheFile)
         ASSERT_TRUE(file.appendRecord(block));
         otherWrites(path, c.offset, c.bytes, c.length);
         const std::string left = readBytes(path);
-        EXPECT_FALSE(file.writeGenre(3));
+        EXPECT_FALSE(writeGenre(file, 3));
         EXPECT_FALSE(file.close());
         EXPECT_EQ(readBytes(path), left);
     }
