@@ -49,10 +49,15 @@ public:
     explicit FormsFixture(bool create = true)
         : savedConfigHome_(qgetenv("XDG_CONFIG_HOME"))
         , hadConfigHome_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+        , savedStateHome_(qgetenv("XDG_STATE_HOME"))
+        , hadStateHome_(qEnvironmentVariableIsSet("XDG_STATE_HOME"))
         , startFolder_(files::workingFolder())
     {
         std::filesystem::create_directory(config_.path() / "config");
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((config_.path() / "config").string()));
+        // The journals of the runs a test makes stay with the test.
+        std::filesystem::create_directory(config_.path() / "state");
+        qputenv("XDG_STATE_HOME", QByteArray::fromStdString((config_.path() / "state").string()));
         if (!files::enterFolder(temp_.path().string()))
             qFatal("cannot enter the test folder");
         work_ = files::workingFolder();
@@ -71,6 +76,10 @@ public:
             qputenv("XDG_CONFIG_HOME", savedConfigHome_);
         else
             qunsetenv("XDG_CONFIG_HOME");
+        if (hadStateHome_)
+            qputenv("XDG_STATE_HOME", savedStateHome_);
+        else
+            qunsetenv("XDG_STATE_HOME");
     }
 
     FormsFixture(const FormsFixture&) = delete;
@@ -240,6 +249,8 @@ private:
     TempDir config_;
     QByteArray savedConfigHome_;
     bool hadConfigHome_;
+    QByteArray savedStateHome_;
+    bool hadStateHome_;
     std::string startFolder_;
     std::string work_;
     platform::ErrorBoxHandler previousHandler_;
