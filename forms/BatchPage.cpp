@@ -3,6 +3,7 @@
 #include "platform/Animate.h"
 #include "platform/Controls.h"
 
+#include <QEvent>
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
@@ -43,6 +44,40 @@ QPushButton* startButton(QWidget* parent, const char* name, const QString& capti
     QFont bold = button->font();
     bold.setBold(true);
     button->setFont(bold);
+    return button;
+}
+
+namespace {
+
+// Keeps a control enabled exactly while another one is.
+class FollowEnabled : public QObject {
+public:
+    FollowEnabled(QWidget* leader, QWidget* follower)
+        : QObject(follower)
+        , follower_(follower)
+    {
+        follower->setEnabled(leader->isEnabled());
+        leader->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange)
+            follower_->setEnabled(static_cast<QWidget*>(watched)->isEnabled());
+        return false;
+    }
+
+private:
+    QWidget* follower_;
+};
+
+} // namespace
+
+QPushButton* previewButton(QWidget* parent, const char* name, const QRect& place, QPushButton* start)
+{
+    QPushButton* button = platform::button(parent, name, QStringLiteral("Náhľad"), place);
+    button->setToolTip(QStringLiteral("Ukáž, čo beh urobí, bez zmeny súborov"));
+    new FollowEnabled(start, button);
     return button;
 }
 

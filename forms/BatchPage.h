@@ -37,6 +37,10 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const QPoi
 // The bold button that starts a page's run.
 QPushButton* startButton(QWidget* parent, const char* name, const QString& caption, const QRect& place);
 
+// The "Náhľad" button below a page's warning box: it shows what the run
+// would do. It can be pressed whenever the start button can.
+QPushButton* previewButton(QWidget* parent, const char* name, const QRect& place, QPushButton* start);
+
 // The red "Upozornenie !" box with its black lines.
 QGroupBox* warningBox(QWidget* parent, const char* name, const QPoint& place, const QStringList& lines);
 

@@ -5,6 +5,7 @@
 #include "browse/TagEditor.h"
 #include "browse/TagViewer.h"
 #include "files/Paths.h"
+#include "journal/Journal.h"
 #include "forms/FileList.h"
 #include "forms/WindowFrame.h"
 #include "platform/Application.h"
@@ -331,7 +332,12 @@ void EditorPage::playSelectedFile()
     QDesktopServices::openUrl(localFileUrl(files::pathInFolder(frame_.folder(), files_->fileName(row))));
 }
 
-void EditorPage::writeTag()
+std::unique_ptr<journal::Writer> EditorPage::journal(std::string_view what) const
+{
+    return journal::Writer::begin(journal::defaultStateFolder(), frame_.folder(), what);
+}
+
+void EditorPage::writeTag(journal::Writer* journal)
 {
     // Only the file whose fields stand in the editor is ever written.
     if (!editsShownTag())
@@ -339,8 +345,13 @@ void EditorPage::writeTag()
     const auto fields = editedFields();
     if (!fields)
         return;
+    std::unique_ptr<journal::Writer> own;
+    if (!journal) {
+        own = this->journal(tagExists_ ? "Tag written" : "Tag created");
+        journal = own.get();
+    }
     tag::TagFile file;
-    const browse::WriteResult result = browse::writeEditorTag(file, shownPath_, tagExists_, *fields);
+    const browse::WriteResult result = browse::writeEditorTag(file, shownPath_, tagExists_, *fields, journal);
     switch (result.status) {
     case browse::WriteStatus::Written:
         tagExists_ = true;
@@ -373,9 +384,11 @@ void EditorPage::renameFile()
 {
     if (!editsShownTag())
         return;
-    writeTag();
+    // The write and the rename are one change to take back.
+    const std::unique_ptr<journal::Writer> changes = journal("Tag written, file renamed");
+    writeTag(changes.get());
     // The rename's outcome is not reported: the reloaded list shows it.
     if (const auto fields = editedFields())
-        browse::renameAfterTag(shownPath_, frame_.folder(), fields->artist, fields->title);
+        browse::renameAfterTag(shownPath_, frame_.folder(), fields->artist, fields->title, changes.get());
     listFolder();
 }

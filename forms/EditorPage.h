@@ -2,8 +2,10 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class FileList;
@@ -13,6 +15,9 @@ class QLineEdit;
 class QPushButton;
 class WindowFrame;
 
+namespace journal {
+class Writer;
+}
 namespace tag {
 struct Record;
 }
@@ -48,7 +53,10 @@ private:
     void showFields(const tag::Record& record);
     std::optional<tag::Record> editedFields() const;
     bool editsShownTag() const;
-    void writeTag();
+    // The editor's changes go into a journal of the folder first, so that
+    // they can be taken back.
+    std::unique_ptr<journal::Writer> journal(std::string_view what) const;
+    void writeTag(journal::Writer* journal = nullptr);
     void createTag();
     void renameFile();
     void showBox(QGroupBox* shown);

@@ -50,6 +50,12 @@ TMainForm::TMainForm(QWidget* parent)
 
     QMenuBar* menu = named(menuBar(), "MainMenu1");
     QMenu* fileMenu = named(menu->addMenu(QStringLiteral("&Súbor")), "FileMenu");
+    // Ctrl+Alt keeps the text fields' own Ctrl+Z and Ctrl+Y for their text.
+    QAction* undo = named(fileMenu->addAction(QStringLiteral("&Vrátiť posledný beh")), "FileUndoMenu");
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
+    QAction* redo = named(fileMenu->addAction(QStringLiteral("&Znova vykonať")), "FileRedoMenu");
+    redo->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Y));
+    fileMenu->addSeparator();
     QAction* exit = named(fileMenu->addAction(QStringLiteral("&Koniec")), "FileExitMenu");
     QMenu* helpMenu = named(menu->addMenu(QStringLiteral("&Pomocník")), "HelpMenu");
     QAction* aboutItem = named(helpMenu->addAction(QStringLiteral("&O programe")), "HelpAboutMenu");
@@ -69,6 +75,8 @@ TMainForm::TMainForm(QWidget* parent)
     editor_ = new EditorPage(*frame_, nullptr);
     pages_->addTab(editor_, QStringLiteral("Editovanie Tagu"));
     auto* runs = new RunFrame(*frame_, *report_, *editor_);
+    connect(undo, &QAction::triggered, this, platform::guarded([runs] { runs->undo(); }));
+    connect(redo, &QAction::triggered, this, platform::guarded([runs] { runs->redo(); }));
     massTag_ = new MassTagPage(*runs, nullptr);
     pages_->addTab(massTag_, QStringLiteral("Hromadný Tag"));
     auto* tagsFromNames = new TagsFromNamesPage(*runs, nullptr);

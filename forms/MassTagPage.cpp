@@ -1,6 +1,7 @@
 #include "forms/MassTagPage.h"
 
 #include "batch/MassTag.h"
+#include "batch/Preview.h"
 #include "forms/BatchPage.h"
 #include "forms/RunFrame.h"
 #include "platform/Application.h"
@@ -96,6 +97,9 @@ MassTagPage::MassTagPage(RunFrame& runs, QWidget* parent)
     QGroupBox* warning = batchpage::warningBox(startPanel, "GroupBox2", {10, 62}, warningLines);
     batchpage::label(warning, "Label16", QString(), {8, 80});
     animation_ = new RunAnimation(warning, "AVIGroupBox", QRect(0, 0, 113, 97), "Animate1");
+    QPushButton* preview = batchpage::previewButton(startPanel, "MassPreviewBtn", QRect(10, 168, 113, 30), applyButton_);
+    connect(preview, &QPushButton::clicked, this,
+            platform::guarded([this] { runs_.preview(*animation_, batch::massTagPreview(settings())); }));
 }
 
 // Each row: a tick, its label, which acts as the tick's click, and a field
@@ -165,7 +169,8 @@ void MassTagPage::applyRow(std::size_t index)
 
 void MassTagPage::startRun()
 {
-    runs_.run(*animation_, batch::massTagJob(settings()));
+    runs_.run(*animation_, "Mass tag",
+              [settings = settings()](journal::Writer* changes) { return batch::massTagJob(settings, changes); });
 }
 
 batch::MassTagSettings MassTagPage::settings() const

@@ -1,6 +1,7 @@
 #include "forms/NamesFromTagsPage.h"
 
 #include "batch/NamesFromTags.h"
+#include "batch/Preview.h"
 #include "forms/BatchPage.h"
 #include "forms/RunFrame.h"
 #include "platform/Application.h"
@@ -23,6 +24,9 @@ NamesFromTagsPage::NamesFromTagsPage(RunFrame& runs, QWidget* parent)
     blanksToUnderscores_ = rule.underscores;
 
     QPushButton* start = batchpage::startButton(this, "Button3", QStringLiteral("Premenuj"), QRect(340, 14, 113, 41));
+    QPushButton* preview = batchpage::previewButton(this, "RenamePreviewBtn", QRect(340, 172, 113, 30), start);
+    connect(preview, &QPushButton::clicked, this,
+            platform::guarded([this] { runs_.preview(*animation_, batch::namesFromTagsPreview(settings())); }));
     connect(start, &QPushButton::clicked, this, platform::guarded([this] { startRun(); }));
     const QStringList warningLines = {QStringLiteral("Tieto nadstavenia"), QStringLiteral("      aplikujete na"),
                                       QStringLiteral("    súbory v "), QStringLiteral("zvolenom priečinku!")};
@@ -30,9 +34,13 @@ NamesFromTagsPage::NamesFromTagsPage(RunFrame& runs, QWidget* parent)
     animation_ = new RunAnimation(this, "AVIGroupBox3", warning->geometry(), "Animate3");
 }
 
+batch::NamesFromTagsSettings NamesFromTagsPage::settings() const
+{
+    return {platform::toFileName(delimiter_->text()), blanksToUnderscores_->isChecked()};
+}
+
 void NamesFromTagsPage::startRun()
 {
-    const batch::NamesFromTagsSettings settings{platform::toFileName(delimiter_->text()),
-                                                blanksToUnderscores_->isChecked()};
-    runs_.run(*animation_, batch::namesFromTagsJob(settings));
+    runs_.run(*animation_, "File names from tags",
+              [settings = settings()](journal::Writer* changes) { return batch::namesFromTagsJob(settings, changes); });
 }

@@ -7,6 +7,10 @@ class QLineEdit;
 class RunAnimation;
 class RunFrame;
 
+namespace batch {
+struct NamesFromTagsSettings;
+}
+
 // Tab 4, "Súbory podľa Tagu": every listed file renamed after its tag, as
 // artist, delimiter, title.
 class NamesFromTagsPage : public QWidget {
@@ -15,6 +19,8 @@ public:
     NamesFromTagsPage(RunFrame& runs, QWidget* parent);
 
 private:
+    // The only place that knows the settings of the run.
+    batch::NamesFromTagsSettings settings() const;
     void startRun();
 
     RunFrame& runs_;

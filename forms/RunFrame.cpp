@@ -4,6 +4,8 @@
 #include "forms/BatchPage.h"
 #include "forms/EditorPage.h"
 #include "forms/WindowFrame.h"
+#include "journal/Journal.h"
+#include "journal/Undo.h"
 #include "platform/Controls.h"
 
 #include <QCoreApplication>
@@ -109,32 +111,61 @@ bool RunFrame::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void RunFrame::run(RunAnimation& animation, const batch::Job& job)
+bool RunFrame::startBusy()
 {
     if (running_)
+        return false;
+    running_ = true;
+    return true;
+}
+
+// Whatever ends a run, the window is left at rest; a close asked for
+// during the run follows once the click that started it is over.
+void RunFrame::endBusy()
+{
+    running_ = false;
+    if (closeAfterRun_) {
+        closeAfterRun_ = false;
+        QMetaObject::invokeMethod(&window_, &QWidget::close, Qt::QueuedConnection);
+    }
+}
+
+void RunFrame::showReport()
+{
+    report_.setVisible(true);
+    report_.setEnabled(true);
+    report_.clear();
+}
+
+void RunFrame::run(RunAnimation& animation, std::string_view what, const MakeJob& job)
+{
+    const std::unique_ptr<journal::Writer> changes =
+        journal::Writer::begin(journal::defaultStateFolder(), frame_.folder(), what);
+    walk(animation, job(changes.get()), true);
+}
+
+void RunFrame::preview(RunAnimation& animation, const batch::Job& job)
+{
+    walk(animation, job, false);
+}
+
+void RunFrame::walk(RunAnimation& animation, const batch::Job& job, bool changesFiles)
+{
+    if (!startBusy())
         return;
-    // Whatever ends the run, it leaves the window at rest; a close asked
-    // for during the run follows once the click that started it is over.
     struct Running {
         RunFrame& runs;
         RunAnimation& animation;
         ~Running()
         {
             animation.setRunning(false);
-            runs.running_ = false;
-            if (runs.closeAfterRun_) {
-                runs.closeAfterRun_ = false;
-                QMetaObject::invokeMethod(&runs.window_, &QWidget::close, Qt::QueuedConnection);
-            }
+            runs.endBusy();
         }
     };
-    running_ = true;
     const Running running{*this, animation};
 
     animation.setRunning(true);
-    report_.setVisible(true);
-    report_.setEnabled(true);
-    report_.clear();
+    showReport();
 
     const std::vector<std::string> names = editor_.listedNames();
     // A range of 0 to 0 would show a busy bar that never ends: an empty list
@@ -149,11 +180,42 @@ void RunFrame::run(RunAnimation& animation, const batch::Job& job)
     animation.setRunning(false);
     progress.setValue(0);
     view.flush();
+    if (!changesFiles)
+        return;
 
     // The run changed files behind tab 1: the editor must not keep showing,
     // and then write, fields of another file.
     editor_.forgetShownFile();
 
     if (job.renames && result.end == batch::Next::GoOn)
+        editor_.listFolder();
+}
+
+void RunFrame::undo()
+{
+    replay(journal::undo);
+}
+
+void RunFrame::redo()
+{
+    replay(journal::redo);
+}
+
+void RunFrame::replay(const Replay& way)
+{
+    if (!startBusy())
+        return;
+    showReport();
+    QStringList lines;
+    const auto sink = [&lines](std::string_view line) { lines.append(platform::fromFileName(line)); };
+    const journal::UndoResult result = way(journal::defaultStateFolder(), frame_.folder(), sink);
+    report_.addItems(lines);
+    report_.scrollToBottom();
+    endBusy();
+    if (!result.found)
+        return;
+    // As after a run: the editor shows no file whose tag may have changed.
+    editor_.forgetShownFile();
+    if (result.renamed)
         editor_.listFolder();
 }

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "journal/Undo.h"
+
 #include <QObject>
+
+#include <functional>
+#include <string>
+#include <string_view>
 
 class EditorPage;
 class QListWidget;
@@ -11,6 +17,10 @@ class WindowFrame;
 namespace batch {
 struct Job;
 }
+namespace journal {
+class Writer;
+}
+
 
 // The frame of the three batch runs in the window. The core walks the
 // listed files; the window shows the report in the report box, the status
@@ -22,14 +32,33 @@ class RunFrame : public QObject {
 public:
     RunFrame(const WindowFrame& frame, QListWidget& report, EditorPage& editor);
 
-    // Runs the job over the files listed on the editor page. A run asked
-    // for while one lasts is not started.
-    void run(RunAnimation& animation, const batch::Job& job);
+    // Runs the job over the files listed on the editor page, each change
+    // recorded first in a journal of the folder named `what`, so that the
+    // run can be taken back. A run asked for while one lasts is not started.
+    using MakeJob = std::function<batch::Job(journal::Writer* changes)>;
+    void run(RunAnimation& animation, std::string_view what, const MakeJob& job);
+
+    // What the job would do to each listed file, in the report; nothing is
+    // written.
+    void preview(RunAnimation& animation, const batch::Job& job);
+
+    // Takes back the last change in the selected folder, or makes again
+    // what the last undo took back, reporting file by file.
+    void undo();
+    void redo();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    using Replay = std::function<journal::UndoResult(const std::string& state, const std::string& folder,
+                                                     const journal::LineSink& line)>;
+    void walk(RunAnimation& animation, const batch::Job& job, bool changesFiles);
+    void replay(const Replay& way);
+    void showReport();
+    bool startBusy();
+    void endBusy();
+
     const WindowFrame& frame_;
     QWidget& window_;
     QListWidget& report_;

@@ -1,5 +1,6 @@
 #include "forms/TagsFromNamesPage.h"
 
+#include "batch/Preview.h"
 #include "batch/TagsFromNames.h"
 #include "forms/BatchPage.h"
 #include "forms/RunFrame.h"
@@ -30,13 +31,20 @@ TagsFromNamesPage::TagsFromNamesPage(RunFrame& runs, QWidget* parent)
                                       QStringLiteral("súbory v "), QStringLiteral("zadanom priečinku !")};
     QGroupBox* warning = batchpage::warningBox(this, "GroupBox4", {340, 66}, warningLines);
     animation_ = new RunAnimation(this, "AVIGroupBox2", warning->geometry(), "Animate2");
+    QPushButton* preview = batchpage::previewButton(this, "TagsByFilePreviewBtn", QRect(340, 172, 113, 30), startButton_);
+    connect(preview, &QPushButton::clicked, this,
+            platform::guarded([this] { runs_.preview(*animation_, batch::tagsFromNamesPreview(settings())); }));
+}
+
+batch::TagsFromNamesSettings TagsFromNamesPage::settings() const
+{
+    return {platform::toFileName(delimiter_->text()), underscoresToBlanks_->isChecked()};
 }
 
 void TagsFromNamesPage::startRun()
 {
-    const batch::TagsFromNamesSettings settings{platform::toFileName(delimiter_->text()),
-                                                underscoresToBlanks_->isChecked()};
-    runs_.run(*animation_, batch::tagsFromNamesJob(settings));
+    runs_.run(*animation_, "Tags from file names",
+              [settings = settings()](journal::Writer* changes) { return batch::tagsFromNamesJob(settings, changes); });
 }
 
 void TagsFromNamesPage::folderListed(int files)

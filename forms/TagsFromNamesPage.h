@@ -8,6 +8,10 @@ class QPushButton;
 class RunAnimation;
 class RunFrame;
 
+namespace batch {
+struct TagsFromNamesSettings;
+}
+
 // Tab 3, "Tagy podľa súboru": title and artist of every listed file set
 // from its name, read as artist, delimiter, title.
 class TagsFromNamesPage : public QWidget {
@@ -20,6 +24,8 @@ public:
     void folderListed(int files);
 
 private:
+    // The only place that knows the settings of the run.
+    batch::TagsFromNamesSettings settings() const;
     void startRun();
 
     RunFrame& runs_;
