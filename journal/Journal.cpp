@@ -30,7 +30,7 @@ constexpr std::string_view kDone = ".journal";
 constexpr std::string_view kUndone = ".undone";
 // Older journals of a folder beyond these are removed when a new one begins.
 constexpr std::size_t kKept = 100;
-// A long run flushes its journal to the disk at most this often; a killed
+// A long run sends its journal to the disk at least this often; a killed
 // process loses nothing either way, only a power cut can.
 constexpr auto kFlushEvery = std::chrono::seconds(2);
 // The journal file grows by at least this much at a time.
@@ -172,6 +172,21 @@ bool makeFolders(const std::string& path)
     }
 }
 
+// Sends the journal on its way to the disk without waiting for it. The
+// runs do not wait for their own writes to reach the disk either, and
+// waiting here would cost a long run more than all its files: the journal
+// reaches the disk with the changes it records. A killed process loses
+// nothing either way; the header alone is waited for, so that a journal
+// exists before its first change is made.
+void startWriteBack(int fd)
+{
+#ifdef SYNC_FILE_RANGE_WRITE
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+    ::fdatasync(fd);
+#endif
+}
+
 void syncFolder(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -265,7 +280,7 @@ Writer::~Writer()
         ::munmap(map_, capacity_);
     // The room reserved but not used goes; a reader stops at it anyway.
     ::ftruncate(fd_, static_cast<off_t>(used_));
-    ::fdatasync(fd_);
+    startWriteBack(fd_);
     ::close(fd_);
 }
 
@@ -365,7 +380,7 @@ bool Writer::append(unsigned char kind)
         sinceFlush_ = 0;
         const auto now = std::chrono::steady_clock::now();
         if (now - lastFlush_ >= kFlushEvery) {
-            ::fdatasync(fd_);
+            startWriteBack(fd_);
             lastFlush_ = now;
         }
     }
