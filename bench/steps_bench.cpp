@@ -5,8 +5,10 @@
 
 #include "batch/MassTag.h"
 #include "batch/NamesFromTags.h"
+#include "batch/Preview.h"
 #include "batch/TagsFromNames.h"
 #include "files/FileRename.h"
+#include "files/Paths.h"
 #include "browse/TagViewer.h"
 #include "journal/Journal.h"
 #include "tag/Record.h"
@@ -175,6 +177,35 @@ void BM_NamesFromTagsJournalled(benchmark::State& state)
     });
 }
 
+// The previews read what the runs would change and say it: no slower than
+// the runs themselves.
+void BM_MassTagOneFieldPreview(benchmark::State& state)
+{
+    batch::MassTagSettings settings;
+    settings.fields.artist = "Nova";
+    settings.setArtist = true;
+    const batch::Job preview = batch::massTagPreview(settings);
+    overFixture(state, [&](const std::string& path) {
+        benchmark::DoNotOptimize(preview.step(path, files::fileNameOf(path)));
+    });
+}
+
+void BM_TagsFromNamesPreview(benchmark::State& state)
+{
+    const batch::Job preview = batch::tagsFromNamesPreview({"-", false});
+    overFixture(state, [&](const std::string& path) {
+        benchmark::DoNotOptimize(preview.step(path, files::fileNameOf(path)));
+    });
+}
+
+void BM_NamesFromTagsPreview(benchmark::State& state)
+{
+    const batch::Job preview = batch::namesFromTagsPreview({"-", false});
+    overFixture(state, [&](const std::string& path) {
+        benchmark::DoNotOptimize(preview.step(path, files::fileNameOf(path)));
+    });
+}
+
 void BM_BareReadTag(benchmark::State& state)
 {
     const auto paths = bench::makeFixture(scratch().path(), 2);
@@ -208,6 +239,9 @@ BENCHMARK(BM_NamesFromTags)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRe
 BENCHMARK(BM_MassTagOneFieldJournalled)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_TagsFromNamesJournalled)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_NamesFromTagsJournalled)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_MassTagOneFieldPreview)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_TagsFromNamesPreview)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_NamesFromTagsPreview)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_BareReadTag)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_ViewerReadTag)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -224,5 +258,8 @@ int main(int argc, char** argv)
                                  // The journal may add a fifth to a run.
                                  {"BM_MassTagOneFieldJournalled", "BM_MassTagOneField", 1.2},
                                  {"BM_TagsFromNamesJournalled", "BM_TagsFromNames", 1.2},
-                                 {"BM_NamesFromTagsJournalled", "BM_NamesFromTags", 1.2}});
+                                 {"BM_NamesFromTagsJournalled", "BM_NamesFromTags", 1.2},
+                                 {"BM_MassTagOneFieldPreview", "BM_MassTagOneField", 1.0},
+                                 {"BM_TagsFromNamesPreview", "BM_TagsFromNames", 1.0},
+                                 {"BM_NamesFromTagsPreview", "BM_NamesFromTags", 1.0}});
 }

@@ -175,9 +175,8 @@ bool makeFolders(const std::string& path)
 // Sends the journal on its way to the disk without waiting for it. The
 // runs do not wait for their own writes to reach the disk either, and
 // waiting here would cost a long run more than all its files: the journal
-// reaches the disk with the changes it records. A killed process loses
-// nothing either way; the header alone is waited for, so that a journal
-// exists before its first change is made.
+// reaches the disk along with the changes it records. A killed process
+// loses nothing either way: what it wrote is the system's.
 void startWriteBack(int fd)
 {
 #ifdef SYNC_FILE_RANGE_WRITE
@@ -185,15 +184,6 @@ void startWriteBack(int fd)
 #else
     ::fdatasync(fd);
 #endif
-}
-
-void syncFolder(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 struct Named {
@@ -330,15 +320,14 @@ bool Writer::create()
     putText(header, what_);
     putNumber(header, static_cast<std::uint64_t>(std::time(nullptr)), 8);
     used_ = kMagic.size() + header.size() + kBlockFrame;
-    // The header reaches the disk before any change is made.
-    if (!writeAll(fd_, std::string(kMagic) + block(kHeaderBlock, header)) || ::fdatasync(fd_) != 0) {
+    if (!writeAll(fd_, std::string(kMagic) + block(kHeaderBlock, header))) {
         ::close(fd_);
         fd_ = -1;
         ::unlink(path_.c_str());
         path_.clear();
         return false;
     }
-    syncFolder(dir);
+    startWriteBack(fd_);
     lastFlush_ = std::chrono::steady_clock::now();
     return true;
 }
