@@ -296,7 +296,7 @@ void EditorPage::showFields(const tag::Record& record)
         // A field wider than its edit shows its beginning, not its end.
         edit->setCursorPosition(0);
     }
-    genre_->setEditText(platform::fromTagBytes(tag::genreName(record.genre)));
+    platform::showGenreText(genre_, platform::fromTagBytes(tag::genreName(record.genre)));
 }
 
 std::optional<tag::Record> EditorPage::editedFields() const
@@ -365,7 +365,7 @@ void EditorPage::createTag()
     album_->clear();
     comment_->clear();
     year_->clear();
-    genre_->setEditText(QString());
+    platform::showGenreText(genre_, QString());
     tagExists_ = false;
 }
 

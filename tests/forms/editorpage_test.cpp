@@ -57,6 +57,8 @@ private slots:
     void writeKeepsATrackNumber();
     void genreTextsToNumbers_data();
     void genreTextsToNumbers();
+    void genreBoxItemFollowsTheShownFile_data();
+    void genreBoxItemFollowsTheShownFile();
     void keysAndChangesEnableTheWrite();
     void fieldsTakeSlovakLetters();
     void listKeysAndDoubleClick();
@@ -350,6 +352,68 @@ void EditorPageTest::genreTextsToNumbers()
     QCOMPARE(box.currentText(), text);
     QFETCH(int, number);
     QCOMPARE(int(static_cast<unsigned char>(readBytes(f->path("a.mp3")).back())), number);
+}
+
+void EditorPageTest::genreBoxItemFollowsTheShownFile_data()
+{
+    QTest::addColumn<int>("number"); // the genre byte of the file shown second
+    QTest::addColumn<QString>("item"); // the box's item then; empty for none
+    QTest::newRow("Pop") << 13 << "Pop";
+    QTest::newRow("item with trailing blank") << 46 << "Instrumental Pop ";
+    QTest::newRow("no genre") << 255 << "";
+    QTest::newRow("byte without a name") << 200 << "";
+}
+
+void EditorPageTest::genreBoxItemFollowsTheShownFile()
+{
+    QFETCH(int, number);
+    QFETCH(QString, item);
+    list({{"a.mp3", kAudio + novaRecord(17)}, {"b.mp3", kAudio + novaRecord(static_cast<unsigned char>(number))}});
+    QMainWindow& window = f->main();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QComboBox& box = genre();
+    // Clicking into the box and out again is no edit, and changes nothing.
+    const auto clickInAndOut = [&] {
+        const QString before = box.currentText();
+        QTest::mouseClick(box.lineEdit(), Qt::LeftButton);
+        QVERIFY(box.hasFocus());
+        QTest::mouseClick(&edit("TitleEdit"), Qt::LeftButton);
+        QVERIFY(edit("TitleEdit").hasFocus());
+        QVERIFY(!writeButton().isEnabled());
+        QCOMPARE(box.currentText(), before);
+    };
+    f->clickRow(0);
+    QCOMPARE(box.currentText(), QStringLiteral("Rock"));
+    QCOMPARE(box.itemText(box.currentIndex()), QStringLiteral("Rock"));
+    clickInAndOut();
+    if (QTest::currentTestFailed())
+        return;
+
+    // The item of the file shown before does not stay behind the new text.
+    f->clickRow(1);
+    QCOMPARE(box.currentIndex(), item.isEmpty() ? -1 : box.findText(item));
+    QCOMPARE(box.currentText(), item.trimmed());
+    clickInAndOut();
+    if (QTest::currentTestFailed())
+        return;
+
+    // Opening the list marks the file's own genre, or none, and Enter takes
+    // the genre marked.
+    box.showPopup();
+    const QModelIndexList marked = box.view()->selectionModel()->selectedIndexes();
+    QCOMPARE(marked.size(), item.isEmpty() ? 0 : 1);
+    if (item.isEmpty()) {
+        box.hidePopup();
+        f->click("WriteTagBtn");
+        QCOMPARE(int(static_cast<unsigned char>(readBytes(f->path("b.mp3")).back())), 255);
+    } else {
+        QCOMPARE(marked.front().data().toString(), item);
+        QTest::keyClick(box.view(), Qt::Key_Return);
+        f->click("WriteTagBtn");
+        QCOMPARE(int(static_cast<unsigned char>(readBytes(f->path("b.mp3")).back())), number);
+    }
+    QCOMPARE(readBytes(f->path("a.mp3")), kAudio + novaRecord(17));
 }
 
 void EditorPageTest::keysAndChangesEnableTheWrite()
