@@ -204,14 +204,17 @@ void EditorPage::makeEditor()
     connect(writeButton_, &QPushButton::clicked, this, [this] { writeTag(); });
     connect(rename, &QPushButton::clicked, this, [this] { renameFile(); });
 
-    // Any key in a field, whatever it does, makes the tag writable; text set
-    // by the program does not. So do a change of the genre text and the
-    // opening of its list.
+    // Any key in a field, whatever it does, makes the tag writable, and so
+    // does any change of a field's text by the user, also one no key of the
+    // field brings: a letter composed by a dead key or an input method, a
+    // paste or a delete from the field's menu. Text set by the program does
+    // not. So do the choice of a genre and the opening of the genre list.
     const auto edited = [this] { writeButton_->setEnabled(true); };
     for (QWidget* watched : std::initializer_list<QWidget*>{title_, artist_, album_, year_, comment_, genre_,
                                                             genre_->lineEdit()})
         new KeyWatch(watched, [edited](int) { edited(); });
-    connect(genre_->lineEdit(), &QLineEdit::textEdited, this, edited);
+    for (QLineEdit* field : {title_, artist_, album_, year_, comment_, genre_->lineEdit()})
+        connect(field, &QLineEdit::textEdited, this, edited);
     connect(genre_, &QComboBox::activated, this, edited);
     genreBox->onDropDown = edited;
 }

@@ -33,7 +33,22 @@ std::string novaRecord(unsigned char genre = 17)
         .bytes();
 }
 
+// The text a field shows for novaRecord().
+QString novaFieldOf(const QByteArray& field)
+{
+    static const QHash<QByteArray, QString> texts = {
+        {"TitleEdit", "Blue Sky"}, {"ArtistEdit", "Nova"},      {"AlbumEdit", "First"},
+        {"YearEdit", "2001"},      {"CommentEdit", "demo"},     {"GenreComboBox", "Rock"},
+    };
+    return texts.value(field);
+}
+
+// A change of a field's text that no key of the field's own brings.
+enum class Change { Compose, Paste, Delete, Cut };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 // Tab 1: the viewer, the editor and the single rename, over real files,
 // used through the controls as a person would.
@@ -60,6 +75,8 @@ private slots:
     void genreBoxItemFollowsTheShownFile_data();
     void genreBoxItemFollowsTheShownFile();
     void keysAndChangesEnableTheWrite();
+    void changesWithoutKeysEnableTheWrite_data();
+    void changesWithoutKeysEnableTheWrite();
     void fieldsTakeSlovakLetters();
     void listKeysAndDoubleClick();
     void enterEndingACaptionEditPlaysNothing();
@@ -427,11 +444,11 @@ void EditorPageTest::keysAndChangesEnableTheWrite()
         QVERIFY2(writeButton().isEnabled(), field);
     }
 
-    // Filling by the program, and a paste with the mouse alone, are no edit.
+    // Filling by the program is no edit.
     f->clickRow(0);
     genre().setEditText(QStringLiteral("Pop"));
-    QApplication::clipboard()->setText(QStringLiteral("x"));
-    edit("TitleEdit").paste();
+    edit("TitleEdit").setText(QStringLiteral("x"));
+    edit("ArtistEdit").clear();
     QVERIFY(!writeButton().isEnabled());
 
     // Opening the genre list is a change.
@@ -445,6 +462,70 @@ void EditorPageTest::keysAndChangesEnableTheWrite()
     FormsFixture::typeInto(genre(), QStringLiteral("Mine"));
     QTest::keyClick(&genre(), Qt::Key_Return);
     QCOMPARE(genre().count(), 146);
+}
+
+void EditorPageTest::changesWithoutKeysEnableTheWrite_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("after");
+    // A dead key or an input method sends no key for the letter it makes.
+    QTest::newRow("composed into the title") << QByteArray("TitleEdit") << Change::Compose << "Blue Skyó";
+    QTest::newRow("composed into the genre") << QByteArray("GenreComboBox") << Change::Compose << "Rockó";
+    // The field's own menu, with the mouse.
+    QTest::newRow("pasted into the artist") << QByteArray("ArtistEdit") << Change::Paste << "NovaĽ";
+    QTest::newRow("pasted into the genre") << QByteArray("GenreComboBox") << Change::Paste << "RockĽ";
+    QTest::newRow("deleted from the album") << QByteArray("AlbumEdit") << Change::Delete << "";
+    QTest::newRow("cut from the comment") << QByteArray("CommentEdit") << Change::Cut << "";
+    // The year is full: what comes is refused, nothing changes, no edit.
+    QTest::newRow("composed into a full year") << QByteArray("YearEdit") << Change::Compose << "2001";
+}
+
+void EditorPageTest::changesWithoutKeysEnableTheWrite()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(Change, change);
+    QFETCH(QString, after);
+    list({{"a.mp3", kAudio + novaRecord()}});
+    f->clickRow(0);
+    QWidget& control = f->find(field.constData());
+    auto* line = qobject_cast<QLineEdit*>(&control);
+    if (auto* box = qobject_cast<QComboBox*>(&control))
+        line = box->lineEdit();
+    QVERIFY(line);
+    line->end(false);
+    QVERIFY(!writeButton().isEnabled());
+
+    switch (change) {
+    case Change::Compose: {
+        // The accent waits as a preedit, which changes no text yet.
+        QInputMethodEvent accent(QStringLiteral("´"), {});
+        QCoreApplication::sendEvent(line, &accent);
+        QVERIFY(!writeButton().isEnabled());
+        QInputMethodEvent letter;
+        letter.setCommitString(QStringLiteral("ó"));
+        QCoreApplication::sendEvent(line, &letter);
+        break;
+    }
+    case Change::Paste:
+        QApplication::clipboard()->setText(QStringLiteral("Ľ"));
+        line->paste();
+        break;
+    case Change::Delete:
+        line->selectAll();
+        line->del();
+        break;
+    case Change::Cut:
+        line->selectAll();
+        line->cut();
+        break;
+    }
+    QCOMPARE(line->text(), after);
+    QCOMPARE(writeButton().isEnabled(), after != novaFieldOf(field));
+    if (!writeButton().isEnabled())
+        return;
+    f->click("WriteTagBtn");
+    QVERIFY(readBytes(f->path("a.mp3")) != kAudio + novaRecord());
 }
 
 void EditorPageTest::fieldsTakeSlovakLetters()
