@@ -33,7 +33,8 @@ namespace {
 const QColor kLime(0, 255, 0);
 
 // Calls back on every key that goes down (and, if asked, comes up) in the
-// watched control, before the control handles it; the key goes on unchanged.
+// watched control, before the control handles it; the key goes on unchanged,
+// also when the handler fails: its failure is shown as a handler's is.
 class KeyWatch : public QObject {
 public:
     using Handler = std::function<void(int key)>;
@@ -49,10 +50,11 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress && down_)
-            down_(static_cast<QKeyEvent*>(event)->key());
-        else if (event->type() == QEvent::KeyRelease && up_)
-            up_(static_cast<QKeyEvent*>(event)->key());
+        const bool down = event->type() == QEvent::KeyPress;
+        if (!down && event->type() != QEvent::KeyRelease)
+            return false;
+        if (const Handler& handler = down ? down_ : up_)
+            platform::runGuarded([&] { handler(static_cast<QKeyEvent*>(event)->key()); });
         return false;
     }
 
@@ -140,7 +142,7 @@ EditorPage::EditorPage(const WindowFrame& frame, QWidget* parent)
     platform::label(noTagBox_, "Label9", QStringLiteral("Tento súbor neobsahuje "), {52, 48});
     platform::label(noTagBox_, "Label41", QStringLiteral("ID3 tag."), {86, 64});
     auto* create = platform::button(noTagBox_, "CreateTagBtn", QStringLiteral("Vytvor Tag..."), {75, 104, 75, 25});
-    connect(create, &QPushButton::clicked, this, [this] { createTag(); });
+    connect(create, &QPushButton::clicked, this, platform::guarded([this] { createTag(); }));
 }
 
 void EditorPage::makeList()
@@ -158,8 +160,8 @@ void EditorPage::makeList()
     // key reads it, but Enter going down plays it instead. Keys that a
     // caption being edited passes on are not the list's: the Enter that ends
     // the edit plays nothing.
-    connect(files_, &QAbstractItemView::clicked, this, [this] { showSelectedTag(); });
-    connect(files_, &QAbstractItemView::doubleClicked, this, [this] { playSelectedFile(); });
+    connect(files_, &QAbstractItemView::clicked, this, platform::guarded([this] { showSelectedTag(); }));
+    connect(files_, &QAbstractItemView::doubleClicked, this, platform::guarded([this] { playSelectedFile(); }));
     new KeyWatch(
         files_,
         [this](int key) {
@@ -201,15 +203,15 @@ void EditorPage::makeEditor()
     writeButton_->setEnabled(false);
     auto* rename = platform::button(editorBox_, "RenameFileBtn", QStringLiteral("&Premenuj súbor"), {116, 172, 97, 25});
     rename->setToolTip(QStringLiteral("Zmeň názov súboru a uľož tag."));
-    connect(writeButton_, &QPushButton::clicked, this, [this] { writeTag(); });
-    connect(rename, &QPushButton::clicked, this, [this] { renameFile(); });
+    connect(writeButton_, &QPushButton::clicked, this, platform::guarded([this] { writeTag(); }));
+    connect(rename, &QPushButton::clicked, this, platform::guarded([this] { renameFile(); }));
 
     // Any key in a field, whatever it does, makes the tag writable, and so
     // does any change of a field's text by the user, also one no key of the
     // field brings: a letter composed by a dead key or an input method, a
     // paste or a delete from the field's menu. Text set by the program does
     // not. So do the choice of a genre and the opening of the genre list.
-    const auto edited = [this] { writeButton_->setEnabled(true); };
+    const auto edited = platform::guarded([this] { writeButton_->setEnabled(true); });
     for (QWidget* watched : std::initializer_list<QWidget*>{title_, artist_, album_, year_, comment_, genre_,
                                                             genre_->lineEdit()})
         new KeyWatch(watched, [edited](int) { edited(); });

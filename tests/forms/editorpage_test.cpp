@@ -7,10 +7,12 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QUrl>
 #include <QClipboard>
 #include <QMainWindow>
 
+#include "platform/MessageBox.h"
 #include "platform/TagEdits.h"
 
 #include <csignal>
@@ -80,6 +82,7 @@ private slots:
     void fieldsTakeSlovakLetters();
     void listKeysAndDoubleClick();
     void enterEndingACaptionEditPlaysNothing();
+    void handlerFailureShowsItsBox();
     void nameThatIsNotUtf8();
     void failedReadReturnsToNoFile();
     void failedUpdateAndAppendOpens();
@@ -589,6 +592,48 @@ void EditorPageTest::enterEndingACaptionEditPlaysNothing()
     // Afterwards Enter on the list plays the file, by its new name.
     QTest::keyClick(&f->list(), Qt::Key_Return);
     QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(f->path("b.mp3")))});
+}
+
+void EditorPageTest::handlerFailureShowsItsBox()
+{
+    list({{"a.mp3", kAudio + novaRecord()}, {"b.mp3", kAudio + RecordBuilder().title("Other").bytes()}});
+    QListWidget& files = f->list();
+    f->clickRow(0);
+    files.setFocus();
+    // From here on the I/O error box itself fails, as any step of a handler
+    // might; the application's box still shows.
+    const platform::ErrorBoxHandler recorder = platform::setErrorBoxHandler({});
+    platform::setErrorBoxHandler([recorder](const QString& caption, const QString& text) {
+        if (caption != QLatin1String("Korvex v1.0"))
+            throw std::runtime_error("The box cannot be shown");
+        recorder(caption, text);
+    });
+    const auto expectBoxes = [&](std::size_t count) {
+        QCOMPARE(f->boxes.size(), count);
+        QCOMPARE(f->boxes.back().caption, QStringLiteral("Korvex v1.0"));
+        QCOMPARE(f->boxes.back().text, QStringLiteral("The box cannot be shown."));
+    };
+
+    // The key that goes down reads a.mp3, which has gone: the failure stops
+    // the reading, not the key, which still moves the selection.
+    std::filesystem::remove(f->path("a.mp3"));
+    QTest::keyPress(&files, Qt::Key_Down);
+    expectBoxes(1);
+    QCOMPARE(files.currentRow(), 1);
+    QTest::keyRelease(&files, Qt::Key_Down);
+    QCOMPARE(edit("TitleEdit").text(), QStringLiteral("Other"));
+    QCOMPARE(f->boxes.size(), 1u);
+
+    // The buttons and the mouse alike.
+    std::filesystem::remove(f->path("b.mp3"));
+    touch("TitleEdit");
+    f->click("WriteTagBtn");
+    expectBoxes(2);
+    QVERIFY(!writeButton().isDown());
+    f->clickRow(0);
+    expectBoxes(3);
+    QVERIFY(!std::filesystem::exists(f->path("b.mp3")));
+    platform::setErrorBoxHandler(recorder);
 }
 
 void EditorPageTest::nameThatIsNotUtf8()
