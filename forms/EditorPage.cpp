@@ -224,6 +224,7 @@ void EditorPage::makeEditor()
 void EditorPage::listFolder()
 {
     files_->clearNames();
+    listedFolder_.clear();
     const std::string folder = frame_.folder();
     std::optional<std::vector<std::string>> names = browse::readMp3Names(folder);
     if (!names) {
@@ -233,6 +234,7 @@ void EditorPage::listFolder()
     }
     const std::size_t count = names->size();
     files_->showNames(std::move(*names));
+    listedFolder_ = folder;
     frame_.setStatus(0, QStringLiteral("MP3's listed : %1").arg(count));
     frame_.setStatus(1, QStringLiteral("File Size : "));
     showBox(noFileBox_);
@@ -246,6 +248,17 @@ std::vector<std::string> EditorPage::listedNames() const
 
 void EditorPage::forgetShownFile()
 {
+    showBox(noFileBox_);
+}
+
+void EditorPage::dropListOfOtherFolder()
+{
+    if (listedFolder_.empty() || listedFolder_ == frame_.folder())
+        return;
+    files_->clearNames();
+    listedFolder_.clear();
+    frame_.setStatus(0, QStringLiteral("MP3's listed : 0"));
+    frame_.setStatus(1, QStringLiteral("File Size : "));
     showBox(noFileBox_);
 }
 
