@@ -34,7 +34,8 @@ namespace {
 const QColor kLime(0, 255, 0);
 
 // Calls back on every key that goes down (and, if asked, comes up) in the
-// watched control, before the control handles it; the key goes on unchanged.
+// watched control, before the control handles it; the key goes on unchanged,
+// also when the handler fails: its failure is shown as a handler's is.
 class KeyWatch : public QObject {
 public:
     using Handler = std::function<void(int key)>;
@@ -50,10 +51,11 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress && down_)
-            down_(static_cast<QKeyEvent*>(event)->key());
-        else if (event->type() == QEvent::KeyRelease && up_)
-            up_(static_cast<QKeyEvent*>(event)->key());
+        const bool down = event->type() == QEvent::KeyPress;
+        if (!down && event->type() != QEvent::KeyRelease)
+            return false;
+        if (const Handler& handler = down ? down_ : up_)
+            platform::runGuarded([&] { handler(static_cast<QKeyEvent*>(event)->key()); });
         return false;
     }
 
@@ -141,7 +143,7 @@ EditorPage::EditorPage(const WindowFrame& frame, QWidget* parent)
     platform::label(noTagBox_, "Label9", QStringLiteral("Tento súbor neobsahuje "), {52, 48});
     platform::label(noTagBox_, "Label41", QStringLiteral("ID3 tag."), {86, 64});
     auto* create = platform::button(noTagBox_, "CreateTagBtn", QStringLiteral("Vytvor Tag..."), {75, 104, 75, 25});
-    connect(create, &QPushButton::clicked, this, [this] { createTag(); });
+    connect(create, &QPushButton::clicked, this, platform::guarded([this] { createTag(); }));
 }
 
 void EditorPage::makeList()
@@ -159,8 +161,8 @@ void EditorPage::makeList()
     // key reads it, but Enter going down plays it instead. Keys that a
     // caption being edited passes on are not the list's: the Enter that ends
     // the edit plays nothing.
-    connect(files_, &QAbstractItemView::clicked, this, [this] { showSelectedTag(); });
-    connect(files_, &QAbstractItemView::doubleClicked, this, [this] { playSelectedFile(); });
+    connect(files_, &QAbstractItemView::clicked, this, platform::guarded([this] { showSelectedTag(); }));
+    connect(files_, &QAbstractItemView::doubleClicked, this, platform::guarded([this] { playSelectedFile(); }));
     new KeyWatch(
         files_,
         [this](int key) {
@@ -202,17 +204,20 @@ void EditorPage::makeEditor()
     writeButton_->setEnabled(false);
     auto* rename = platform::button(editorBox_, "RenameFileBtn", QStringLiteral("&Premenuj súbor"), {116, 172, 97, 25});
     rename->setToolTip(QStringLiteral("Zmeň názov súboru a uľož tag."));
-    connect(writeButton_, &QPushButton::clicked, this, [this] { writeTag(); });
-    connect(rename, &QPushButton::clicked, this, [this] { renameFile(); });
+    connect(writeButton_, &QPushButton::clicked, this, platform::guarded([this] { writeTag(); }));
+    connect(rename, &QPushButton::clicked, this, platform::guarded([this] { renameFile(); }));
 
-    // Any key in a field, whatever it does, makes the tag writable; text set
-    // by the program does not. So do a change of the genre text and the
-    // opening of its list.
-    const auto edited = [this] { writeButton_->setEnabled(true); };
+    // Any key in a field, whatever it does, makes the tag writable, and so
+    // does any change of a field's text by the user, also one no key of the
+    // field brings: a letter composed by a dead key or an input method, a
+    // paste or a delete from the field's menu. Text set by the program does
+    // not. So do the choice of a genre and the opening of the genre list.
+    const auto edited = platform::guarded([this] { writeButton_->setEnabled(true); });
     for (QWidget* watched : std::initializer_list<QWidget*>{title_, artist_, album_, year_, comment_, genre_,
                                                             genre_->lineEdit()})
         new KeyWatch(watched, [edited](int) { edited(); });
-    connect(genre_->lineEdit(), &QLineEdit::textEdited, this, edited);
+    for (QLineEdit* field : {title_, artist_, album_, year_, comment_, genre_->lineEdit()})
+        connect(field, &QLineEdit::textEdited, this, edited);
     connect(genre_, &QComboBox::activated, this, edited);
     genreBox->onDropDown = edited;
 }
@@ -220,6 +225,7 @@ void EditorPage::makeEditor()
 void EditorPage::listFolder()
 {
     files_->clearNames();
+    listedFolder_.clear();
     const std::string folder = frame_.folder();
     std::optional<std::vector<std::string>> names = browse::readMp3Names(folder);
     if (!names) {
@@ -229,6 +235,7 @@ void EditorPage::listFolder()
     }
     const std::size_t count = names->size();
     files_->showNames(std::move(*names));
+    listedFolder_ = folder;
     frame_.setStatus(0, QStringLiteral("MP3's listed : %1").arg(count));
     frame_.setStatus(1, QStringLiteral("File Size : "));
     showBox(noFileBox_);
@@ -242,6 +249,17 @@ std::vector<std::string> EditorPage::listedNames() const
 
 void EditorPage::forgetShownFile()
 {
+    showBox(noFileBox_);
+}
+
+void EditorPage::dropListOfOtherFolder()
+{
+    if (listedFolder_.empty() || listedFolder_ == frame_.folder())
+        return;
+    files_->clearNames();
+    listedFolder_.clear();
+    frame_.setStatus(0, QStringLiteral("MP3's listed : 0"));
+    frame_.setStatus(1, QStringLiteral("File Size : "));
     showBox(noFileBox_);
 }
 
@@ -297,7 +315,7 @@ void EditorPage::showFields(const tag::Record& record)
         // A field wider than its edit shows its beginning, not its end.
         edit->setCursorPosition(0);
     }
-    genre_->setEditText(platform::fromTagBytes(tag::genreName(record.genre)));
+    platform::showGenreText(genre_, platform::fromTagBytes(tag::genreName(record.genre)));
 }
 
 std::optional<tag::Record> EditorPage::editedFields() const
@@ -376,7 +394,7 @@ void EditorPage::createTag()
     album_->clear();
     comment_->clear();
     year_->clear();
-    genre_->setEditText(QString());
+    platform::showGenreText(genre_, QString());
     tagExists_ = false;
 }
 

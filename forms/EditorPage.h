@@ -38,6 +38,11 @@ public:
     // Shows "Vyberte MP3 súbor." and forgets the file shown: after a batch
     // run the fields on screen may belong to no file at all.
     void forgetShownFile();
+    // The listed names are names in the folder listed: once another folder
+    // is the selected one, they are dropped and tab 1 is as after a listing
+    // that found nothing, so that no run or write takes them into a folder
+    // the user did not list.
+    void dropListOfOtherFolder();
 
 signals:
     // A listing found this many files.
@@ -63,6 +68,8 @@ private:
 
     const WindowFrame& frame_;
     FileList* files_ = nullptr;
+    // The folder whose names the list holds; empty while it holds none.
+    std::string listedFolder_;
 
     // One of the three is shown: no file chosen, the editor, or the offer
     // to create a tag.

@@ -1,15 +1,18 @@
 #include "forms/FileList.h"
 
+#include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/FixedRows.h"
 #include "platform/NameOrder.h"
 
 #include <QSignalBlocker>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 constexpr int kRowHeight = 16;
-constexpr int kColumnWidth = 200;
 // Marks an item whose caption the user edited in place.
 constexpr int kEditedRole = Qt::UserRole;
 
@@ -18,17 +21,80 @@ constexpr int kEditedRole = Qt::UserRole;
 FileList::FileList(QWidget* parent)
     : QListWidget(parent)
 {
-    setItemDelegate(new platform::FixedRowsDelegate(kRowHeight, kColumnWidth, this));
+    // One column as wide as the view, whatever its frame and scroll bar
+    // leave: a long name is cut where the view ends, and a selected row is
+    // marked across it.
+    setItemDelegate(new platform::FixedRowsDelegate(kRowHeight, platform::FixedRowsDelegate::kViewWidth, this));
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     setTextElideMode(Qt::ElideRight);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-        const auto row = static_cast<std::size_t>(this->row(item));
-        if (row < names_.size() && item->text() != platform::fromFileName(names_[row]))
-            item->setData(kEditedRole, true);
-    });
+    connect(this, &QListWidget::itemChanged, this,
+            [this](QListWidgetItem* item) { platform::runGuarded([&] { captionChanged(item); }); });
+}
+
+void FileList::captionChanged(QListWidgetItem* item)
+{
+    const auto row = static_cast<std::size_t>(this->row(item));
+    if (row < names_.size() && item->text() != platform::fromFileName(names_[row])) {
+        // A mark the view never shows: no change signal for it.
+        const QSignalBlocker quiet(model());
+        item->setData(kEditedRole, true);
+    }
+    // Setting a caption sorts the list, as it did when the names were shown.
+    if (editingCaption())
+        edited_ = indexFromItem(item);
+    else
+        placeInOrder(this->row(item));
+}
+
+void FileList::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QListWidget::closeEditor(editor, hint);
+    const QPersistentModelIndex edited = std::exchange(edited_, QPersistentModelIndex());
+    if (edited.isValid())
+        placeInOrder(edited.row());
+}
+
+void FileList::placeInOrder(int row)
+{
+    QListWidgetItem* moved = item(row);
+    if (!moved)
+        return;
+    // The other rows are in order; the caption goes before the first of
+    // them that it sorts before.
+    const platform::NameOrder order;
+    const QString caption = moved->text();
+    int low = 0;
+    int high = count() - 1;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        const int other = middle < row ? middle : middle + 1;
+        if (order.lessThan(caption, item(other)->text()))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    const int place = low;
+    if (place == row)
+        return;
+
+    const bool current = currentItem() == moved;
+    takeItem(row);
+    insertItem(place, moved);
+    if (static_cast<std::size_t>(std::max(row, place)) < names_.size()) {
+        const auto from = names_.begin() + row;
+        const auto to = names_.begin() + place;
+        if (row < place)
+            std::rotate(from, from + 1, to + 1);
+        else
+            std::rotate(to, from, from + 1);
+    }
+    if (current) {
+        setCurrentItem(moved);
+        scrollToItem(moved);
+    }
 }
 
 void FileList::clearNames()

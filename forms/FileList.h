@@ -8,8 +8,9 @@
 // The work list of every tab: the MP3 files of the listed folder, one row
 // each, in the user's order of names. Beside the rows it keeps each name's
 // file-system bytes, so a name that is not valid UTF-8 still names its file;
-// a caption the user edits in place names the file by its new text from
-// then on.
+// a caption the user edits in place (F2, or a slow second click) names the
+// file by its new text from then on, and its row moves to where that text
+// belongs in the order.
 class FileList : public QListWidget {
     Q_OBJECT
 public:
@@ -29,6 +30,15 @@ public:
     // Whether the user is editing a caption in place.
     bool editingCaption() const { return state() == QAbstractItemView::EditingState; }
 
+protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
 private:
+    void captionChanged(QListWidgetItem* item);
+    void placeInOrder(int row);
+
     std::vector<std::string> names_;
+    // The row whose caption an edit changed; it moves once the edit is over,
+    // for the editor is bound to its row until then.
+    QPersistentModelIndex edited_;
 };

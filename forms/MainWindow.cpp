@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 using platform::named;
@@ -229,6 +230,9 @@ void TMainForm::enterPage(QWidget* page)
 void TMainForm::chooseFolder()
 {
     const std::string kept = folderDialog_->selectedFolder();
+    // However the dialog ends, also when the folder kept cannot be entered
+    // again, the list holds names of the selected folder or none.
+    const auto listMatchesFolder = qScopeGuard([this] { editor_->dropListOfOtherFolder(); });
     if (folderDialog_->exec() == TSelectDirectoryForm::OkResult)
         editor_->listFolder();
     else

@@ -19,10 +19,13 @@ void Animate::setActive(bool active)
 {
     if (active == timer_.isActive())
         return;
-    if (active)
+    if (active) {
+        frame_ = 1;
+        update();
         timer_.start(kFrameMs, Qt::CoarseTimer, this);
-    else
+    } else {
         timer_.stop();
+    }
 }
 
 void Animate::timerEvent(QTimerEvent* event)

@@ -6,8 +6,9 @@
 namespace platform {
 
 // The find-computer animation of the batch runs: a magnifier passing over a
-// computer in 8 frames, drawn by the program, repeated until stopped. It
-// shows frame 1 until it is first made active.
+// computer in 8 frames, drawn by the program, repeated until stopped. Each
+// time it is made active it plays from frame 1; stopped, it keeps the frame
+// it reached.
 class Animate : public QWidget {
     Q_OBJECT
 public:

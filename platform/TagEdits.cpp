@@ -86,4 +86,14 @@ void setUpGenreBox(QComboBox* box)
     box->setCurrentIndex(-1);
 }
 
+void showGenreText(QComboBox* box, const QString& text)
+{
+    int item = box->findText(text);
+    if (item < 0 && !text.isEmpty())
+        item = box->findText(text + QLatin1Char(' '));
+    box->setCurrentIndex(item);
+    // The item's text may carry the blank; the box shows the text as given.
+    box->setEditText(text);
+}
+
 } // namespace platform

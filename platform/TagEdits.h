@@ -36,6 +36,13 @@ void acceptOnlyTagText(QComboBox* box);
 // regard to case: what the user types is the genre text the write looks up.
 void setUpGenreBox(QComboBox* box);
 
+// Shows a genre text in the box as the program's own doing. The box's item
+// becomes the one that reads the same (an item's trailing blank aside), or
+// none: an item left over from another file would be what opening the
+// list offers, what Enter takes, and what the box itself picks when the
+// focus leaves it, which it reports as the user's choice.
+void showGenreText(QComboBox* box, const QString& text);
+
 // True when every character of the text has a Windows-1250 byte.
 bool isTagText(QStringView text);
 

@@ -7,10 +7,12 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QUrl>
 #include <QClipboard>
 #include <QMainWindow>
 
+#include "platform/MessageBox.h"
 #include "platform/TagEdits.h"
 
 #include <csignal>
@@ -33,7 +35,22 @@ std::string novaRecord(unsigned char genre = 17)
         .bytes();
 }
 
+// The text a field shows for novaRecord().
+QString novaFieldOf(const QByteArray& field)
+{
+    static const QHash<QByteArray, QString> texts = {
+        {"TitleEdit", "Blue Sky"}, {"ArtistEdit", "Nova"},      {"AlbumEdit", "First"},
+        {"YearEdit", "2001"},      {"CommentEdit", "demo"},     {"GenreComboBox", "Rock"},
+    };
+    return texts.value(field);
+}
+
+// A change of a field's text that no key of the field's own brings.
+enum class Change { Compose, Paste, Delete, Cut };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 // Tab 1: the viewer, the editor and the single rename, over real files,
 // used through the controls as a person would.
@@ -57,10 +74,15 @@ private slots:
     void writeKeepsATrackNumber();
     void genreTextsToNumbers_data();
     void genreTextsToNumbers();
+    void genreBoxItemFollowsTheShownFile_data();
+    void genreBoxItemFollowsTheShownFile();
     void keysAndChangesEnableTheWrite();
+    void changesWithoutKeysEnableTheWrite_data();
+    void changesWithoutKeysEnableTheWrite();
     void fieldsTakeSlovakLetters();
     void listKeysAndDoubleClick();
     void enterEndingACaptionEditPlaysNothing();
+    void handlerFailureShowsItsBox();
     void nameThatIsNotUtf8();
     void failedReadReturnsToNoFile();
     void failedUpdateAndAppendOpens();
@@ -352,6 +374,68 @@ void EditorPageTest::genreTextsToNumbers()
     QCOMPARE(int(static_cast<unsigned char>(readBytes(f->path("a.mp3")).back())), number);
 }
 
+void EditorPageTest::genreBoxItemFollowsTheShownFile_data()
+{
+    QTest::addColumn<int>("number"); // the genre byte of the file shown second
+    QTest::addColumn<QString>("item"); // the box's item then; empty for none
+    QTest::newRow("Pop") << 13 << "Pop";
+    QTest::newRow("item with trailing blank") << 46 << "Instrumental Pop ";
+    QTest::newRow("no genre") << 255 << "";
+    QTest::newRow("byte without a name") << 200 << "";
+}
+
+void EditorPageTest::genreBoxItemFollowsTheShownFile()
+{
+    QFETCH(int, number);
+    QFETCH(QString, item);
+    list({{"a.mp3", kAudio + novaRecord(17)}, {"b.mp3", kAudio + novaRecord(static_cast<unsigned char>(number))}});
+    QMainWindow& window = f->main();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QComboBox& box = genre();
+    // Clicking into the box and out again is no edit, and changes nothing.
+    const auto clickInAndOut = [&] {
+        const QString before = box.currentText();
+        QTest::mouseClick(box.lineEdit(), Qt::LeftButton);
+        QVERIFY(box.hasFocus());
+        QTest::mouseClick(&edit("TitleEdit"), Qt::LeftButton);
+        QVERIFY(edit("TitleEdit").hasFocus());
+        QVERIFY(!writeButton().isEnabled());
+        QCOMPARE(box.currentText(), before);
+    };
+    f->clickRow(0);
+    QCOMPARE(box.currentText(), QStringLiteral("Rock"));
+    QCOMPARE(box.itemText(box.currentIndex()), QStringLiteral("Rock"));
+    clickInAndOut();
+    if (QTest::currentTestFailed())
+        return;
+
+    // The item of the file shown before does not stay behind the new text.
+    f->clickRow(1);
+    QCOMPARE(box.currentIndex(), item.isEmpty() ? -1 : box.findText(item));
+    QCOMPARE(box.currentText(), item.trimmed());
+    clickInAndOut();
+    if (QTest::currentTestFailed())
+        return;
+
+    // Opening the list marks the file's own genre, or none, and Enter takes
+    // the genre marked.
+    box.showPopup();
+    const QModelIndexList marked = box.view()->selectionModel()->selectedIndexes();
+    QCOMPARE(marked.size(), item.isEmpty() ? 0 : 1);
+    if (item.isEmpty()) {
+        box.hidePopup();
+        f->click("WriteTagBtn");
+        QCOMPARE(int(static_cast<unsigned char>(readBytes(f->path("b.mp3")).back())), 255);
+    } else {
+        QCOMPARE(marked.front().data().toString(), item);
+        QTest::keyClick(box.view(), Qt::Key_Return);
+        f->click("WriteTagBtn");
+        QCOMPARE(int(static_cast<unsigned char>(readBytes(f->path("b.mp3")).back())), number);
+    }
+    QCOMPARE(readBytes(f->path("a.mp3")), kAudio + novaRecord(17));
+}
+
 void EditorPageTest::keysAndChangesEnableTheWrite()
 {
     list({{"a.mp3", kAudio + novaRecord()}});
@@ -363,11 +447,11 @@ void EditorPageTest::keysAndChangesEnableTheWrite()
         QVERIFY2(writeButton().isEnabled(), field);
     }
 
-    // Filling by the program, and a paste with the mouse alone, are no edit.
+    // Filling by the program is no edit.
     f->clickRow(0);
     genre().setEditText(QStringLiteral("Pop"));
-    QApplication::clipboard()->setText(QStringLiteral("x"));
-    edit("TitleEdit").paste();
+    edit("TitleEdit").setText(QStringLiteral("x"));
+    edit("ArtistEdit").clear();
     QVERIFY(!writeButton().isEnabled());
 
     // Opening the genre list is a change.
@@ -381,6 +465,70 @@ void EditorPageTest::keysAndChangesEnableTheWrite()
     FormsFixture::typeInto(genre(), QStringLiteral("Mine"));
     QTest::keyClick(&genre(), Qt::Key_Return);
     QCOMPARE(genre().count(), 146);
+}
+
+void EditorPageTest::changesWithoutKeysEnableTheWrite_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("after");
+    // A dead key or an input method sends no key for the letter it makes.
+    QTest::newRow("composed into the title") << QByteArray("TitleEdit") << Change::Compose << "Blue Skyó";
+    QTest::newRow("composed into the genre") << QByteArray("GenreComboBox") << Change::Compose << "Rockó";
+    // The field's own menu, with the mouse.
+    QTest::newRow("pasted into the artist") << QByteArray("ArtistEdit") << Change::Paste << "NovaĽ";
+    QTest::newRow("pasted into the genre") << QByteArray("GenreComboBox") << Change::Paste << "RockĽ";
+    QTest::newRow("deleted from the album") << QByteArray("AlbumEdit") << Change::Delete << "";
+    QTest::newRow("cut from the comment") << QByteArray("CommentEdit") << Change::Cut << "";
+    // The year is full: what comes is refused, nothing changes, no edit.
+    QTest::newRow("composed into a full year") << QByteArray("YearEdit") << Change::Compose << "2001";
+}
+
+void EditorPageTest::changesWithoutKeysEnableTheWrite()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(Change, change);
+    QFETCH(QString, after);
+    list({{"a.mp3", kAudio + novaRecord()}});
+    f->clickRow(0);
+    QWidget& control = f->find(field.constData());
+    auto* line = qobject_cast<QLineEdit*>(&control);
+    if (auto* box = qobject_cast<QComboBox*>(&control))
+        line = box->lineEdit();
+    QVERIFY(line);
+    line->end(false);
+    QVERIFY(!writeButton().isEnabled());
+
+    switch (change) {
+    case Change::Compose: {
+        // The accent waits as a preedit, which changes no text yet.
+        QInputMethodEvent accent(QStringLiteral("´"), {});
+        QCoreApplication::sendEvent(line, &accent);
+        QVERIFY(!writeButton().isEnabled());
+        QInputMethodEvent letter;
+        letter.setCommitString(QStringLiteral("ó"));
+        QCoreApplication::sendEvent(line, &letter);
+        break;
+    }
+    case Change::Paste:
+        QApplication::clipboard()->setText(QStringLiteral("Ľ"));
+        line->paste();
+        break;
+    case Change::Delete:
+        line->selectAll();
+        line->del();
+        break;
+    case Change::Cut:
+        line->selectAll();
+        line->cut();
+        break;
+    }
+    QCOMPARE(line->text(), after);
+    QCOMPARE(writeButton().isEnabled(), after != novaFieldOf(field));
+    if (!writeButton().isEnabled())
+        return;
+    f->click("WriteTagBtn");
+    QVERIFY(readBytes(f->path("a.mp3")) != kAudio + novaRecord());
 }
 
 void EditorPageTest::fieldsTakeSlovakLetters()
@@ -444,6 +592,48 @@ void EditorPageTest::enterEndingACaptionEditPlaysNothing()
     // Afterwards Enter on the list plays the file, by its new name.
     QTest::keyClick(&f->list(), Qt::Key_Return);
     QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(f->path("b.mp3")))});
+}
+
+void EditorPageTest::handlerFailureShowsItsBox()
+{
+    list({{"a.mp3", kAudio + novaRecord()}, {"b.mp3", kAudio + RecordBuilder().title("Other").bytes()}});
+    QListWidget& files = f->list();
+    f->clickRow(0);
+    files.setFocus();
+    // From here on the I/O error box itself fails, as any step of a handler
+    // might; the application's box still shows.
+    const platform::ErrorBoxHandler recorder = platform::setErrorBoxHandler({});
+    platform::setErrorBoxHandler([recorder](const QString& caption, const QString& text) {
+        if (caption != QLatin1String("Korvex v1.0"))
+            throw std::runtime_error("The box cannot be shown");
+        recorder(caption, text);
+    });
+    const auto expectBoxes = [&](std::size_t count) {
+        QCOMPARE(f->boxes.size(), count);
+        QCOMPARE(f->boxes.back().caption, QStringLiteral("Korvex v1.0"));
+        QCOMPARE(f->boxes.back().text, QStringLiteral("The box cannot be shown."));
+    };
+
+    // The key that goes down reads a.mp3, which has gone: the failure stops
+    // the reading, not the key, which still moves the selection.
+    std::filesystem::remove(f->path("a.mp3"));
+    QTest::keyPress(&files, Qt::Key_Down);
+    expectBoxes(1);
+    QCOMPARE(files.currentRow(), 1);
+    QTest::keyRelease(&files, Qt::Key_Down);
+    QCOMPARE(edit("TitleEdit").text(), QStringLiteral("Other"));
+    QCOMPARE(f->boxes.size(), 1u);
+
+    // The buttons and the mouse alike.
+    std::filesystem::remove(f->path("b.mp3"));
+    touch("TitleEdit");
+    f->click("WriteTagBtn");
+    expectBoxes(2);
+    QVERIFY(!writeButton().isDown());
+    f->clickRow(0);
+    expectBoxes(3);
+    QVERIFY(!std::filesystem::exists(f->path("b.mp3")));
+    platform::setErrorBoxHandler(recorder);
 }
 
 void EditorPageTest::nameThatIsNotUtf8()

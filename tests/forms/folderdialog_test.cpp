@@ -4,7 +4,9 @@
 
 #include "platform/FolderList.h"
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStorageInfo>
@@ -81,6 +83,7 @@ private slots:
     void folderNotUtf8RestoredAtNextStart();
     void noFolderForSettings();
     void handlerExceptionIsShownAndProgramGoesOn();
+    void listOfAnotherFolderIsDropped();
     void labelShortensDeepFolder();
     void driveListFollowsFolder();
 };
@@ -344,6 +347,56 @@ void FolderDialogTest::handlerExceptionIsShownAndProgramGoesOn()
     f.click("RefreshDirectoryBtn");
     QCOMPARE(f.status(0), QStringLiteral("MP3's listed : 0"));
     QCOMPARE(f.boxes.size(), 1u);
+}
+
+void FolderDialogTest::listOfAnotherFolderIsDropped()
+{
+    // The listed folder vanished while the user browsed elsewhere: "Zruš"
+    // cannot go back, and the folder browsed to stays selected. Its files of
+    // the same names are no files the user listed.
+    FormsFixture f;
+    const std::string kept = f.makeFolder("kept");
+    const std::string other = f.makeFolder("other");
+    const std::string tagged = std::string(300, 'x') + "TAG" + std::string(124, ' ') + "\x11";
+    writeBytes(kept + "/a.mp3", tagged);
+    writeBytes(other + "/a.mp3", tagged);
+    writeBytes(other + "/b.mp3", "untagged");
+    f.chooseFolder(kept);
+    f.clickRow(0);
+    QVERIFY(f.find("TagEditGroupBox").isVisibleTo(&f.main()));
+    f.find<QLineEdit>("TitleEdit").setText(QStringLiteral("Kept"));
+    useDialog(f, [&](QDialog& dialog) {
+        openRow(f.folderList(), nameOf(f.work()));
+        openRow(f.folderList(), QStringLiteral("other"));
+        std::filesystem::remove_all(kept);
+        QTest::mouseClick(&button(dialog, "ExitBtn"), Qt::LeftButton);
+    });
+    QCOMPARE(f.boxes.size(), 1u);
+    QCOMPARE(f.selectedFolder(), other);
+
+    // Tab 1 as after a listing that found nothing.
+    QCOMPARE(f.list().count(), 0);
+    QCOMPARE(f.status(0), QStringLiteral("MP3's listed : 0"));
+    QCOMPARE(f.status(1), QStringLiteral("File Size : "));
+    QVERIFY(f.find("NoMp3SelectedGroupBox").isVisibleTo(&f.main()));
+    QVERIFY(!f.find("TagEditGroupBox").isVisibleTo(&f.main()));
+
+    // Nothing writes into the folder the user did not list.
+    f.find<QAbstractButton>("WriteTagBtn").click();
+    f.click("MassArtistCheckBox");
+    FormsFixture::typeInto(f.find<QLineEdit>("MassArtistEdit"), QStringLiteral("Nova"));
+    f.click("MassApplyTagBtn");
+    f.click("SetTagsByFileBtn");
+    QCOMPARE(f.report().last(), QStringLiteral("Applied tags to 0 files."));
+    f.click("Button3");
+    QCOMPARE(f.report().last(), QStringLiteral("Renamed 0 files."));
+    QCOMPARE(readBytes(other + "/a.mp3"), tagged);
+    QCOMPARE(readBytes(other + "/b.mp3"), std::string("untagged"));
+    QCOMPARE(f.boxes.size(), 1u);
+
+    // A listing of the folder shows its files as usual.
+    f.click("RefreshDirectoryBtn");
+    QCOMPARE(f.listed(), QStringList({"a.mp3", "b.mp3"}));
 }
 
 void FolderDialogTest::labelShortensDeepFolder()

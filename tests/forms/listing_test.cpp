@@ -2,6 +2,8 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QPushButton>
 
 #include <filesystem>
@@ -33,6 +35,9 @@ private slots:
     void folderThatCannotBeListed();
     void rootFolder();
     void nameBytesAreKept();
+    void rowsTakeTheWholeWidth_data();
+    void rowsTakeTheWholeWidth();
+    void editedCaptionTakesItsPlaceInOrder();
 };
 
 void ListingTest::filterCaseAndCount()
@@ -175,15 +180,96 @@ void ListingTest::nameBytesAreKept()
     writeBytes(f.path("nov\xC3\xA9.mp3"), "y");
     writeBytes(f.path("in\xC3\xA1.mp3"), "y");
     f.editCaption(latinRow, QStringLiteral("nové.mp3"));
-    f.editCaption(utf8Row, QStringLiteral("iná.mp3"));
-    QCOMPARE(f.list().item(latinRow)->text(), QStringLiteral("nové.mp3"));
-    QCOMPARE(f.list().item(utf8Row)->text(), QStringLiteral("iná.mp3"));
+    f.editCaption(static_cast<int>(f.listed().indexOf(QStringLiteral("živá.mp3"))), QStringLiteral("iná.mp3"));
+    QCOMPARE(f.listed(), QStringList({"iná.mp3", "nové.mp3"}));
     f.click("SetTagsByFileBtn");
     QVERIFY(f.boxes.empty());
     QCOMPARE(readBytes(f.path("nov\xC3\xA9.mp3")).size(), 1u + 128);
     QCOMPARE(readBytes(f.path("in\xC3\xA1.mp3")).size(), 1u + 128);
     QCOMPARE(readBytes(f.path(latin1)).size(), 1u + 128);
     QCOMPARE(readBytes(f.path(utf8)).size(), 1u + 128);
+}
+
+void ListingTest::rowsTakeTheWholeWidth_data()
+{
+    QTest::addColumn<int>("files");
+    QTest::addColumn<QString>("style"); // of the list, as a desktop theme may set it
+    QTest::newRow("few names") << 3 << "";
+    QTest::newRow("with a scroll bar") << 30 << "";
+    QTest::newRow("wide scroll bar") << 30 << "QScrollBar:vertical { width: 40px; }";
+    QTest::newRow("wide frame") << 3 << "QListWidget { border: 15px solid gray; }";
+}
+
+void ListingTest::rowsTakeTheWholeWidth()
+{
+    QFETCH(int, files);
+    QFETCH(QString, style);
+    FormsFixture f;
+    const QString longName = QStringLiteral("A name far longer than the list is wide, of a song.mp3");
+    writeBytes(f.path(longName.toStdString()), "x");
+    for (int i = 1; i < files; ++i)
+        writeBytes(f.path("song " + std::to_string(i) + ".mp3"), "x");
+    QListWidget& list = f.list();
+    list.setStyleSheet(style);
+    f.main().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.main()));
+    f.click("RefreshDirectoryBtn");
+    f.clickRow(0);
+    QCOMPARE(list.item(0)->text(), longName);
+
+    // Every row, the selected one too, spans the view: a long name is cut
+    // where the view ends, and nothing lies beyond it.
+    const int viewWidth = list.viewport()->width();
+    for (int row : {0, files - 1}) {
+        const QRect place = list.visualItemRect(list.item(row));
+        QCOMPARE(place.left(), 0);
+        QCOMPARE(place.width(), viewWidth);
+    }
+    QCOMPARE(list.horizontalScrollBar()->maximum(), 0);
+}
+
+void ListingTest::editedCaptionTakesItsPlaceInOrder()
+{
+    FormsFixture f;
+    const std::string latin1 = "k\xE9t\xE9.mp3";
+    for (const std::string& name : {std::string("b.mp3"), std::string("d.mp3"), latin1, std::string("m.mp3")})
+        writeBytes(f.path(name), "x");
+    f.click("RefreshDirectoryBtn");
+    const QStringList before = f.listed();
+    QCOMPARE(before.indexOf("b.mp3"), 0);
+    QCOMPARE(before.size(), 4);
+
+    // F2 edits the selected row's caption; the row then moves to where its
+    // new caption belongs, past the others, and stays selected.
+    const std::string zeta = std::string(200, 'x') + "TAG" + "Zeta" + std::string(121, ' ');
+    writeBytes(f.path("z.mp3"), zeta);
+    f.editCaption(0, QStringLiteral("z.mp3"));
+    QStringList expected = before.mid(1);
+    expected << "z.mp3";
+    QCOMPARE(f.listed(), expected);
+    QCOMPARE(f.list().selectedItems(), QList<QListWidgetItem*>{f.list().item(3)});
+    QCOMPARE(f.list().currentRow(), 3);
+    // The key that ends the edit went to the editor: the list reads the
+    // moved row as any key does.
+    QTest::keyClick(&f.list(), Qt::Key_Shift);
+    QCOMPARE(f.find<QLineEdit>("TitleEdit").text(), QStringLiteral("Zeta"));
+
+    // A caption that sorts where it stands stays in its row.
+    f.editCaption(0, QStringLiteral("c.mp3"));
+    QCOMPARE(f.listed().first(), QStringLiteral("c.mp3"));
+    writeBytes(f.path("c.mp3"), "x");
+
+    // Every row still names its own file, the one that is not UTF-8 too:
+    // the run of tab 3 reaches each.
+    f.click("SetTagsByFileBtn");
+    QVERIFY(f.boxes.empty());
+    for (const std::string& name : {std::string("c.mp3"), latin1, std::string("m.mp3")})
+        QCOMPARE(readBytes(f.path(name)).size(), 1u + 128);
+    const std::string tagged = readBytes(f.path("z.mp3"));
+    QCOMPARE(tagged.size(), zeta.size());
+    QVERIFY(tagged != zeta);
+    for (const char* renamedAway : {"b.mp3", "d.mp3"})
+        QCOMPARE(readBytes(f.path(renamedAway)), std::string("x"));
 }
 
 ONDREL_QTEST_MAIN(ListingTest)
