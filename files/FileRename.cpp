@@ -1,12 +1,8 @@
 #include "files/FileRename.h"
 
-#include <cerrno>
-
-#ifdef _WIN32
-#include <windows.h>
-#else
 #include "files/Folder.h"
 
+#include <cerrno>
 #include <string_view>
 
 #include <fcntl.h>
@@ -16,25 +12,8 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-#endif
 
 namespace files {
-
-#ifdef _WIN32
-
-RenameResult renameNoReplace(const std::string& from, const std::string& to)
-{
-    if (from == to)
-        return RenameResult::Renamed;
-    // MoveFile never replaces an existing file.
-    if (MoveFileA(from.c_str(), to.c_str()))
-        return RenameResult::Renamed;
-    const DWORD error = GetLastError();
-    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? RenameResult::Exists
-                                                                         : RenameResult::Failed;
-}
-
-#else
 
 namespace {
 
@@ -187,7 +166,5 @@ RenameResult renameNoReplace(const std::string& from, const std::string& to)
         return RenameResult::Failed;
     return renameAt(from, to, {source.folder(), source.name()}, {target.folder(), target.name()});
 }
-
-#endif
 
 } // namespace files

@@ -1,32 +1,24 @@
 #include "files/Paths.h"
 
-namespace files {
+#include "files/FileAccess.h"
 
-namespace {
-#ifdef _WIN32
-constexpr char kDelimiter = '\\';
-constexpr std::string_view kDelimiters = "\\/";
-#else
-constexpr char kDelimiter = '/';
-constexpr std::string_view kDelimiters = "/";
-#endif
-} // namespace
+namespace files {
 
 std::string pathInFolder(std::string_view folder, std::string_view name)
 {
-    if (!folder.empty() && folder.back() == kDelimiter)
+    if (!folder.empty() && folder.back() == pathDelimiter())
         folder.remove_suffix(1);
     std::string path;
     path.reserve(folder.size() + 1 + name.size());
     path.append(folder);
-    path += kDelimiter;
+    path += pathDelimiter();
     path.append(name);
     return path;
 }
 
 std::string_view fileNameOf(std::string_view path)
 {
-    const std::size_t slash = path.find_last_of(kDelimiters);
+    const std::size_t slash = path.find_last_of(pathDelimiters());
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 

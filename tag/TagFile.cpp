@@ -1,23 +1,32 @@
 #include "tag/TagFile.h"
 
+#include "files/FileAccess.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include "files/Folder.h"
-
-#include <sys/uio.h>
-#include <unistd.h>
-#endif
 
 namespace tag {
 
+using files::appendOnce;
+using files::closeFile;
+using files::cutFile;
+using files::openToCut;
+using files::positionNow;
+using files::readAt;
+using files::regularLength;
+using files::writeAt;
+
 namespace {
+
+files::Access access(OpenMode mode)
+{
+    switch (mode) {
+    case OpenMode::Read: return files::Access::Read;
+    case OpenMode::Append: return files::Access::Append;
+    case OpenMode::Update: break;
+    }
+    return files::Access::Update;
+}
 
 constexpr std::int64_t kRecord = static_cast<std::int64_t>(id3v1::kRecordSize);
 
@@ -32,140 +41,6 @@ void callBeforeWrite(const std::string& path)
     if (const auto& hook = beforeWrite())
         hook(path);
 }
-
-// What the open finds behind the path: anything but a regular file is
-// refused with the reason.
-int checkRegular(bool isRegular, bool isFolder)
-{
-    if (isRegular)
-        return 0;
-    return isFolder ? EISDIR : EINVAL;
-}
-
-#ifdef _WIN32
-
-// The C runtime has no positioned calls; a seek before each access does
-// their work. No other thread shares the descriptor.
-int openFile(const std::string& path, OpenMode mode)
-{
-    int flags = _O_BINARY | _O_NOINHERIT;
-    switch (mode) {
-    case OpenMode::Read: flags |= _O_RDONLY; break;
-    case OpenMode::Append: flags |= _O_RDWR | _O_CREAT; break;
-    case OpenMode::Update: flags |= _O_RDWR; break;
-    }
-    return _open(path.c_str(), flags, _S_IREAD | _S_IWRITE);
-}
-
-int openToCut(const std::string& path) { return _open(path.c_str(), _O_RDWR | _O_BINARY | _O_NOINHERIT); }
-
-// 0 with the length, or the reason the file is refused.
-int regularLength(int fd, std::int64_t& length)
-{
-    struct _stat64 info;
-    if (_fstat64(fd, &info) != 0)
-        return errno;
-    length = info.st_size;
-    return checkRegular((info.st_mode & _S_IFMT) == _S_IFREG, (info.st_mode & _S_IFMT) == _S_IFDIR);
-}
-
-long long readAt(int fd, void* bytes, std::size_t count, std::int64_t offset)
-{
-    if (_lseeki64(fd, offset, SEEK_SET) < 0)
-        return -1;
-    return _read(fd, bytes, static_cast<unsigned>(count));
-}
-
-long long writeAt(int fd, const void* bytes, std::size_t count, std::int64_t offset)
-{
-    if (_lseeki64(fd, offset, SEEK_SET) < 0)
-        return -1;
-    return _write(fd, bytes, static_cast<unsigned>(count));
-}
-
-// The runtime has no atomic append on a descriptor opened for update; the
-// seek to the end comes right before the write.
-long long appendOnce(int fd, const void* bytes, std::size_t count)
-{
-    if (_lseeki64(fd, 0, SEEK_END) < 0)
-        return -1;
-    return _write(fd, bytes, static_cast<unsigned>(count));
-}
-
-std::int64_t positionNow(int fd) { return _lseeki64(fd, 0, SEEK_CUR); }
-
-bool cutFile(int fd, std::int64_t length) { return _chsize_s(fd, length) == 0; }
-
-int closeFile(int fd) { return _close(fd); }
-
-#else
-
-// O_NONBLOCK: opening a named pipe must not wait for a writer, and reading
-// a folder "succeeds" on Linux; both are refused once the descriptor is
-// checked. On a regular file the flag changes nothing, so it stays set.
-int openFile(const std::string& path, OpenMode mode)
-{
-    int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-    switch (mode) {
-    case OpenMode::Read: flags |= O_RDONLY; break;
-    case OpenMode::Append: flags |= O_RDWR | O_CREAT | O_APPEND; break;
-    case OpenMode::Update: flags |= O_RDWR; break;
-    }
-    return files::openFile(path, flags, 0666);
-}
-
-int openToCut(const std::string& path) { return files::openFile(path, O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); }
-
-int regularLength(int fd, std::int64_t& length)
-{
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return errno;
-    length = static_cast<std::int64_t>(info.st_size);
-    return checkRegular(S_ISREG(info.st_mode), S_ISDIR(info.st_mode));
-}
-
-long long readAt(int fd, void* bytes, std::size_t count, std::int64_t offset)
-{
-    return ::pread(fd, bytes, count, static_cast<off_t>(offset));
-}
-
-long long writeAt(int fd, const void* bytes, std::size_t count, std::int64_t offset)
-{
-    return ::pwrite(fd, bytes, count, static_cast<off_t>(offset));
-}
-
-// Writes at the end the file has at this moment, as one step that no other
-// appending writer can come between, and moves the descriptor's position
-// to the end of what it wrote. RWF_APPEND does so for this write alone,
-// leaving the descriptor's positioned writes into the record as they are.
-long long appendOnce(int fd, const void* bytes, std::size_t count)
-{
-#ifdef RWF_APPEND
-    iovec part{const_cast<void*>(bytes), count};
-    const ssize_t appended = ::pwritev2(fd, &part, 1, -1, RWF_APPEND);
-    if (appended >= 0 || (errno != EOPNOTSUPP && errno != ENOTSUP && errno != ENOSYS && errno != EINVAL))
-        return appended;
-#endif
-    // Kernels before 4.16 know no RWF_APPEND: the descriptor appends for
-    // this one write.
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_APPEND) != 0)
-        return -1;
-    const ssize_t put = ::write(fd, bytes, count);
-    const int error = errno;
-    ::fcntl(fd, F_SETFL, flags);
-    errno = error;
-    return put;
-}
-
-std::int64_t positionNow(int fd) { return static_cast<std::int64_t>(::lseek(fd, 0, SEEK_CUR)); }
-
-bool cutFile(int fd, std::int64_t length) { return ::ftruncate(fd, static_cast<off_t>(length)) == 0; }
-
-int closeFile(int fd) { return ::close(fd); }
-
-#endif
 
 // Regular files give all bytes at once; the loops only cover a call cut
 // short by a signal or a full disk. 0, or the reason of the failure.
@@ -292,7 +167,7 @@ bool TagFile::open(const std::string& path, OpenMode mode)
     ownTail_.clear();
     error_ = 0;
     lengthAtOpen_ = end_ = appended_ = 0;
-    fd_ = openFile(path, mode);
+    fd_ = files::openForTag(path, access(mode));
     if (fd_ < 0) {
         error_ = errno;
         return false;
