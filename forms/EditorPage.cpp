@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -242,6 +243,18 @@ std::vector<std::string> EditorPage::listedNames() const
 void EditorPage::forgetShownFile()
 {
     showBox(noFileBox_);
+}
+
+void EditorPage::showFile(const std::string& name)
+{
+    const std::vector<std::string> names = files_->fileNames();
+    const auto found = std::find(names.begin(), names.end(), name);
+    if (found == names.end())
+        return;
+    const int row = static_cast<int>(found - names.begin());
+    files_->setCurrentRow(row);
+    files_->scrollToItem(files_->item(row));
+    showSelectedTag();
 }
 
 void EditorPage::showBox(QGroupBox* shown)

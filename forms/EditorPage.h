@@ -33,6 +33,9 @@ public:
     // Shows "Vyberte MP3 súbor." and forgets the file shown: after a batch
     // run the fields on screen may belong to no file at all.
     void forgetShownFile();
+    // Selects the listed file of that name (its bytes) and shows its tag;
+    // a name not in the list changes nothing.
+    void showFile(const std::string& name);
 
 signals:
     // A listing found this many files.
