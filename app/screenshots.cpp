@@ -74,7 +74,7 @@ std::filesystem::path makeMusic(const std::filesystem::path& home)
     writeSong(folder / "Nova - Blue Sky.mp3", &blueSky);
     writeSong(folder / "Nova - Rainy Day.mp3", &rainyDay);
     writeSong(folder / "track03.mp3", &northWind);
-    writeSong(folder / "Nova_-_Last_Train.mp3", nullptr);
+    writeSong(folder / "Nova-Last_Train.mp3", nullptr);
     return folder;
 }
 
