@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -261,6 +262,18 @@ void EditorPage::dropListOfOtherFolder()
     frame_.setStatus(0, QStringLiteral("MP3's listed : 0"));
     frame_.setStatus(1, QStringLiteral("File Size : "));
     showBox(noFileBox_);
+}
+
+void EditorPage::showFile(const std::string& name)
+{
+    const std::vector<std::string> names = files_->fileNames();
+    const auto found = std::find(names.begin(), names.end(), name);
+    if (found == names.end())
+        return;
+    const int row = static_cast<int>(found - names.begin());
+    files_->setCurrentRow(row);
+    files_->scrollToItem(files_->item(row));
+    showSelectedTag();
 }
 
 void EditorPage::showBox(QGroupBox* shown)

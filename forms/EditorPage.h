@@ -43,6 +43,9 @@ public:
     // that found nothing, so that no run or write takes them into a folder
     // the user did not list.
     void dropListOfOtherFolder();
+    // Selects the listed file of that name (its bytes) and shows its tag;
+    // a name not in the list changes nothing.
+    void showFile(const std::string& name);
 
 signals:
     // A listing found this many files.

@@ -239,6 +239,15 @@ void TMainForm::chooseFolder()
         folderDialog_->setSelectedFolder(kept);
 }
 
+void TMainForm::openFolder(const std::string& folder, const std::string& fileName)
+{
+    folderDialog_->setSelectedFolder(folder);
+    pages_->setCurrentWidget(editor_);
+    editor_->listFolder();
+    if (!fileName.empty())
+        editor_->showFile(fileName);
+}
+
 std::string TMainForm::selectedFolder() const
 {
     if (folderDialog_)

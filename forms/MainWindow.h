@@ -27,6 +27,12 @@ public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
 
+    // Selects the folder, lists it and shows the named file of it on tab 1,
+    // as choosing them by hand would, but without storing the folder as
+    // LastDir. Throws platform::Error when the folder cannot be entered; the
+    // folder selected before stays.
+    void openFolder(const std::string& folder, const std::string& fileName);
+
 private:
     FolderStrip* makeFrame(QWidget* client);
     void makeLogoStrip(QWidget* bottom);
