@@ -1,0 +1,28 @@
+#pragma once
+
+#include "cli/Arguments.h"
+#include "cli/LocaleText.h"
+
+#include <ostream>
+
+namespace cli {
+
+// Exit statuses.
+inline constexpr int kDone = 0;
+inline constexpr int kSomeFailed = 1;
+inline constexpr int kUsage = 2;
+
+// Where a command writes: its report or objects, its error lines, and the
+// locale that shown tag texts are converted into.
+struct Streams {
+    std::ostream& out;
+    std::ostream& err;
+    const LocaleText& locale;
+    // The decimal separator of the size text, as the locale writes numbers.
+    std::string decimalPoint = ".";
+};
+
+// Runs a parsed command line; answers the exit status.
+int runCommand(const Arguments& arguments, Streams& streams);
+
+} // namespace cli
