@@ -318,4 +318,14 @@ int runCommand(const Arguments& a, Streams& s)
     return kUsage;
 }
 
+int runCommandLine(const std::vector<std::string>& args, Streams& s)
+{
+    const Parsed parsed = parseArguments(args, s.locale);
+    if (!parsed.arguments) {
+        s.err << kProgram << parsed.error << " (see ondrel-cli --help)\n";
+        return kUsage;
+    }
+    return runCommand(*parsed.arguments, s);
+}
+
 } // namespace cli

@@ -25,4 +25,9 @@ struct Streams {
 // Runs a parsed command line; answers the exit status.
 int runCommand(const Arguments& arguments, Streams& streams);
 
+// Reads the arguments (without the program's name) in the streams' locale
+// and runs them; a wrong command line is one line on the error stream and
+// the status kUsage.
+int runCommandLine(const std::vector<std::string>& args, Streams& streams);
+
 } // namespace cli
