@@ -1,6 +1,7 @@
 #include "browse/NameOrder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <numeric>
 #include <string_view>
@@ -23,6 +24,27 @@ constexpr char kLetters = 0x05;
 // (the common Unicode order); other characters that are no letters follow
 // them by code point, before the digits.
 constexpr std::string_view kPunctuation = "\t\n\v\f\r _-,;:!?.'\"()[]{}@*/\\&#%`^+<=>|~$";
+
+// What an ASCII character is to the first level, by its code.
+struct AsciiKind {
+    enum What : unsigned char { Ignored, Punctuation, Digit, Letter } what = Ignored;
+    unsigned char weight = 0; // its place in kPunctuation
+};
+
+constexpr std::array<AsciiKind, 128> asciiKinds()
+{
+    std::array<AsciiKind, 128> kinds{};
+    for (std::size_t i = 0; i < kPunctuation.size(); ++i)
+        kinds[static_cast<unsigned char>(kPunctuation[i])] = {AsciiKind::Punctuation, static_cast<unsigned char>(i)};
+    for (char c = '0'; c <= '9'; ++c)
+        kinds[static_cast<unsigned char>(c)] = {AsciiKind::Digit, 0};
+    for (char c = 'a'; c <= 'z'; ++c) {
+        kinds[static_cast<unsigned char>(c)] = {AsciiKind::Letter, 0};
+        kinds[static_cast<unsigned char>(c - 'a' + 'A')] = {AsciiKind::Letter, 0};
+    }
+    return kinds;
+}
+constexpr std::array<AsciiKind, 128> kAscii = asciiKinds();
 
 // One character of UTF-8 text and its bytes. A byte that begins no
 // well-formed sequence stands for itself, above every character.
@@ -125,10 +147,31 @@ NameOrder::NameOrder(const std::string& locale)
             continue;
         if (!ordersByCodePoint(collation_)) {
             collates_ = true;
+            weighAsciiLetters();
             return;
         }
         freelocale(collation_);
         collation_ = locale_t{};
+    }
+}
+
+void NameOrder::weighAsciiLetters()
+{
+    const auto isAsciiLetter = [](int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    for (int c = 0; c < 128; ++c) {
+        if (isAsciiLetter(c))
+            asciiWeights_[static_cast<std::size_t>(c)] =
+                std::string(firstLevelOf(transformed(std::string(1, static_cast<char>(c)), collation_)));
+    }
+    for (int a = 0; a < 128; ++a) {
+        for (int b = 0; a < 128 && isAsciiLetter(a) && b < 128; ++b) {
+            if (!isAsciiLetter(b))
+                continue;
+            const std::string pair{static_cast<char>(a), static_cast<char>(b)};
+            const std::size_t ia = static_cast<std::size_t>(a), ib = static_cast<std::size_t>(b);
+            if (firstLevelOf(transformed(pair, collation_)) != asciiWeights_[ia] + asciiWeights_[ib])
+                joinedPairs_.set(ia * 128 + ib);
+        }
     }
 }
 
@@ -162,8 +205,17 @@ bool NameOrder::isLetter(std::string_view character) const
 
 std::string NameOrder::letterWeights(std::string_view run) const
 {
-    if (collates_)
-        return std::string(firstLevelOf(transformed(run, collation_)));
+    if (collates_) {
+        std::string weights;
+        for (std::size_t i = 0; i < run.size(); ++i) {
+            const auto c = static_cast<unsigned char>(run[i]);
+            const auto following = i + 1 < run.size() ? static_cast<unsigned char>(run[i + 1]) : 0;
+            if (c >= 0x80 || following >= 0x80 || (following != 0 && joinedPairs_.test(c * 128u + following)))
+                return std::string(firstLevelOf(transformed(run, collation_)));
+            weights += asciiWeights_[c];
+        }
+        return weights;
+    }
     std::string weights;
     for (std::size_t at = 0; at < run.size();)
         appendWeight(weights, lowered(next(run, at).value));
@@ -173,6 +225,7 @@ std::string NameOrder::letterWeights(std::string_view run) const
 std::string NameOrder::firstLevel(std::string_view name, bool passOverHyphens) const
 {
     std::string key;
+    key.reserve(name.size() * 3);
     std::string run; // letters, weighed together: a language may join two into one
     const auto endRun = [&] {
         if (run.empty())
@@ -182,33 +235,34 @@ std::string NameOrder::firstLevel(std::string_view name, bool passOverHyphens) c
         key += kEndOfLetters;
         run.clear();
     };
-    for (std::size_t at = 0; at < name.size();) {
-        const Character c = next(name, at);
-        if (passOverHyphens && (c.value == '-' || c.value == '\''))
-            continue;
-        if (c.value < 0x80 && (c.value >= '0' && c.value <= '9')) {
-            endRun();
-            key += kDigit;
-            key += static_cast<char>(c.value);
-            continue;
-        }
-        const std::size_t place = c.value < 0x80 ? kPunctuation.find(static_cast<char>(c.value)) : std::string_view::npos;
-        if (place != std::string_view::npos) {
-            endRun();
-            key += kOther;
-            appendWeight(key, static_cast<char32_t>(place));
-            continue;
-        }
-        // Other control characters count for nothing, as in the toolkit.
-        if (c.value < 0x20 || c.value == 0x7F)
-            continue;
-        if (isLetter(c.bytes)) {
-            run += c.bytes;
-            continue;
-        }
+    const auto other = [&](char32_t weight) {
         endRun();
         key += kOther;
-        appendWeight(key, static_cast<char32_t>(kPunctuation.size() + c.value));
+        appendWeight(key, weight);
+    };
+    for (std::size_t at = 0; at < name.size();) {
+        const auto byte = static_cast<unsigned char>(name[at]);
+        if (byte < 0x80) {
+            ++at;
+            const AsciiKind kind = kAscii[byte];
+            if (kind.what == AsciiKind::Letter) {
+                run += static_cast<char>(byte);
+            } else if (kind.what == AsciiKind::Digit) {
+                endRun();
+                key += kDigit;
+                key += static_cast<char>(byte);
+            } else if (kind.what == AsciiKind::Punctuation) {
+                if (!passOverHyphens || (byte != '-' && byte != '\''))
+                    other(kind.weight);
+            }
+            // Other control characters count for nothing, as in the toolkit.
+            continue;
+        }
+        const Character c = next(name, at);
+        if (isLetter(c.bytes))
+            run += c.bytes;
+        else
+            other(static_cast<char32_t>(kPunctuation.size() + c.value));
     }
     endRun();
     return key;

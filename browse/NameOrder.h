@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <bitset>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -45,6 +47,7 @@ public:
 
 private:
     std::string firstLevel(std::string_view name, bool passOverHyphens) const;
+    void weighAsciiLetters();
     std::string letterWeights(std::string_view run) const;
     std::string otherLevels(std::string_view name) const;
     bool isLetter(std::string_view character) const;
@@ -56,6 +59,12 @@ private:
     bool collates_ = false;
     // Whether a character beyond ASCII is a letter, once asked.
     mutable std::unordered_map<char32_t, bool> letters_;
+    // The first-level weights of each ASCII letter, and the pairs of them
+    // that the language weighs as one (as Slovak does "ch"): a run of ASCII
+    // letters without such a pair is weighed letter by letter, without a
+    // call into the C library.
+    std::array<std::string, 128> asciiWeights_{};
+    std::bitset<128 * 128> joinedPairs_{};
 };
 
 } // namespace browse

@@ -54,7 +54,12 @@ const Option kOptions[] = {
     {"--underscores", false, {Command::FromNames, Command::Rename}},
 };
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string quoted(std::string_view text)
+{
+    std::string result(1, '\'');
+    result.append(text).push_back('\'');
+    return result;
+}
 
 // The first character of UTF-8 text that Windows-1250 has no byte for.
 std::string firstUnstorable(std::string_view utf8)

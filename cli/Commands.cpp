@@ -267,10 +267,14 @@ int runBatch(Run run, const Arguments& a, Streams& s)
             json::Object object;
             object.name("name", name).text("report", outcome.reportLine);
             if (!outcome.details.empty()) {
-                std::string details = "[";
-                for (const std::string& detail : outcome.details)
-                    details += (details.size() > 1 ? "," : "") + json::string(detail);
-                object.raw("details", details + "]");
+                std::string details(1, '[');
+                for (const std::string& detail : outcome.details) {
+                    if (details.size() > 1)
+                        details += ',';
+                    details += json::string(detail);
+                }
+                details += ']';
+                object.raw("details", details);
             }
             object.boolean("counted", outcome.counted).boolean("failed", failure);
             if (failure && outcome.error != 0)
