@@ -20,6 +20,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace cli {
@@ -250,9 +251,20 @@ int runBatch(Run run, const Arguments& a, Streams& s)
         return kSomeFailed;
 
     static constexpr std::string_view kWhat[] = {"Mass tag", "Tags from file names", "File names from tags"};
+    const std::string state = a.dryRun ? std::string() : journal::defaultStateFolder();
+    if (!state.empty()) {
+        // A change the journal cannot hold is not made: where the journal
+        // cannot be kept at all, one line says so, not one a file.
+        std::error_code error;
+        const std::string journals = journal::journalFolder(state, *folder);
+        std::filesystem::create_directories(journals, error);
+        if (error) {
+            errorLine(s, journals, "cannot keep the journal of the run: " + error.message() + "; nothing was written");
+            return kSomeFailed;
+        }
+    }
     const std::unique_ptr<journal::Writer> journal =
-        a.dryRun ? nullptr
-                 : journal::Writer::begin(journal::defaultStateFolder(), *folder, kWhat[static_cast<int>(run)]);
+        state.empty() ? nullptr : journal::Writer::begin(state, *folder, kWhat[static_cast<int>(run)]);
     batch::Job job = jobOf(run, a, journal.get());
 
     bool failed = false;

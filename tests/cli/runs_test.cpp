@@ -172,6 +172,21 @@ TEST_F(CliRuns, AFolderThatCannotBeListed)
     EXPECT_EQ(set.out, "");
 }
 
+TEST_F(CliRuns, NoRunWithoutItsJournal)
+{
+    write("a.mp3", kAudio);
+    const std::string blocked = state_.file("not-a-folder");
+    writeBytes(blocked, "x");
+    ::setenv("XDG_STATE_HOME", blocked.c_str(), 1);
+    const Result result = run({"set", "--artist", "X", folder_});
+    EXPECT_EQ(result.status, cli::kSomeFailed);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(result.err.starts_with("ondrel-cli: " + blocked + "/ondrel/")) << result.err;
+    EXPECT_TRUE(result.err.ends_with(": cannot keep the journal of the run: Not a directory; nothing was written\n"))
+        << result.err;
+    EXPECT_EQ(readBytes(file("a.mp3")), kAudio);
+}
+
 TEST_F(CliRuns, DryRunWritesNothing)
 {
     write("01 - Intro.mp3", kAudio);
