@@ -268,6 +268,20 @@ TEST_F(CliRuns, ListAndShowAsTheWindow)
     EXPECT_EQ(missing.err, "ondrel-cli: " + file("gone.mp3") + ": cannot be opened: No such file or directory\n");
 }
 
+TEST_F(CliRuns, JsonKeepsTheBytesOfANameThatIsNotUtf8)
+{
+    write("\xFF\xE8.mp3", tagged("T\"\\", "A"));
+    const Result list = run({"list", "--json", folder_});
+    EXPECT_EQ(list.status, cli::kDone);
+    EXPECT_EQ(list.out, "{\"name\":\"\uFFFD\uFFFD.mp3\",\"nameBytes\":\"ffe82e6d7033\",\"size\":1128,"
+                        "\"sizeText\":\"File Size : 0,00 MBytes. (1128 bytes)\",\"tag\":{\"title\":\"T\\\"\\\\\","
+                        "\"artist\":\"A\",\"album\":\"\",\"genre\":\"Rock\",\"comment\":\"\",\"year\":\"\","
+                        "\"genreNumber\":17}}\n");
+    const Result set = run({"set", "--json", "--year", "2000", folder_});
+    EXPECT_EQ(set.out, "{\"name\":\"\uFFFD\uFFFD.mp3\",\"nameBytes\":\"ffe82e6d7033\","
+                       "\"report\":\"\uFFFD\uFFFD.mp3  ==>  TAG APPLIED.\",\"counted\":true,\"failed\":false}\n");
+}
+
 namespace {
 
 // Runs the built program with the arguments; its status and its two streams.
