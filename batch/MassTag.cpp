@@ -43,7 +43,7 @@ TagPatch massTagPatch(const MassTagSettings& s)
 Outcome massTagFile(const std::string& path, const TagPatch& patch, journal::Writer* journal)
 {
     Outcome outcome;
-    switch (applyPatch(path, patch, journal)) {
+    switch (applyPatch(path, patch, journal, &outcome.error)) {
     case PatchResult::OpenFailed:
         outcome.next = Next::StopWithSummary;
         outcome.failedOpen = tag::OpenMode::Update;

@@ -8,6 +8,7 @@
 #include "tag/Text.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace batch {
 
@@ -33,9 +34,12 @@ Outcome nameFromTagFile(const std::string& path, const NamesFromTagsSettings& se
         if (!file.open(path, tag::OpenMode::Read)) {
             outcome.next = Next::Stop;
             outcome.failedOpen = tag::OpenMode::Read;
+            outcome.error = file.errorCode();
             return outcome;
         }
         tail = file.readTail(record);
+        if (tail == tag::TagFile::Tail::ReadFailed)
+            outcome.error = file.errorCode();
         // The rename happens with the file closed.
     }
     outcome.reportLine.append(tag::trimmed(oldName));
@@ -46,14 +50,22 @@ Outcome nameFromTagFile(const std::string& path, const NamesFromTagsSettings& se
     const std::string newName = nameFromTag(tag::Record::parse(record), settings);
     if (tail == tag::TagFile::Tail::Tag && files::isPlainFileName(newName)) {
         const std::string folder(path.substr(0, path.size() - oldName.size()));
+        errno = 0;
         const bool recorded =
             !journal
             || journal->record(journal::RenameChange{
                 std::string(oldName), newName, std::string(record.begin(), record.end())});
-        if (recorded && files::renameNoReplace(path, folder + newName) == files::RenameResult::Renamed) {
-            outcome.reportLine.append(kArrow).append(tag::trimmed(newName));
-            outcome.counted = true;
-            return outcome;
+        if (!recorded) {
+            outcome.error = errno != 0 ? errno : EIO;
+        } else {
+            switch (files::renameNoReplace(path, folder + newName)) {
+            case files::RenameResult::Renamed:
+                outcome.reportLine.append(kArrow).append(tag::trimmed(newName));
+                outcome.counted = true;
+                return outcome;
+            case files::RenameResult::Exists: outcome.error = EEXIST; break;
+            case files::RenameResult::Failed: outcome.error = errno != 0 ? errno : EIO; break;
+            }
         }
     }
     outcome.reportLine.append(kFailed);

@@ -28,6 +28,10 @@ struct Outcome {
     bool counted = false;
     // Further lines of the file's report, after reportLine.
     std::vector<std::string> details;
+    // The system's reason (an errno value) when the file could not be
+    // opened, read, written or renamed; 0 when all went well or the reason
+    // is not the system's (a name from a tag that cannot be a file name).
+    int error = 0;
 };
 
 // The two endings of report lines that every run shares.

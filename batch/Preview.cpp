@@ -31,18 +31,21 @@ constexpr std::size_t kNameMax = NAME_MAX;
 struct Shown {
     enum class Kind { Tag, NoTag, Unreadable } kind = Kind::Unreadable;
     Bytes record{};
+    int error = 0;
 };
 
 Shown readFile(const std::string& path)
 {
     Shown shown;
     tag::TagFile file;
-    if (!file.open(path, tag::OpenMode::Read))
+    if (!file.open(path, tag::OpenMode::Read)) {
+        shown.error = file.errorCode();
         return shown;
+    }
     switch (file.readTail(shown.record)) {
     case tag::TagFile::Tail::Tag: shown.kind = Shown::Kind::Tag; break;
     case tag::TagFile::Tail::NoTag: shown.kind = Shown::Kind::NoTag; break;
-    case tag::TagFile::Tail::ReadFailed: break;
+    case tag::TagFile::Tail::ReadFailed: shown.error = file.errorCode(); break;
     }
     return shown;
 }
@@ -131,9 +134,10 @@ Bytes patched(const Shown& before, const TagPatch& patch)
     return before.kind == Shown::Kind::Tag ? patch.appliedTo(before.record) : patch.created;
 }
 
-Outcome unreadable(std::string_view name)
+Outcome unreadable(std::string_view name, int error)
 {
     Outcome outcome;
+    outcome.error = error;
     outcome.reportLine = tag::trim(name) + std::string(kArrow) + "*** CANNOT BE READ ***";
     return outcome;
 }
@@ -166,7 +170,7 @@ Job massTagPreview(const MassTagSettings& settings)
     return {[patch = massTagPatch(settings)](const std::string& path, std::string_view name) {
                 const Shown before = readFile(path);
                 if (before.kind == Shown::Kind::Unreadable)
-                    return unreadable(name);
+                    return unreadable(name, before.error);
                 FileReport report(name);
                 compareRecords(report, before, patched(before, patch), {});
                 return report.outcome("no change");
@@ -179,7 +183,7 @@ Job tagsFromNamesPreview(const TagsFromNamesSettings& settings)
     return {[settings](const std::string& path, std::string_view name) {
                 const Shown before = readFile(path);
                 if (before.kind == Shown::Kind::Unreadable)
-                    return unreadable(name);
+                    return unreadable(name, before.error);
                 const TagPatch patch = namesPatch(name, settings);
                 FileReport report(name);
                 compareRecords(report, before, patched(before, patch), cutParts(name, settings.delimiter));
@@ -204,7 +208,7 @@ Job namesFromTagsPreview(const NamesFromTagsSettings& settings)
                 Outcome outcome;
                 const Shown before = readFile(path);
                 if (before.kind == Shown::Kind::Unreadable)
-                    return unreadable(name);
+                    return unreadable(name, before.error);
                 outcome.reportLine = tag::trim(name);
                 if (before.kind == Shown::Kind::NoTag) {
                     outcome.reportLine += "  ==>  *** NO TAG FOUND *** !";

@@ -5,6 +5,7 @@
 #include "tag/TagFile.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace batch {
 
@@ -57,11 +58,19 @@ bool recordTagChange(journal::Writer* journal, const std::string& path, std::int
 
 } // namespace
 
-PatchResult applyPatch(const std::string& path, const TagPatch& patch, journal::Writer* journal)
+PatchResult applyPatch(const std::string& path, const TagPatch& patch, journal::Writer* journal, int* error)
 {
+    int reason = 0;
+    const auto failed = [&](PatchResult result) {
+        if (error)
+            *error = reason != 0 ? reason : EIO;
+        return result;
+    };
     tag::TagFile file;
-    if (!file.open(path, tag::OpenMode::Update))
-        return PatchResult::OpenFailed;
+    if (!file.open(path, tag::OpenMode::Update)) {
+        reason = file.errorCode();
+        return failed(PatchResult::OpenFailed);
+    }
 
     tag::id3v1::Bytes record{};
     bool ok = true;
@@ -77,24 +86,35 @@ PatchResult applyPatch(const std::string& path, const TagPatch& patch, journal::
                 last = i;
             }
         }
-        if (first < record.size())
-            ok = recordTagChange(journal, path, length, &record, length, after)
-                 && file.writeTagBytes(after, first, last + 1 - first);
+        if (first < record.size()) {
+            errno = 0;
+            ok = recordTagChange(journal, path, length, &record, length, after);
+            if (!ok)
+                reason = errno;
+            ok = ok && file.writeTagBytes(after, first, last + 1 - first);
+        }
         break;
     }
     case tag::TagFile::Tail::NoTag:
         // A file shorter than a record had nothing read from it.
+        errno = 0;
         ok = recordTagChange(journal, path, length,
                              length >= static_cast<std::int64_t>(tag::id3v1::kRecordSize) ? &record : nullptr,
-                             length + static_cast<std::int64_t>(tag::id3v1::kRecordSize), patch.created)
-             && file.appendRecord(patch.created);
+                             length + static_cast<std::int64_t>(tag::id3v1::kRecordSize), patch.created);
+        if (!ok)
+            reason = errno;
+        ok = ok && file.appendRecord(patch.created);
         break;
     case tag::TagFile::Tail::ReadFailed:
         ok = false;
         break;
     }
     const bool closed = file.close();
-    return ok && closed ? PatchResult::Written : PatchResult::Failed;
+    if (ok && closed)
+        return PatchResult::Written;
+    if (reason == 0)
+        reason = file.errorCode();
+    return failed(PatchResult::Failed);
 }
 
 } // namespace batch

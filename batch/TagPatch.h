@@ -42,7 +42,9 @@ enum class PatchResult {
 // One open and one close. For a tagged file the bytes that change are
 // written in one go, from the first to the last of them; nothing is written
 // when none changes. With a journal, the change is recorded before it is
-// made, and not made when it cannot be recorded.
-PatchResult applyPatch(const std::string& path, const TagPatch& patch, journal::Writer* journal = nullptr);
+// made, and not made when it cannot be recorded. `error`, when given, takes
+// the system's reason for a failure.
+PatchResult applyPatch(const std::string& path, const TagPatch& patch, journal::Writer* journal = nullptr,
+                       int* error = nullptr);
 
 } // namespace batch

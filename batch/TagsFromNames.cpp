@@ -78,7 +78,7 @@ Outcome tagsFromNameFile(const std::string& path, const TagsFromNamesSettings& s
     const TagPatch patch = namesPatch(name, settings);
 
     Outcome outcome;
-    switch (applyPatch(path, patch, journal)) {
+    switch (applyPatch(path, patch, journal, &outcome.error)) {
     case PatchResult::OpenFailed:
         outcome.next = Next::Stop;
         outcome.failedOpen = tag::OpenMode::Update;

@@ -1,0 +1,338 @@
+#include "browse/NameOrder.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <numeric>
+#include <string_view>
+
+#include <wctype.h>
+
+namespace browse {
+
+namespace {
+
+// Bytes in the first-level key. A run of letters ends in kEndOfLetters, which
+// is below every weight byte, so a run that is the beginning of another
+// comes first, as its next character (never a letter) would.
+constexpr char kEndOfLetters = 0x01;
+constexpr char kOther = 0x03;
+constexpr char kDigit = 0x04;
+constexpr char kLetters = 0x05;
+
+// Blanks and the ASCII punctuation in the order of the toolkit's collation
+// (the common Unicode order); other characters that are no letters follow
+// them by code point, before the digits.
+constexpr std::string_view kPunctuation = "\t\n\v\f\r _-,;:!?.'\"()[]{}@*/\\&#%`^+<=>|~$";
+
+// What an ASCII character is to the first level, by its code.
+struct AsciiKind {
+    enum What : unsigned char { Ignored, Punctuation, Digit, Letter } what = Ignored;
+    unsigned char weight = 0; // its place in kPunctuation
+};
+
+constexpr std::array<AsciiKind, 128> asciiKinds()
+{
+    std::array<AsciiKind, 128> kinds{};
+    for (std::size_t i = 0; i < kPunctuation.size(); ++i)
+        kinds[static_cast<unsigned char>(kPunctuation[i])] = {AsciiKind::Punctuation, static_cast<unsigned char>(i)};
+    for (char c = '0'; c <= '9'; ++c)
+        kinds[static_cast<unsigned char>(c)] = {AsciiKind::Digit, 0};
+    for (char c = 'a'; c <= 'z'; ++c) {
+        kinds[static_cast<unsigned char>(c)] = {AsciiKind::Letter, 0};
+        kinds[static_cast<unsigned char>(c - 'a' + 'A')] = {AsciiKind::Letter, 0};
+    }
+    return kinds;
+}
+constexpr std::array<AsciiKind, 128> kAscii = asciiKinds();
+
+// One character of UTF-8 text and its bytes. A byte that begins no
+// well-formed sequence stands for itself, above every character.
+struct Character {
+    char32_t value;
+    std::string_view bytes;
+};
+
+Character next(std::string_view text, std::size_t& at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = 0;
+    if (lead < 0x80)
+        length = 1;
+    else if (lead >= 0xC2 && lead < 0xE0)
+        length = 2;
+    else if (lead >= 0xE0 && lead < 0xF0)
+        length = 3;
+    else if (lead >= 0xF0 && lead < 0xF5)
+        length = 4;
+    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+    bool wellFormed = length > 0 && at + length <= text.size();
+    for (std::size_t i = 1; wellFormed && i < length; ++i) {
+        wellFormed = (byte(at + i) & 0xC0) == 0x80;
+        value = (value << 6) | (byte(at + i) & 0x3F);
+    }
+    if (!wellFormed) {
+        const Character invalid{char32_t{0x110000} + lead, text.substr(at, 1)};
+        ++at;
+        return invalid;
+    }
+    const Character character{value, text.substr(at, length)};
+    at += length;
+    return character;
+}
+
+// Three bytes of a value below 2^21, none of them below 2, in the value's order.
+void appendWeight(std::string& key, char32_t value)
+{
+    key += static_cast<char>(0x02 + ((value >> 14) & 0x7F));
+    key += static_cast<char>(0x02 + ((value >> 7) & 0x7F));
+    key += static_cast<char>(0x02 + (value & 0x7F));
+}
+
+// What the C library makes of a text in `collation`; empty when it fails.
+std::string transformed(std::string_view text, locale_t collation)
+{
+    const std::string source(text);
+    std::string out(source.size() * 4 + 16, '\0');
+    std::size_t length = strxfrm_l(out.data(), source.c_str(), out.size(), collation);
+    if (length >= out.size()) {
+        out.resize(length + 1);
+        length = strxfrm_l(out.data(), source.c_str(), out.size(), collation);
+    }
+    out.resize(length);
+    return out;
+}
+
+// The C library writes the levels of a key one after the other, each ended
+// by the byte 1, which no weight uses.
+std::string_view firstLevelOf(std::string_view transformedText)
+{
+    return transformedText.substr(0, std::min(transformedText.find('\x01'), transformedText.size()));
+}
+
+// A locale that puts "C" before "b" orders by code point.
+bool ordersByCodePoint(locale_t collation)
+{
+    return strcoll_l("C", "b", collation) < 0;
+}
+
+locale_t utf8Characters()
+{
+    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    return utf8;
+}
+
+char32_t lowered(char32_t c)
+{
+    if (c >= 0x110000)
+        return c;
+    if (const locale_t utf8 = utf8Characters())
+        return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), utf8));
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+bool isUpper(char32_t c)
+{
+    return lowered(c) != c;
+}
+
+} // namespace
+
+NameOrder::NameOrder(const std::string& locale)
+{
+    for (const char* name : {locale.c_str(), "en_US.UTF-8"}) {
+        collation_ = newlocale(LC_COLLATE_MASK, name, locale_t{});
+        if (!collation_)
+            continue;
+        if (!ordersByCodePoint(collation_)) {
+            collates_ = true;
+            weighAsciiLetters();
+            return;
+        }
+        freelocale(collation_);
+        collation_ = locale_t{};
+    }
+}
+
+void NameOrder::weighAsciiLetters()
+{
+    const auto isAsciiLetter = [](int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    for (int c = 0; c < 128; ++c) {
+        if (isAsciiLetter(c))
+            asciiWeights_[static_cast<std::size_t>(c)] =
+                std::string(firstLevelOf(transformed(std::string(1, static_cast<char>(c)), collation_)));
+    }
+    for (int a = 0; a < 128; ++a) {
+        for (int b = 0; a < 128 && isAsciiLetter(a) && b < 128; ++b) {
+            if (!isAsciiLetter(b))
+                continue;
+            const std::string pair{static_cast<char>(a), static_cast<char>(b)};
+            const std::size_t ia = static_cast<std::size_t>(a), ib = static_cast<std::size_t>(b);
+            if (firstLevelOf(transformed(pair, collation_)) != asciiWeights_[ia] + asciiWeights_[ib])
+                joinedPairs_.set(ia * 128 + ib);
+        }
+    }
+}
+
+NameOrder::~NameOrder()
+{
+    if (collation_)
+        freelocale(collation_);
+}
+
+bool NameOrder::isLetter(std::string_view character) const
+{
+    const unsigned char lead = static_cast<unsigned char>(character.front());
+    if (lead < 0x80)
+        return (lead >= 'a' && lead <= 'z') || (lead >= 'A' && lead <= 'Z');
+    std::size_t at = 0;
+    const char32_t value = next(character, at).value;
+    if (value >= 0x110000)
+        return false;
+    if (const auto known = letters_.find(value); known != letters_.end())
+        return known->second;
+    bool letter = false;
+    if (collates_) {
+        letter = !firstLevelOf(transformed(character, collation_)).empty();
+    } else {
+        const locale_t utf8 = utf8Characters();
+        letter = utf8 && iswalpha_l(static_cast<wint_t>(value), utf8);
+    }
+    letters_.emplace(value, letter);
+    return letter;
+}
+
+std::string NameOrder::letterWeights(std::string_view run) const
+{
+    if (collates_) {
+        std::string weights;
+        for (std::size_t i = 0; i < run.size(); ++i) {
+            const auto c = static_cast<unsigned char>(run[i]);
+            const auto following = i + 1 < run.size() ? static_cast<unsigned char>(run[i + 1]) : 0;
+            if (c >= 0x80 || following >= 0x80 || (following != 0 && joinedPairs_.test(c * 128u + following)))
+                return std::string(firstLevelOf(transformed(run, collation_)));
+            weights += asciiWeights_[c];
+        }
+        return weights;
+    }
+    std::string weights;
+    for (std::size_t at = 0; at < run.size();)
+        appendWeight(weights, lowered(next(run, at).value));
+    return weights;
+}
+
+std::string NameOrder::firstLevel(std::string_view name, bool passOverHyphens) const
+{
+    std::string key;
+    key.reserve(name.size() * 3);
+    std::string run; // letters, weighed together: a language may join two into one
+    const auto endRun = [&] {
+        if (run.empty())
+            return;
+        key += kLetters;
+        key += letterWeights(run);
+        key += kEndOfLetters;
+        run.clear();
+    };
+    const auto other = [&](char32_t weight) {
+        endRun();
+        key += kOther;
+        appendWeight(key, weight);
+    };
+    for (std::size_t at = 0; at < name.size();) {
+        const auto byte = static_cast<unsigned char>(name[at]);
+        if (byte < 0x80) {
+            ++at;
+            const AsciiKind kind = kAscii[byte];
+            if (kind.what == AsciiKind::Letter) {
+                run += static_cast<char>(byte);
+            } else if (kind.what == AsciiKind::Digit) {
+                endRun();
+                key += kDigit;
+                key += static_cast<char>(byte);
+            } else if (kind.what == AsciiKind::Punctuation) {
+                if (!passOverHyphens || (byte != '-' && byte != '\''))
+                    other(kind.weight);
+            }
+            // Other control characters count for nothing, as in the toolkit.
+            continue;
+        }
+        const Character c = next(name, at);
+        if (isLetter(c.bytes))
+            run += c.bytes;
+        else
+            other(static_cast<char32_t>(kPunctuation.size() + c.value));
+    }
+    endRun();
+    return key;
+}
+
+std::string NameOrder::otherLevels(std::string_view name) const
+{
+    if (collates_)
+        return transformed(name, collation_);
+    std::string cases;
+    for (std::size_t at = 0; at < name.size();)
+        cases += isUpper(next(name, at).value) ? '\x03' : '\x02';
+    return cases;
+}
+
+int NameOrder::compareTied(std::string_view a, std::string_view b) const
+{
+    if (const int c = firstLevel(a, false).compare(firstLevel(b, false)))
+        return c;
+    if (const int c = otherLevels(a).compare(otherLevels(b)))
+        return c;
+    // Byte order of UTF-8 is code point order.
+    return a.compare(b);
+}
+
+std::vector<std::size_t> NameOrder::order(const std::vector<std::string>& names) const
+{
+    // One key a name: the first level, without hyphens and apostrophes.
+    // Names that tie on it are few, so their further levels are made only
+    // when two of them meet.
+    std::vector<std::string> keys;
+    keys.reserve(names.size());
+    for (const std::string& name : names)
+        keys.push_back(firstLevel(name, true));
+
+    std::vector<std::size_t> positions(names.size());
+    std::iota(positions.begin(), positions.end(), std::size_t{0});
+    const auto stripped = [](std::string_view name) {
+        std::string result;
+        for (const char c : name) {
+            if (c != '-' && c != '\'')
+                result += c;
+        }
+        return result;
+    };
+    std::sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
+        if (const int c = keys[a].compare(keys[b]))
+            return c < 0;
+        if (const int c = otherLevels(stripped(names[a])).compare(otherLevels(stripped(names[b]))))
+            return c < 0;
+        const int c = compareTied(names[a], names[b]);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return positions;
+}
+
+void NameOrder::sort(std::vector<std::string>& names) const
+{
+    const std::vector<std::size_t> positions = order(names);
+    std::vector<std::string> sorted;
+    sorted.reserve(names.size());
+    for (const std::size_t i : positions)
+        sorted.push_back(std::move(names[i]));
+    names = std::move(sorted);
+}
+
+bool NameOrder::lessThan(std::string_view a, std::string_view b) const
+{
+    const std::vector<std::size_t> positions = order({std::string(a), std::string(b)});
+    return positions.front() == 0 && a != b;
+}
+
+} // namespace browse

@@ -1,0 +1,324 @@
+#include "cli/Arguments.h"
+
+#include "tag/Cp1250.h"
+#include "tag/Genres.h"
+#include "tag/Id3v1.h"
+#include "tag/Text.h"
+#include "tag/Unicode.h"
+
+#include <algorithm>
+#include <set>
+#include <string_view>
+
+namespace cli {
+
+namespace {
+
+struct CommandName {
+    std::string_view name;
+    Command command;
+};
+
+constexpr CommandName kCommands[] = {
+    {"list", Command::List},       {"show", Command::Show},   {"set", Command::Set},
+    {"from-names", Command::FromNames}, {"rename", Command::Rename}, {"undo", Command::Undo},
+    {"redo", Command::Redo},
+};
+
+std::string_view nameOf(Command command)
+{
+    for (const auto& [name, c] : kCommands) {
+        if (c == command)
+            return name;
+    }
+    return "";
+}
+
+// The options and which commands take them.
+struct Option {
+    std::string_view name;
+    bool takesValue;
+    std::initializer_list<Command> commands;
+};
+
+const Option kOptions[] = {
+    {"--json", false, {Command::List, Command::Show, Command::Set, Command::FromNames, Command::Rename}},
+    {"--dry-run", false, {Command::Set, Command::FromNames, Command::Rename}},
+    {"--title", true, {Command::Set}},
+    {"--artist", true, {Command::Set}},
+    {"--album", true, {Command::Set}},
+    {"--year", true, {Command::Set}},
+    {"--comment", true, {Command::Set}},
+    {"--genre", true, {Command::Set}},
+    {"--delimiter", true, {Command::FromNames, Command::Rename}},
+    {"--underscores", false, {Command::FromNames, Command::Rename}},
+};
+
+std::string quoted(std::string_view text)
+{
+    std::string result(1, '\'');
+    result.append(text).push_back('\'');
+    return result;
+}
+
+// The first character of UTF-8 text that Windows-1250 has no byte for.
+std::string firstUnstorable(std::string_view utf8)
+{
+    for (std::size_t at = 0; at < utf8.size();) {
+        std::size_t length = 1;
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        if (lead >= 0xF0)
+            length = 4;
+        else if (lead >= 0xE0)
+            length = 3;
+        else if (lead >= 0xC0)
+            length = 2;
+        const std::string_view character = utf8.substr(at, length);
+        if (!tag::cp1250::encode(character, tag::cp1250::Policy::Refuse))
+            return std::string(character);
+        at += length;
+    }
+    return {};
+}
+
+std::size_t characters(std::string_view utf8)
+{
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+class Parser {
+public:
+    Parser(const LocaleText& locale)
+        : locale_(locale)
+    {
+    }
+
+    Parsed parse(const std::vector<std::string>& args)
+    {
+        for (const std::string& arg : args) {
+            if (arg == "--")
+                break;
+            if (arg == "--help" || arg == "-h")
+                return done(Command::Help);
+            if (arg == "--version" || arg == "-V")
+                return done(Command::Version);
+        }
+        if (args.empty())
+            return fail("no command given");
+        const auto known = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                        [&](const CommandName& c) { return c.name == args.front(); });
+        if (known == std::end(kCommands))
+            return fail(args.front().starts_with("-") ? "a command must come first, before " + quoted(args.front())
+                                                      : "unknown command " + quoted(args.front()));
+        a_.command = known->command;
+
+        std::vector<std::string> positional;
+        bool optionsEnd = false;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            const std::string& arg = args[i];
+            if (optionsEnd || arg == "-" || !arg.starts_with("-")) {
+                positional.push_back(arg);
+                continue;
+            }
+            if (arg == "--") {
+                optionsEnd = true;
+                continue;
+            }
+            const std::size_t equals = arg.find('=');
+            const std::string name = arg.substr(0, equals);
+            const Option* option = nullptr;
+            for (const Option& o : kOptions) {
+                if (o.name == name)
+                    option = &o;
+            }
+            if (!option)
+                return fail("unknown option " + quoted(name));
+            if (std::find(option->commands.begin(), option->commands.end(), a_.command) == option->commands.end())
+                return fail("option " + quoted(name) + " does not apply to " + quoted(nameOf(a_.command)));
+            if (!seen_.insert(name).second)
+                return fail("option " + quoted(name) + " is given twice");
+            std::optional<std::string> value;
+            if (equals != std::string::npos) {
+                if (!option->takesValue)
+                    return fail("option " + quoted(name) + " takes no value");
+                value = arg.substr(equals + 1);
+            } else if (option->takesValue) {
+                if (i + 1 >= args.size())
+                    return fail("option " + quoted(name) + " needs a value");
+                value = args[++i];
+            }
+            if (!take(name, value))
+                return fail(error_);
+        }
+
+        if (a_.command == Command::Show) {
+            if (positional.empty())
+                return fail("show needs at least one file");
+            a_.files = positional;
+        } else {
+            if (positional.size() > 1)
+                return fail("only one folder can be given, not " + quoted(positional[0]) + " and " + quoted(positional[1]));
+            if (!positional.empty())
+                a_.folder = positional.front();
+        }
+        if (a_.command == Command::Set && !a_.title && !a_.artist && !a_.album && !a_.year && !a_.comment && !a_.genre)
+            return fail("set needs at least one of --title, --artist, --album, --year, --comment, --genre");
+        return {a_, {}};
+    }
+
+private:
+    Parsed done(Command command)
+    {
+        a_.command = command;
+        return {a_, {}};
+    }
+    static Parsed fail(std::string message) { return {std::nullopt, std::move(message)}; }
+
+    std::optional<std::string> utf8(const std::string& name, const std::string& value)
+    {
+        std::optional<std::string> text = locale_.toUtf8(value);
+        if (!text)
+            error_ = name + " is not valid text in the locale's encoding (" + locale_.encoding() + ")";
+        return text;
+    }
+
+    // A text for a tag field: Windows-1250, at most `width` characters.
+    std::optional<std::string> tagText(const std::string& name, const std::string& value, std::size_t width)
+    {
+        const std::optional<std::string> text = utf8(name, value);
+        if (!text)
+            return std::nullopt;
+        // A letter typed as base and accent is the one character the code page has.
+        const std::string composed = tag::unicode::composed(*text);
+        std::optional<std::string> bytes = tag::cp1250::encode(composed, tag::cp1250::Policy::Refuse);
+        if (!bytes) {
+            error_ = name + " holds " + quoted(locale_.fromUtf8(firstUnstorable(composed)))
+                     + ", which Windows-1250 cannot store; nothing was written";
+            return std::nullopt;
+        }
+        if (bytes->size() > width) {
+            error_ = name + " is " + std::to_string(bytes->size()) + " characters long; the field holds "
+                     + std::to_string(width);
+            return std::nullopt;
+        }
+        return bytes;
+    }
+
+    bool take(const std::string& name, const std::optional<std::string>& value)
+    {
+        namespace id3v1 = tag::id3v1;
+        const std::pair<const char*, std::pair<std::optional<std::string>*, std::size_t>> texts[] = {
+            {"--title", {&a_.title, id3v1::kTitle.width}},       {"--artist", {&a_.artist, id3v1::kArtist.width}},
+            {"--album", {&a_.album, id3v1::kAlbum.width}},       {"--year", {&a_.year, id3v1::kYear.width}},
+            {"--comment", {&a_.comment, id3v1::kComment.width}},
+        };
+        for (const auto& [option, field] : texts) {
+            if (name == option) {
+                *field.first = tagText(name, *value, field.second);
+                return field.first->has_value();
+            }
+        }
+        if (name == "--genre")
+            return takeGenre(name, *value);
+        if (name == "--delimiter") {
+            const std::optional<std::string> text = utf8(name, *value);
+            if (!text)
+                return false;
+            if (characters(*text) > 1) {
+                error_ = "--delimiter takes one character, not " + quoted(value.value());
+                return false;
+            }
+            a_.delimiter = *text;
+            return true;
+        }
+        if (name == "--json")
+            a_.json = true;
+        else if (name == "--dry-run")
+            a_.dryRun = true;
+        else if (name == "--underscores")
+            a_.underscores = true;
+        return true;
+    }
+
+    // A number from 0 to 255, or a name as the window looks it up; an empty
+    // text is no genre, as an emptied genre box.
+    bool takeGenre(const std::string& name, const std::string& value)
+    {
+        const std::string_view text = tag::trimmed(value);
+        if (!text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            const unsigned long number = text.size() > 3 ? 256 : std::stoul(std::string(text));
+            if (number > 255) {
+                error_ = "--genre " + std::string(text) + " is not a genre number (0 to 255)";
+                return false;
+            }
+            a_.genre = static_cast<std::uint8_t>(number);
+            return true;
+        }
+        const std::optional<std::string> bytes = tagText(name, value, 255);
+        if (!bytes)
+            return false;
+        const std::uint8_t number = tag::genreNumber(*bytes);
+        if (number == tag::kNoGenre && !tag::trimmed(*bytes).empty()) {
+            error_ = "--genre " + quoted(value) + " names no genre (names are exact, as in the window's list)";
+            return false;
+        }
+        a_.genre = number;
+        return true;
+    }
+
+    const LocaleText& locale_;
+    Arguments a_;
+    std::set<std::string> seen_;
+    std::string error_;
+};
+
+} // namespace
+
+Parsed parseArguments(const std::vector<std::string>& args, const LocaleText& locale)
+{
+    return Parser(locale).parse(args);
+}
+
+std::string helpText()
+{
+    return R"(Usage: ondrel-cli COMMAND [OPTION]... [DIR]
+Reads and writes the ID3v1 tags of the MP3 files in one folder, as the
+window of ondrel does. DIR is the current folder when not given.
+
+Commands:
+  list [--json] [DIR]          the folder's MP3 files in the window's order,
+                               with their tag fields
+  show [--json] FILE...        the size and tag fields of files, as the
+                               window's viewer shows them
+  set FIELD... [DIR]           writes the given fields into every listed file
+    --title T  --artist A  --album A  --comment C   (30 characters each)
+    --year Y   (4 characters)
+    --genre G  (a name of the window's genre list, exactly, or 0 to 255;
+               an empty text is no genre)
+  from-names [DIR]             title and artist of every file from its name,
+                               read as artist, delimiter, title and ".mp3"
+  rename [DIR]                 renames every file to artist, blank,
+                               delimiter, blank, title and ".mp3"
+    --delimiter D              the delimiter, one character (default "-")
+    --underscores              from-names: underscores are blanks;
+                               rename: blanks become underscores
+  undo [DIR]                   takes back the last change made in the folder
+  redo [DIR]                   makes the change the last undo took back
+
+Options of set, from-names and rename:
+  --dry-run                    shows what would change; writes nothing
+  --json                       one JSON object a file, a line each
+
+  -h, --help                   this text
+  -V, --version                the version
+
+Texts are taken in the locale's encoding and stored as Windows-1250; a
+character that Windows-1250 cannot hold is an error, and nothing is written.
+
+Exit status: 0 when every file was done, 1 when a file failed, 2 for a
+wrong command line.
+)";
+}
+
+} // namespace cli

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "cli/LocaleText.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The command line of ondrel-cli, read without running anything, so that
+// every good and bad line can be tested in-process.
+namespace cli {
+
+enum class Command { List, Show, Set, FromNames, Rename, Undo, Redo, Help, Version };
+
+struct Arguments {
+    Command command = Command::Help;
+    // The folder (DIR, "." when not given), or the files of show.
+    std::string folder = ".";
+    std::vector<std::string> files;
+    bool json = false;
+    bool dryRun = false;
+
+    // set: the fields given, as Windows-1250 bytes; the genre as its number.
+    std::optional<std::string> title, artist, album, year, comment;
+    std::optional<std::uint8_t> genre;
+
+    // from-names and rename: one character in file-system bytes, or empty.
+    std::string delimiter = "-";
+    bool underscores = false;
+};
+
+struct Parsed {
+    std::optional<Arguments> arguments;
+    // A usage error, one line without the program's name; empty when none.
+    std::string error;
+};
+
+// Reads `args` (without the program's name). Texts arrive in `locale`'s
+// encoding; a text for a tag that Windows-1250 cannot hold, or that is
+// longer than its field, is an error naming the option.
+Parsed parseArguments(const std::vector<std::string>& args, const LocaleText& locale);
+
+// The text of --help.
+std::string helpText();
+
+} // namespace cli

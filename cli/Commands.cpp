@@ -1,0 +1,347 @@
+#include "cli/Commands.h"
+
+#include "batch/MassTag.h"
+#include "batch/NamesFromTags.h"
+#include "batch/Preview.h"
+#include "batch/Run.h"
+#include "batch/TagsFromNames.h"
+#include "browse/Listing.h"
+#include "browse/NameOrder.h"
+#include "browse/TagViewer.h"
+#include "cli/Json.h"
+#include "files/Paths.h"
+#include "journal/Journal.h"
+#include "journal/Undo.h"
+#include "tag/Cp1250.h"
+#include "tag/Genres.h"
+#include "tag/TagFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+namespace cli {
+
+namespace {
+
+constexpr std::string_view kProgram = "ondrel-cli: ";
+
+std::string reason(int error)
+{
+    return error != 0 ? std::strerror(error) : "unknown error";
+}
+
+void errorLine(Streams& s, std::string_view file, std::string_view what)
+{
+    s.err << kProgram << file << ": " << what << '\n';
+}
+
+// The folder as an absolute path without links: the journal knows a folder
+// by that text, whichever way it was named on the command line.
+std::optional<std::string> canonicalFolder(const std::string& folder, Streams& s)
+{
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(folder.c_str(), nullptr), &std::free);
+    if (!resolved) {
+        errorLine(s, folder, reason(errno));
+        return std::nullopt;
+    }
+    return std::string(resolved.get());
+}
+
+std::optional<std::vector<std::string>> listedNames(const std::string& folder, Streams& s)
+{
+    errno = 0;
+    std::optional<std::vector<std::string>> names = browse::readMp3Names(folder);
+    if (!names) {
+        errorLine(s, folder, "cannot list the folder: " + reason(errno));
+        return std::nullopt;
+    }
+    browse::NameOrder().sort(*names);
+    return names;
+}
+
+// ---- What the viewer shows ------------------------------------------------------
+
+// The fields in the viewer's order, top to bottom.
+std::vector<std::pair<const char*, std::string>> shownFields(const tag::Record& r)
+{
+    return {
+        {"title", tag::cp1250::toUtf8(r.title)},
+        {"artist", tag::cp1250::toUtf8(r.artist)},
+        {"album", tag::cp1250::toUtf8(r.album)},
+        {"genre", tag::cp1250::toUtf8(tag::genreName(r.genre))},
+        {"comment", tag::cp1250::toUtf8(r.comment)},
+        {"year", tag::cp1250::toUtf8(r.year)},
+    };
+}
+
+std::string shownJson(std::string_view name, const browse::ShownTag& shown, std::string_view decimalPoint)
+{
+    json::Object object;
+    object.name("name", name).number("size", shown.size).text("sizeText", browse::sizeText(shown.size, decimalPoint));
+    if (!shown.tag) {
+        object.raw("tag", "null");
+        return object.str();
+    }
+    json::Object fields;
+    for (const auto& [key, text] : shownFields(*shown.tag))
+        fields.text(key, text);
+    fields.number("genreNumber", shown.tag->genre);
+    object.raw("tag", fields.str());
+    return object.str();
+}
+
+std::optional<browse::ShownTag> readFile(const std::string& path, Streams& s)
+{
+    tag::TagFile file;
+    std::optional<browse::ShownTag> shown = browse::readShownTag(file, path);
+    if (!shown)
+        errorLine(s, path, "cannot be opened: " + reason(file.errorCode()));
+    return shown;
+}
+
+int list(const Arguments& a, Streams& s)
+{
+    const auto names = listedNames(a.folder, s);
+    if (!names)
+        return kSomeFailed;
+    int status = kDone;
+    for (const std::string& name : *names) {
+        const std::string path = files::pathInFolder(a.folder, name);
+        const std::optional<browse::ShownTag> shown = readFile(path, s);
+        if (!shown) {
+            status = kSomeFailed;
+            continue;
+        }
+        if (a.json) {
+            s.out << shownJson(name, *shown, s.decimalPoint) << '\n';
+            continue;
+        }
+        // A name, then the fields a tab apart; a file without a tag has its name alone.
+        s.out << name;
+        if (shown->tag) {
+            for (const auto& [key, text] : shownFields(*shown->tag))
+                s.out << '\t' << s.locale.fromUtf8(text);
+        }
+        s.out << '\n';
+    }
+    return status;
+}
+
+int show(const Arguments& a, Streams& s)
+{
+    static constexpr const char* kLabels[] = {"Title   : ", "Artist  : ", "Album   : ",
+                                              "Genre   : ", "Comment : ", "Year    : "};
+    int status = kDone;
+    bool first = true;
+    for (const std::string& path : a.files) {
+        const std::optional<browse::ShownTag> shown = readFile(path, s);
+        if (!shown) {
+            status = kSomeFailed;
+            continue;
+        }
+        if (a.json) {
+            s.out << shownJson(path, *shown, s.decimalPoint) << '\n';
+            continue;
+        }
+        if (!first)
+            s.out << '\n';
+        first = false;
+        s.out << path << '\n' << browse::sizeText(shown->size, s.decimalPoint) << '\n';
+        if (!shown->tag) {
+            s.out << "This file has no ID3 tag.\n";
+            continue;
+        }
+        const auto fields = shownFields(*shown->tag);
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            s.out << kLabels[i] << s.locale.fromUtf8(fields[i].second) << '\n';
+    }
+    return status;
+}
+
+// ---- The runs ---------------------------------------------------------------------
+
+// Prints the report as the window's report box shows it, or nothing but
+// the objects of the files.
+class CommandLineRunView : public batch::RunObserver {
+public:
+    CommandLineRunView(Streams& s, bool json)
+        : s_(s)
+        , json_(json)
+    {
+    }
+
+    void line(std::string_view text) override
+    {
+        if (!json_)
+            s_.out << text << '\n';
+    }
+    void fileDone(int, int) override {}
+    void openFailed(int, int, const std::string&, tag::OpenMode) override {}
+
+private:
+    Streams& s_;
+    bool json_;
+};
+
+enum class Run { MassTag, TagsFromNames, NamesFromTags };
+
+bool isFailure(const batch::Outcome& outcome)
+{
+    return outcome.next != batch::Next::GoOn || outcome.error != 0 || outcome.reportLine.ends_with(batch::kFailed);
+}
+
+// One line on the error stream for a file that failed, with the system's reason.
+std::string failureText(Run run, bool dryRun, const batch::Outcome& outcome)
+{
+    if (dryRun)
+        return "cannot be read: " + reason(outcome.error);
+    if (outcome.next == batch::Next::Stop || outcome.next == batch::Next::StopWithSummary)
+        return "cannot be opened: " + reason(outcome.error) + "; the run stops here";
+    if (run == Run::NamesFromTags) {
+        if (outcome.error == 0)
+            return "not renamed: the name made from its tag cannot be a file name";
+        return "not renamed: " + reason(outcome.error);
+    }
+    return "not written: " + reason(outcome.error);
+}
+
+batch::Job jobOf(Run run, const Arguments& a, journal::Writer* journal)
+{
+    switch (run) {
+    case Run::MassTag: {
+        batch::MassTagSettings settings;
+        const std::pair<const std::optional<std::string>&, std::pair<std::string*, bool*>> rows[] = {
+            {a.title, {&settings.fields.title, &settings.setTitle}},
+            {a.artist, {&settings.fields.artist, &settings.setArtist}},
+            {a.album, {&settings.fields.album, &settings.setAlbum}},
+            {a.year, {&settings.fields.year, &settings.setYear}},
+            {a.comment, {&settings.fields.comment, &settings.setComment}},
+        };
+        for (const auto& [given, field] : rows) {
+            *field.first = given.value_or(std::string());
+            *field.second = given.has_value();
+        }
+        settings.setGenre = a.genre.has_value();
+        settings.fields.genre = a.genre.value_or(tag::kNoGenre);
+        return a.dryRun ? batch::massTagPreview(settings) : batch::massTagJob(settings, journal);
+    }
+    case Run::TagsFromNames: {
+        const batch::TagsFromNamesSettings settings{a.delimiter, a.underscores};
+        return a.dryRun ? batch::tagsFromNamesPreview(settings) : batch::tagsFromNamesJob(settings, journal);
+    }
+    case Run::NamesFromTags: {
+        const batch::NamesFromTagsSettings settings{a.delimiter, a.underscores};
+        return a.dryRun ? batch::namesFromTagsPreview(settings) : batch::namesFromTagsJob(settings, journal);
+    }
+    }
+    return {};
+}
+
+int runBatch(Run run, const Arguments& a, Streams& s)
+{
+    const std::optional<std::string> folder = canonicalFolder(a.folder, s);
+    if (!folder)
+        return kSomeFailed;
+    const auto names = listedNames(*folder, s);
+    if (!names)
+        return kSomeFailed;
+
+    static constexpr std::string_view kWhat[] = {"Mass tag", "Tags from file names", "File names from tags"};
+    const std::string state = a.dryRun ? std::string() : journal::defaultStateFolder();
+    if (!state.empty()) {
+        // A change the journal cannot hold is not made: where the journal
+        // cannot be kept at all, one line says so, not one a file.
+        std::error_code error;
+        const std::string journals = journal::journalFolder(state, *folder);
+        std::filesystem::create_directories(journals, error);
+        if (error) {
+            errorLine(s, journals, "cannot keep the journal of the run: " + error.message() + "; nothing was written");
+            return kSomeFailed;
+        }
+    }
+    const std::unique_ptr<journal::Writer> journal =
+        state.empty() ? nullptr : journal::Writer::begin(state, *folder, kWhat[static_cast<int>(run)]);
+    batch::Job job = jobOf(run, a, journal.get());
+
+    bool failed = false;
+    job.step = [&, step = std::move(job.step)](const std::string& path, std::string_view name) {
+        batch::Outcome outcome = step(path, name);
+        const bool failure = isFailure(outcome);
+        if (failure) {
+            failed = true;
+            errorLine(s, path, failureText(run, a.dryRun, outcome));
+        }
+        if (a.json) {
+            json::Object object;
+            object.name("name", name).text("report", outcome.reportLine);
+            if (!outcome.details.empty()) {
+                std::string details(1, '[');
+                for (const std::string& detail : outcome.details) {
+                    if (details.size() > 1)
+                        details += ',';
+                    details += json::string(detail);
+                }
+                details += ']';
+                object.raw("details", details);
+            }
+            object.boolean("counted", outcome.counted).boolean("failed", failure);
+            if (failure && outcome.error != 0)
+                object.text("error", reason(outcome.error));
+            s.out << object.str() << '\n';
+        }
+        return outcome;
+    };
+    CommandLineRunView view(s, a.json);
+    const batch::RunResult result = batch::run(*folder, *names, job, view);
+    return failed || result.end != batch::Next::GoOn ? kSomeFailed : kDone;
+}
+
+int undoOrRedo(const Arguments& a, Streams& s)
+{
+    const std::optional<std::string> folder = canonicalFolder(a.folder, s);
+    if (!folder)
+        return kSomeFailed;
+    const std::string state = journal::defaultStateFolder();
+    if (state.empty()) {
+        s.err << kProgram << "no journal: neither XDG_STATE_HOME nor HOME is set\n";
+        return kSomeFailed;
+    }
+    const auto sink = [&](std::string_view line) { s.out << line << '\n'; };
+    const journal::UndoResult result =
+        a.command == Command::Undo ? journal::undo(state, *folder, sink) : journal::redo(state, *folder, sink);
+    return result.found && result.skipped == 0 ? kDone : kSomeFailed;
+}
+
+} // namespace
+
+int runCommand(const Arguments& a, Streams& s)
+{
+    switch (a.command) {
+    case Command::Help: s.out << helpText(); return kDone;
+    case Command::Version: s.out << "ondrel-cli " << ONDREL_VERSION << '\n'; return kDone;
+    case Command::List: return list(a, s);
+    case Command::Show: return show(a, s);
+    case Command::Set: return runBatch(Run::MassTag, a, s);
+    case Command::FromNames: return runBatch(Run::TagsFromNames, a, s);
+    case Command::Rename: return runBatch(Run::NamesFromTags, a, s);
+    case Command::Undo:
+    case Command::Redo: return undoOrRedo(a, s);
+    }
+    return kUsage;
+}
+
+int runCommandLine(const std::vector<std::string>& args, Streams& s)
+{
+    const Parsed parsed = parseArguments(args, s.locale);
+    if (!parsed.arguments) {
+        s.err << kProgram << parsed.error << " (see ondrel-cli --help)\n";
+        return kUsage;
+    }
+    return runCommand(*parsed.arguments, s);
+}
+
+} // namespace cli

@@ -1,0 +1,80 @@
+// Each step names the system's reason for a file it could not do, so a
+// front end without error boxes can say why.
+
+#include "BatchFixture.h"
+#include "batch/MassTag.h"
+#include "batch/NamesFromTags.h"
+#include "batch/Preview.h"
+#include "batch/TagsFromNames.h"
+
+#include <cerrno>
+#include <filesystem>
+
+namespace {
+
+batch::MassTagSettings artistOnly()
+{
+    batch::MassTagSettings s;
+    s.fields.artist = "Nova";
+    s.setArtist = true;
+    return s;
+}
+
+} // namespace
+
+TEST(Reason, EachJobAndPreviewNamesWhyAFileCouldNotBeOpened)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("folder.mp3"));
+    const struct {
+        const char* what;
+        batch::Job job;
+    } jobs[] = {
+        {"mass tag", batch::massTagJob(artistOnly())},
+        {"tags from names", batch::tagsFromNamesJob({"-", false})},
+        {"names from tags", batch::namesFromTagsJob({"-", false})},
+        {"mass tag preview", batch::massTagPreview(artistOnly())},
+        {"names from tags preview", batch::namesFromTagsPreview({"-", false})},
+    };
+    for (const auto& [what, job] : jobs) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(job.step(dir.file("missing.mp3"), "missing.mp3").error, ENOENT);
+        EXPECT_EQ(job.step(dir.file("folder.mp3"), "folder.mp3").error, EISDIR);
+    }
+}
+
+TEST(Reason, DoneFilesHaveNone)
+{
+    TempDir dir;
+    writeBytes(dir.file("Artist - Title.mp3"), kAudio + RecordBuilder().title("T").artist("A").bytes());
+    EXPECT_EQ(batch::massTagJob(artistOnly()).step(dir.file("Artist - Title.mp3"), "").error, 0);
+    EXPECT_EQ(batch::tagsFromNamesJob({"-", false}).step(dir.file("Artist - Title.mp3"), "").error, 0);
+}
+
+TEST(Reason, RenamesThatFail)
+{
+    TempDir dir;
+    const std::string tagged = kAudio + RecordBuilder().title("Title").artist("Artist").bytes();
+    writeBytes(dir.file("a.mp3"), tagged);
+    writeBytes(dir.file("Artist - Title.mp3"), "in the way");
+    writeBytes(dir.file("b.mp3"), kAudio + RecordBuilder().title("T").artist("Pop/Rock").bytes());
+    const batch::Job job = batch::namesFromTagsJob({"-", false});
+
+    const batch::Outcome inTheWay = job.step(dir.file("a.mp3"), "a.mp3");
+    EXPECT_EQ(inTheWay.reportLine, "a.mp3  ==>  *** FAILED ***!!");
+    EXPECT_EQ(inTheWay.error, EEXIST);
+    // A name with a delimiter is the tag's fault, not the system's.
+    const batch::Outcome notAName = job.step(dir.file("b.mp3"), "b.mp3");
+    EXPECT_EQ(notAName.reportLine, "b.mp3  ==>  *** FAILED ***!!");
+    EXPECT_EQ(notAName.error, 0);
+}
+
+TEST(Reason, AFailedWriteNamesTheSystemsReason)
+{
+    TempDir dir;
+    writeBytes(dir.file("a.mp3"), kAudio);
+    const FileSizeLimit limit(kAudio.size() + 10);
+    const batch::Outcome outcome = batch::massTagJob(artistOnly()).step(dir.file("a.mp3"), "a.mp3");
+    EXPECT_EQ(outcome.reportLine, "a.mp3  ==>  *** FAILED ***!!");
+    EXPECT_EQ(outcome.error, EFBIG);
+}

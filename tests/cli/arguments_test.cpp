@@ -1,0 +1,155 @@
+// The command line, read in-process: which lines run what, and the one-line
+// message and status of each wrong one.
+
+#include "cli/Arguments.h"
+#include "cli/Commands.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+const cli::LocaleText kUtf8("UTF-8");
+
+cli::Arguments parsed(const std::vector<std::string>& args, const cli::LocaleText& locale = kUtf8)
+{
+    const cli::Parsed result = cli::parseArguments(args, locale);
+    EXPECT_EQ(result.error, "");
+    return result.arguments.value_or(cli::Arguments{});
+}
+
+} // namespace
+
+TEST(Arguments, BadCommandLinesExitWithTwoAndOneLine)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } rows[] = {
+        {{}, "no command given"},
+        {{"bogus"}, "unknown command 'bogus'"},
+        {{"--json", "list"}, "a command must come first, before '--json'"},
+        {{"list", "--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"list", "--title", "x"}, "option '--title' does not apply to 'list'"},
+        {{"undo", "--json"}, "option '--json' does not apply to 'undo'"},
+        {{"show", "--dry-run", "a.mp3"}, "option '--dry-run' does not apply to 'show'"},
+        {{"set"}, "set needs at least one of --title, --artist, --album, --year, --comment, --genre"},
+        {{"set", "--dry-run", "--json"}, "set needs at least one of --title, --artist, --album, --year, --comment, --genre"},
+        {{"set", "--title"}, "option '--title' needs a value"},
+        {{"set", "--json=1", "--title", "x"}, "option '--json' takes no value"},
+        {{"set", "--title", "a", "--title=b"}, "option '--title' is given twice"},
+        {{"set", "--title", "Sneh \u2603"}, "--title holds '\u2603', which Windows-1250 cannot store; nothing was written"},
+        {{"set", "--artist", "\u20AC and \u65E5"}, "--artist holds '\u65E5', which Windows-1250 cannot store; nothing was written"},
+        {{"set", "--title", std::string(31, 'x')}, "--title is 31 characters long; the field holds 30"},
+        {{"set", "--comment", std::string(29, 'x') + "\u017E\u017E"}, "--comment is 31 characters long; the field holds 30"},
+        {{"set", "--year", "19999"}, "--year is 5 characters long; the field holds 4"},
+        {{"set", "--genre", "256"}, "--genre 256 is not a genre number (0 to 255)"},
+        {{"set", "--genre", "0000017"}, "--genre 0000017 is not a genre number (0 to 255)"},
+        {{"set", "--genre", "rock"}, "--genre 'rock' names no genre (names are exact, as in the window's list)"},
+        {{"set", "--genre", "JazzHouse"}, "--genre 'JazzHouse' names no genre (names are exact, as in the window's list)"},
+        {{"set", "--title", "\xFF"}, "--title is not valid text in the locale's encoding (UTF-8)"},
+        {{"rename", "--delimiter", "ab"}, "--delimiter takes one character, not 'ab'"},
+        {{"from-names", "--delimiter=--"}, "--delimiter takes one character, not '--'"},
+        {{"list", "a", "b"}, "only one folder can be given, not 'a' and 'b'"},
+        {{"set", "--artist", "x", "a", "b"}, "only one folder can be given, not 'a' and 'b'"},
+        {{"show"}, "show needs at least one file"},
+    };
+    for (const auto& row : rows) {
+        std::string line;
+        for (const std::string& arg : row.args)
+            line += " " + arg;
+        SCOPED_TRACE(line);
+        std::ostringstream out, err;
+        cli::Streams streams{out, err, kUtf8};
+        EXPECT_EQ(cli::runCommandLine(row.args, streams), cli::kUsage);
+        EXPECT_EQ(err.str(), "ondrel-cli: " + row.message + " (see ondrel-cli --help)\n");
+        EXPECT_EQ(out.str(), "");
+    }
+}
+
+TEST(Arguments, HelpAndVersionWhereverTheyStand)
+{
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"-h"}, {"set", "--help"}, {"bogus", "--help"}, {"list", "--frobnicate", "-h"}}) {
+        std::ostringstream out, err;
+        cli::Streams streams{out, err, kUtf8};
+        EXPECT_EQ(cli::runCommandLine(args, streams), cli::kDone);
+        EXPECT_TRUE(out.str().starts_with("Usage: ondrel-cli COMMAND")) << out.str();
+        EXPECT_EQ(err.str(), "");
+    }
+    std::ostringstream out, err;
+    cli::Streams streams{out, err, kUtf8};
+    EXPECT_EQ(cli::runCommandLine({"--version"}, streams), cli::kDone);
+    EXPECT_EQ(out.str(), "ondrel-cli " ONDREL_VERSION "\n");
+    // After "--" a name is a name, however it looks.
+    EXPECT_EQ(parsed({"list", "--", "--help"}).folder, "--help");
+}
+
+TEST(Arguments, TheFolderAndTheFiles)
+{
+    EXPECT_EQ(parsed({"list"}).folder, ".");
+    const cli::Arguments list = parsed({"list", "--json", "Hudba/Album"});
+    EXPECT_EQ(list.command, cli::Command::List);
+    EXPECT_TRUE(list.json);
+    EXPECT_EQ(list.folder, "Hudba/Album");
+    EXPECT_EQ(parsed({"show", "a.mp3", "-", "c.mp3"}).files, (std::vector<std::string>{"a.mp3", "-", "c.mp3"}));
+    EXPECT_EQ(parsed({"undo", "x"}).command, cli::Command::Undo);
+    EXPECT_EQ(parsed({"redo"}).command, cli::Command::Redo);
+}
+
+TEST(Arguments, TagTextsBecomeWindows1250)
+{
+    const cli::Arguments a = parsed({"set", "--title", "\u017Dlt\u00FD kvet", "--artist=Nov\u00E1", "--year", "1999",
+                                     "--comment", "", "--dry-run", "d"});
+    EXPECT_EQ(a.command, cli::Command::Set);
+    EXPECT_EQ(a.title, "\x8Elt\xFD kvet");
+    EXPECT_EQ(a.artist, "Nov\xE1");
+    EXPECT_EQ(a.year, "1999");
+    EXPECT_EQ(a.comment, "");
+    EXPECT_FALSE(a.album);
+    EXPECT_FALSE(a.genre);
+    EXPECT_TRUE(a.dryRun);
+    // 30 letters that are two bytes each in UTF-8 still fit: the field counts code page bytes.
+    std::string thirty;
+    for (int i = 0; i < 30; ++i)
+        thirty += "\u010D";
+    EXPECT_EQ(parsed({"set", "--album", thirty}).album, std::string(30, '\xE8'));
+    // A letter typed as base and combining caron is the one letter the code page has.
+    EXPECT_EQ(parsed({"set", "--title", "c\u030Caj"}).title, "\xE8" "aj");
+}
+
+TEST(Arguments, TextsInTheLocalesEncoding)
+{
+    // "Žltý" in ISO 8859-2.
+    const cli::LocaleText latin2("ISO-8859-2");
+    EXPECT_EQ(parsed({"set", "--title", "\xAElt\xFD"}, latin2).title, "\x8Elt\xFD");
+    // The C locale's ASCII is taken as UTF-8, as a terminal under cron sends it.
+    EXPECT_EQ(parsed({"set", "--title", "\u017Dlt\u00FD"}, cli::LocaleText("ANSI_X3.4-1968")).title, "\x8Elt\xFD");
+    EXPECT_EQ(parsed({"rename", "--delimiter", "\xB7"}, latin2).delimiter, "\u02C7");
+}
+
+TEST(Arguments, Genres)
+{
+    const struct {
+        std::string text;
+        int number;
+    } rows[] = {
+        {"Rock", 17}, {"17", 17}, {"0", 0}, {"255", 255}, {"200", 200}, {"", 255}, {"  ", 255},
+        {"Techno-Industrial ", 51}, {" Blues", 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(parsed({"set", "--genre", row.text}).genre, row.number);
+    }
+}
+
+TEST(Arguments, Delimiters)
+{
+    const cli::Arguments a = parsed({"from-names", "--delimiter", "_", "--underscores"});
+    EXPECT_EQ(a.delimiter, "_");
+    EXPECT_TRUE(a.underscores);
+    EXPECT_EQ(parsed({"rename"}).delimiter, "-");
+    EXPECT_EQ(parsed({"rename", "--delimiter", ""}).delimiter, "");
+    EXPECT_EQ(parsed({"rename", "--delimiter=\u2013"}).delimiter, "\u2013");
+}
