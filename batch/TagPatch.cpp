@@ -96,10 +96,10 @@ PatchResult applyPatch(const std::string& path, const TagPatch& patch, journal::
         break;
     }
     case tag::TagFile::Tail::NoTag:
-        // A file shorter than a record had nothing read from it.
+        // Before an append only the length counts: no byte in front of it
+        // is touched, and taking it back cuts the file to that length.
         errno = 0;
-        ok = recordTagChange(journal, path, length,
-                             length >= static_cast<std::int64_t>(tag::id3v1::kRecordSize) ? &record : nullptr,
+        ok = recordTagChange(journal, path, length, nullptr,
                              length + static_cast<std::int64_t>(tag::id3v1::kRecordSize), patch.created);
         if (!ok)
             reason = errno;

@@ -25,6 +25,9 @@ namespace {
 constexpr std::string_view kMagic = "ONDRELJ1";
 constexpr unsigned char kHeaderBlock = 'H';
 constexpr unsigned char kTagBlock = 'T';
+// An overwrite, its after given as the bytes that differ from before: most
+// runs change one field of a record, and a smaller journal costs less.
+constexpr unsigned char kPatchBlock = 'P';
 constexpr unsigned char kRenameBlock = 'R';
 constexpr std::string_view kDone = ".journal";
 constexpr std::string_view kUndone = ".undone";
@@ -290,6 +293,12 @@ bool Writer::reserve(std::size_t more)
         return false;
     }
     map_ = static_cast<char*>(map);
+#ifdef MADV_POPULATE_WRITE
+    // The new room made writable in one call, instead of one fault for
+    // every page as the changes reach it; where the system cannot, the
+    // faults still do it.
+    ::madvise(map_ + capacity_, capacity - capacity_, MADV_POPULATE_WRITE);
+#endif
     capacity_ = capacity;
     return true;
 }
@@ -353,6 +362,17 @@ bool Writer::recordTag(std::string_view name, const FileEndView& before, const F
     payload_.clear();
     putText(payload_, name);
     putFileEnd(payload_, before);
+    if (before.length == after.length && before.tail.size() == after.tail.size()) {
+        std::size_t first = 0;
+        std::size_t end = after.tail.size();
+        while (first < end && before.tail[first] == after.tail[first])
+            ++first;
+        while (end > first && before.tail[end - 1] == after.tail[end - 1])
+            --end;
+        putNumber(payload_, first, 4);
+        putText(payload_, after.tail.substr(first, end - first));
+        return append(kPatchBlock);
+    }
     putFileEnd(payload_, after);
     return append(kTagBlock);
 }
@@ -414,6 +434,16 @@ std::optional<Journal> read(const std::string& path)
             TagChange tag;
             if (!change.text(tag.name) || !readFileEnd(change, tag.before) || !readFileEnd(change, tag.after))
                 break;
+            journal.changes.emplace_back(std::move(tag));
+        } else if (entry->first == kPatchBlock) {
+            TagChange tag;
+            std::uint64_t first = 0;
+            std::string changed;
+            if (!change.text(tag.name) || !readFileEnd(change, tag.before) || !change.number(first, 4)
+                || !change.text(changed) || first + changed.size() > tag.before.tail.size())
+                break;
+            tag.after = tag.before;
+            tag.after.tail.replace(first, changed.size(), changed);
             journal.changes.emplace_back(std::move(tag));
         } else if (entry->first == kRenameBlock) {
             RenameChange rename;

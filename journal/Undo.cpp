@@ -113,9 +113,17 @@ Outcome restoreName(int folderFd, const std::string& folder, const RenameChange&
 {
     const std::string& from = way == Way::Back ? change.to : change.from;
     const std::string& to = way == Way::Back ? change.from : change.to;
+    // Where the file is now, recognised by its last bytes when they are
+    // known. A rename that failed (another file had the name) left the file
+    // where it was: that is already as before, and the other file is not
+    // touched.
+    const bool atFrom = exists(folderFd, from) && endsWith(folderFd, from, change.tail);
+    const bool atTo = exists(folderFd, to) && endsWith(folderFd, to, change.tail);
+    if (atTo && !atFrom)
+        return Outcome::Already;
     if (!exists(folderFd, from))
-        return exists(folderFd, to) && endsWith(folderFd, to, change.tail) ? Outcome::Already : Outcome::Missing;
-    if (!endsWith(folderFd, from, change.tail))
+        return Outcome::Missing;
+    if (!atFrom)
         return Outcome::ChangedSince;
     switch (files::renameNoReplace(files::pathInFolder(folder, from), files::pathInFolder(folder, to))) {
     case files::RenameResult::Renamed: return Outcome::Done;

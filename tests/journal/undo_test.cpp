@@ -130,6 +130,24 @@ TEST_F(UndoTest, WhatChangedSinceIsLeftAlone)
                                                 "a.mp3  ==>  TAG RESTORED.", "", "Restored 1 files."}));
 }
 
+// A rename the run could not make (the name was taken) stays on record: its
+// undo finds the file where it was and leaves the other file alone.
+TEST_F(UndoTest, ARenameThatFailedIsAsBefore)
+{
+    writeBytes(music.file("a.mp3"), kAudio + kOldTag);
+    writeBytes(music.file("b.mp3"), "another file");
+    {
+        auto writer = Writer::begin(state, folder, "File names from tags");
+        ASSERT_TRUE(writer->record(RenameChange{"a.mp3", "b.mp3", endOf(bytes("a.mp3")).tail}));
+    }
+    const UndoResult back = undo(state, folder, sink());
+    EXPECT_EQ(back.skipped, 0);
+    EXPECT_FALSE(back.renamed);
+    EXPECT_EQ(body()[0], "a.mp3  ==>  UNCHANGED, AS BEFORE.");
+    EXPECT_EQ(bytes("a.mp3"), kAudio + kOldTag);
+    EXPECT_EQ(bytes("b.mp3"), "another file");
+}
+
 // Undo walks back through the folder's changes one at a time; redo walks
 // forward again; a new change ends what could be redone.
 TEST_F(UndoTest, RepeatedUndoAndRedo)
