@@ -132,6 +132,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static bench::ScratchDir config;
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.path().string()));
+    // The journals of the runs stay in the scratch folder too.
+    qputenv("XDG_STATE_HOME", QByteArray::fromStdString((config.path() / "state").string()));
     platform::Application app(argc, argv);
     folder(); // made before any timing
     // Locale order and the list widget may cost up to three times the bare
