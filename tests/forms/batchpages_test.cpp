@@ -114,7 +114,7 @@ void BatchPagesTest::emptyList()
     f.chooseFolder(other);
     const std::string empty = f.makeFolder("empty");
     f.chooseFolder(empty);
-    QCOMPARE(f.list().count(), 0);
+    QCOMPARE(f.rows(), 0);
     start(f, tab);
     QCOMPARE(f.report(), kHeader + (QStringList{QString(), summary}));
     QVERIFY(f.find("OutPutBox").isVisibleTo(&f.find("LogoPanel")));
