@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <numeric>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -275,9 +274,11 @@ void FileList::showRenamedNames(std::vector<std::string> names)
         const QString& caption = freshCaptions[static_cast<qsizetype>(f)];
         const QCollatorSortKey& key = freshKeys[f];
         // Both runs are in order: the kept names that go before this one.
+        // Their keys mostly decide; a caption is made only on a tie.
         while (k < kept.size()) {
             const int row = kept[k].first;
-            if (order.lessThan(key, caption, names_.key(row), names_.caption(row)))
+            const int c = key.compare(names_.key(row));
+            if (c < 0 || (c == 0 && order.lessThan(key, caption, names_.key(row), names_.caption(row))))
                 break;
             keep();
         }
