@@ -3,6 +3,7 @@
 // The program's window for the benchmarks, reached as the tests reach it:
 // by the objectNames of its controls.
 
+#include "forms/FileList.h"
 #include "forms/MainWindow.h"
 #include "forms/Startup.h"
 #include "platform/FolderList.h"
@@ -39,9 +40,9 @@ inline void listFolder(const QWidget& window)
     control<QAbstractButton>(window, "RefreshDirectoryBtn").click();
 }
 
-inline QListWidget& fileList(const QWidget& window)
+inline FileList& fileList(const QWidget& window)
 {
-    return control<QListWidget>(window, "ListView");
+    return control<FileList>(window, "ListView");
 }
 
 } // namespace bench

@@ -107,13 +107,12 @@ void BM_SelectAndShowRowOfFilledList(benchmark::State& state)
 {
     TMainForm& form = mainForm();
     bench::listFolder(form);
-    QListWidget& list = bench::fileList(form);
+    FileList& list = bench::fileList(form);
     std::mt19937 random(7);
     std::uniform_int_distribution<int> rows(0, kMp3Files - 1);
     for (auto _ : state) {
         const int row = rows(random);
-        list.setCurrentRow(row);
-        list.scrollToItem(list.item(row));
+        list.selectRow(row);
         benchmark::DoNotOptimize(list.viewport()->grab());
     }
 }

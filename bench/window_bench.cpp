@@ -67,13 +67,13 @@ std::vector<std::string> freshFolder(benchmark::State& state, const char* page)
     bench::listFolder(form);
     bench::control<QTabWidget>(form, "PageControl1").setCurrentWidget(&bench::control(form, page));
     QCoreApplication::processEvents();
-    const QListWidget& list = bench::fileList(form);
+    const FileList& list = bench::fileList(form);
     std::vector<std::string> paths;
     paths.reserve(static_cast<std::size_t>(list.count()));
     const std::string folder = bench::control<platform::DirectoryList>(form, "DirectoryListBox").directory();
     // The fixture's names are plain ASCII: their captions are their bytes.
     for (int row = 0; row < list.count(); ++row)
-        paths.push_back(files::pathInFolder(folder, platform::toFileName(list.item(row)->text())));
+        paths.push_back(files::pathInFolder(folder, platform::toFileName(list.caption(row))));
     if (static_cast<int>(paths.size()) != kFiles)
         state.SkipWithError("the fixture was not listed");
     errorBoxes = 0;
@@ -166,7 +166,7 @@ void BM_NamesFromTagsStepsThenList(benchmark::State& state)
         const std::vector<std::string> paths = freshFolder(state, "TabSheet4");
         for (const std::string& path : paths)
             benchmark::DoNotOptimize(batch::nameFromTagFile(path, settings));
-        bench::fileList(form).clear();
+        bench::fileList(form).clearNames();
         bench::listFolder(form);
     }
     state.SetItemsProcessed(state.iterations() * kFiles);

@@ -225,17 +225,34 @@ void EditorPage::makeEditor()
 
 void EditorPage::listFolder()
 {
-    files_->clearNames();
-    listedFolder_.clear();
+    listFolder(false);
+}
+
+void EditorPage::listRenamedFolder()
+{
+    listFolder(true);
+}
+
+void EditorPage::listFolder(bool renamed)
+{
     const std::string folder = frame_.folder();
+    // The rows shown are of use only for the same folder read again.
+    const bool reuse = renamed && listedFolder_ == folder;
+    if (!reuse)
+        files_->clearNames();
+    listedFolder_.clear();
     std::optional<std::vector<std::string>> names = browse::readMp3Names(folder);
     if (!names) {
+        files_->clearNames();
         frame_.showError(QStringLiteral("Korvex v1.1 - IO Error"),
                          platform::fromFileName(browse::accessErrorText(folder)));
         return;
     }
     const std::size_t count = names->size();
-    files_->showNames(std::move(*names));
+    if (reuse)
+        files_->showRenamedNames(std::move(*names));
+    else
+        files_->showNames(std::move(*names));
     listedFolder_ = folder;
     frame_.setStatus(0, QStringLiteral("MP3's listed : %1").arg(count));
     frame_.setStatus(1, QStringLiteral("File Size : "));
@@ -271,8 +288,7 @@ void EditorPage::showFile(const std::string& name)
     if (found == names.end())
         return;
     const int row = static_cast<int>(found - names.begin());
-    files_->setCurrentRow(row);
-    files_->scrollToItem(files_->item(row));
+    files_->selectRow(row);
     showSelectedTag();
 }
 

@@ -32,6 +32,9 @@ public:
 
     // Lists the MP3 files of the selected folder, and shows no file again.
     void listFolder();
+    // The same after a run renamed files of the listed folder: the names it
+    // did not rename keep their places without being collated again.
+    void listRenamedFolder();
     // The listed names' bytes, row by row as the list shows them: the work
     // list of the batch runs.
     std::vector<std::string> listedNames() const;
@@ -70,6 +73,8 @@ private:
     void showBox(QGroupBox* shown);
 
     const WindowFrame& frame_;
+    void listFolder(bool renamed);
+
     FileList* files_ = nullptr;
     // The folder whose names the list holds; empty while it holds none.
     std::string listedFolder_;

@@ -188,7 +188,7 @@ void RunFrame::walk(RunAnimation& animation, const batch::Job& job, bool changes
     editor_.forgetShownFile();
 
     if (job.renames && result.end == batch::Next::GoOn)
-        editor_.listFolder();
+        editor_.listRenamedFolder();
 }
 
 void RunFrame::undo()
@@ -217,5 +217,5 @@ void RunFrame::replay(const Replay& way)
     // As after a run: the editor shows no file whose tag may have changed.
     editor_.forgetShownFile();
     if (result.renamed)
-        editor_.listFolder();
+        editor_.listRenamedFolder();
 }

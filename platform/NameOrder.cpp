@@ -41,28 +41,51 @@ NameOrder::NameOrder(const QLocale& locale)
 
 std::vector<std::size_t> NameOrder::order(const QStringList& names) const
 {
-    // One key a name: the name without hyphens and apostrophes, whose
-    // collation already puts case last. Names that tie on it (they differ in
-    // hyphens or apostrophes alone, or not at all) are rare, so the collator
-    // settles those directly instead of a second key for every name.
     std::vector<QCollatorSortKey> keys;
+    return order(names, keys);
+}
+
+std::vector<std::size_t> NameOrder::order(const QStringList& names, std::vector<QCollatorSortKey>& keys) const
+{
+    keys.clear();
     keys.reserve(static_cast<std::size_t>(names.size()));
     for (const QString& name : names)
-        keys.push_back(collator_.sortKey(withoutHyphensAndApostrophes(name)));
+        keys.push_back(key(name));
 
     std::vector<std::size_t> positions(keys.size());
     std::iota(positions.begin(), positions.end(), std::size_t{0});
     std::sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
-        if (const int c = keys[a].compare(keys[b]))
-            return c < 0;
         const QString& nameA = names[static_cast<qsizetype>(a)];
         const QString& nameB = names[static_cast<qsizetype>(b)];
-        if (const int c = collator_.compare(nameA, nameB))
-            return c < 0;
-        const int c = nameA.compare(nameB);
+        const int c = compare(keys[a], nameA, keys[b], nameB);
         return c != 0 ? c < 0 : a < b;
     });
     return positions;
+}
+
+QCollatorSortKey NameOrder::key(const QString& name) const
+{
+    // One key a name: the name without hyphens and apostrophes, whose
+    // collation already puts case last. Names that tie on it (they differ in
+    // hyphens or apostrophes alone, or not at all) are rare, so the collator
+    // settles those directly instead of a second key for every name.
+    return collator_.sortKey(withoutHyphensAndApostrophes(name));
+}
+
+int NameOrder::compare(const QCollatorSortKey& keyA, const QString& a, const QCollatorSortKey& keyB,
+                       const QString& b) const
+{
+    if (const int c = keyA.compare(keyB))
+        return c;
+    if (const int c = collator_.compare(a, b))
+        return c;
+    return a.compare(b);
+}
+
+bool NameOrder::lessThan(const QCollatorSortKey& keyA, const QString& a, const QCollatorSortKey& keyB,
+                         const QString& b) const
+{
+    return compare(keyA, a, keyB, b) < 0;
 }
 
 bool NameOrder::lessThan(const QString& a, const QString& b) const

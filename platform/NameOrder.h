@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCollator>
+#include <QCollatorSortKey>
 #include <QLocale>
 #include <QStringList>
 
@@ -22,10 +23,20 @@ public:
     // computed once, so a list of 50,000 names does not run the collator per
     // comparison. Names that collate alike keep a fixed order by code point.
     std::vector<std::size_t> order(const QStringList& names) const;
+    // The same, handing back each name's sort key (in the order of names) so
+    // a list can place names later without collating the ones it keeps.
+    std::vector<std::size_t> order(const QStringList& names, std::vector<QCollatorSortKey>& keys) const;
+
+    QCollatorSortKey key(const QString& name) const;
+    // Whether a goes before b, given their keys; the order of order().
+    bool lessThan(const QCollatorSortKey& keyA, const QString& a, const QCollatorSortKey& keyB,
+                  const QString& b) const;
 
     bool lessThan(const QString& a, const QString& b) const;
 
 private:
+    int compare(const QCollatorSortKey& keyA, const QString& a, const QCollatorSortKey& keyB, const QString& b) const;
+
     QCollator collator_;
 };
 

@@ -27,6 +27,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QListWidget>
 #include <QSettings>
 #include <QTest>
@@ -175,33 +177,46 @@ public:
         click("RefreshDirectoryBtn");
     }
 
-    QListWidget& list() const { return find<QListWidget>("ListView"); }
+    QListView& list() const { return find<QListView>("ListView"); }
+    QModelIndex row(int row) const { return list().model()->index(row, 0); }
+    int rows() const { return list().model()->rowCount(); }
+    QString caption(int row) const { return this->row(row).data().toString(); }
     QStringList listed() const
     {
         QStringList captions;
-        for (int row = 0; row < list().count(); ++row)
-            captions << list().item(row)->text();
+        for (int row = 0; row < rows(); ++row)
+            captions << caption(row);
         return captions;
     }
+    QList<int> selectedRows() const
+    {
+        QList<int> selected;
+        for (const QModelIndex& index : list().selectionModel()->selectedIndexes())
+            selected << index.row();
+        return selected;
+    }
+    int currentRow() const { return list().currentIndex().row(); }
+    // Where a row is drawn in the list's viewport.
+    QRect rowRect(int row) const { return list().visualRect(this->row(row)); }
 
     // A click on a row of the list. A click on the row already selected
     // would also start editing its caption a moment later; these tests want
     // the click alone, so the row is not selected before.
     void clickRow(int row) const
     {
-        QListWidget& files = list();
-        QListWidgetItem* item = files.item(row);
-        if (!item)
+        QListView& files = list();
+        const QModelIndex index = this->row(row);
+        if (!index.isValid())
             qFatal("no row %d in the list", row);
         files.clearSelection();
-        files.scrollToItem(item);
-        QTest::mouseClick(files.viewport(), Qt::LeftButton, {}, files.visualItemRect(item).center());
+        files.scrollTo(index);
+        QTest::mouseClick(files.viewport(), Qt::LeftButton, {}, files.visualRect(index).center());
     }
 
     // Edits a row's caption in place, as F2, typing and Enter do.
     void editCaption(int row, const QString& text) const
     {
-        QListWidget& files = list();
+        QListView& files = list();
         clickRow(row);
         QTest::keyClick(&files, Qt::Key_F2);
         QLineEdit* editor = nullptr;

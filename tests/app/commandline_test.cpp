@@ -151,11 +151,9 @@ void CommandLineTest::fileOpensItsFolderOnTab1()
     QCOMPARE(files::workingFolder(), folder);
     QVERIFY(f.find<QLabel>("DirectoryLabel").text().endsWith(QStringLiteral("/music")));
     QCOMPARE(f.find<QTabWidget>("PageControl1").currentIndex(), 0);
-    QCOMPARE(f.list().count(), 3);
+    QCOMPARE(f.rows(), 3);
     QCOMPARE(f.status(0), QStringLiteral("MP3's listed : 3"));
-    const QList<QListWidgetItem*> selected = f.list().selectedItems();
-    QCOMPARE(selected.size(), 1);
-    QCOMPARE(f.list().row(selected.front()), 2);
+    QCOMPARE(f.selectedRows(), QList<int>{2});
     QVERIFY(shows(f, "TagEditGroupBox"));
     QCOMPARE(f.find<QLineEdit>("TitleEdit").text(), QStringLiteral("Blue Sky"));
     QCOMPARE(f.find<QLineEdit>("ArtistEdit").text(), QStringLiteral("Nova"));
@@ -185,7 +183,7 @@ void CommandLineTest::folderIsSelectedAndListed()
     app::openPlace(window(f), app::placeOf(folder + "/", "/"));
     QCOMPARE(f.selectedFolder(), folder);
     QCOMPARE(f.listed(), QStringList{QStringLiteral("a.mp3")});
-    QVERIFY(f.list().selectedItems().isEmpty());
+    QVERIFY(f.selectedRows().isEmpty());
     QVERIFY(shows(f, "NoMp3SelectedGroupBox"));
     QVERIFY(f.boxes.empty());
     QVERIFY(!f.lastDir().isValid());
@@ -198,7 +196,7 @@ void CommandLineTest::fileWithoutTagOrNotListed()
     writeBytes(f.path("notes.txt"), "text");
 
     app::openPlace(window(f), app::placeOf("bare.mp3", f.work()));
-    QCOMPARE(f.list().currentRow(), 0);
+    QCOMPARE(f.currentRow(), 0);
     QVERIFY(shows(f, "NoTagGroupBox"));
 
     // Neither a file that is not listed nor one that is gone is shown; the
@@ -206,7 +204,7 @@ void CommandLineTest::fileWithoutTagOrNotListed()
     for (const char* name : {"notes.txt", "gone.mp3"}) {
         app::openPlace(window(f), app::placeOf(name, f.work()));
         QCOMPARE(f.listed(), QStringList{QStringLiteral("bare.mp3")});
-        QVERIFY(f.list().selectedItems().isEmpty());
+        QVERIFY(f.selectedRows().isEmpty());
         QVERIFY(shows(f, "NoMp3SelectedGroupBox"));
     }
     QVERIFY(f.boxes.empty());
@@ -223,7 +221,7 @@ void CommandLineTest::folderThatCannotBeEntered()
     QCOMPARE(f.boxes[0].caption, platform::Application::title());
     QCOMPARE(f.boxes[0].text, QString::fromStdString("Cannot open the folder " + missing + ": No such file or directory."));
     QCOMPARE(f.selectedFolder(), f.work());
-    QCOMPARE(f.list().count(), 0);
+    QCOMPARE(f.rows(), 0);
     QVERIFY(shows(f, "NoMp3SelectedGroupBox"));
 }
 

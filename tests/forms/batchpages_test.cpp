@@ -89,6 +89,7 @@ private slots:
     void massTagWritesEveryRowInItsPlace();
     void tagsFromNamesReadsTheTabSettings();
     void renameRunCountsAndReloads();
+    void renameRunListsAsAFreshListing();
     void reportKeepsNewestLineInView();
     void tabOneShowsNoFieldsAfterARun();
     void closeWaitsForTheRun();
@@ -114,7 +115,7 @@ void BatchPagesTest::emptyList()
     f.chooseFolder(other);
     const std::string empty = f.makeFolder("empty");
     f.chooseFolder(empty);
-    QCOMPARE(f.list().count(), 0);
+    QCOMPARE(f.rows(), 0);
     start(f, tab);
     QCOMPARE(f.report(), kHeader + (QStringList{QString(), summary}));
     QVERIFY(f.find("OutPutBox").isVisibleTo(&f.find("LogoPanel")));
@@ -334,6 +335,30 @@ void BatchPagesTest::renameRunCountsAndReloads()
     QVERIFY(listed.contains(QStringLiteral("Pop_Star_~_Hit.mp3")));
     QVERIFY(listed.contains(QStringLiteral("b.mp3")));
     QVERIFY(listed.contains(QStringLiteral("Ž_~_Ráno.mp3")));
+}
+
+void BatchPagesTest::renameRunListsAsAFreshListing()
+{
+    // The names the run keeps are not collated again after it: the new
+    // ones must still land among them where a listing of the folder puts
+    // them, in any case, with hyphens and with accents.
+    FormsFixture f;
+    for (const char* kept : {"b.mp3", "D.mp3", "f-g.mp3", "fg.mp3", "Ã©tÃ©.mp3", "Z.mp3", "untouched.mp3"})
+        writeBytes(f.path(kept), kAudio);
+    const std::vector<std::pair<std::string, std::string>> tagged = {
+        {"1.mp3", "c"}, {"2.mp3", "E"}, {"3.mp3", "f"}, {"4.mp3", "a"}, {"5.mp3", "é"}, {"6.mp3", "zz"}};
+    for (const auto& [name, artist] : tagged)
+        writeBytes(f.path(name), kAudio + RecordBuilder().title("T").artist(artist).bytes());
+    f.chooseFolder(f.work());
+    start(f, Tab::Rename);
+    QCOMPARE(f.report().last(), QStringLiteral("Renamed 6 files."));
+    QVERIFY(f.boxes.empty());
+
+    const QStringList afterRun = f.listed();
+    QCOMPARE(afterRun.size(), 13);
+    QVERIFY(afterRun.contains(QStringLiteral("a - T.mp3")));
+    f.click("RefreshDirectoryBtn");
+    QCOMPARE(afterRun, f.listed());
 }
 
 void BatchPagesTest::reportKeepsNewestLineInView()

@@ -238,19 +238,19 @@ void EditorPageTest::keysWithoutSelectionChangeNothing()
 {
     list({{"a.mp3", kAudio + novaRecord()}});
     QCOMPARE(f->status(1), QStringLiteral("File Size : "));
-    QVERIFY(f->list().selectedItems().isEmpty());
+    QVERIFY(f->selectedRows().isEmpty());
 
     // Every key reads the selected file and Enter plays it, and so do a
     // click and a double click: with none selected, nothing is read, shown
     // or played.
-    QListWidget& files = f->list();
+    QListView& files = f->list();
     QTest::keyClick(&files, Qt::Key_Shift);
     QTest::keyClick(&files, Qt::Key_Return);
     QTest::keyClick(&files, Qt::Key_Enter);
-    const QPoint belowTheRows = files.visualItemRect(files.item(0)).bottomLeft() + QPoint(4, 20);
+    const QPoint belowTheRows = f->rowRect(0).bottomLeft() + QPoint(4, 20);
     QTest::mouseClick(files.viewport(), Qt::LeftButton, {}, belowTheRows);
     QTest::mouseDClick(files.viewport(), Qt::LeftButton, {}, belowTheRows);
-    QVERIFY(f->list().selectedItems().isEmpty());
+    QVERIFY(f->selectedRows().isEmpty());
     QCOMPARE(f->status(1), QStringLiteral("File Size : "));
     QVERIFY(shows("NoMp3SelectedGroupBox"));
     QVERIFY(opened.isEmpty());
@@ -552,7 +552,7 @@ void EditorPageTest::listKeysAndDoubleClick()
     QMainWindow& window = f->main();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QListWidget& files = f->list();
+    QListView& files = f->list();
     QLineEdit& title = edit("TitleEdit");
     f->clickRow(0);
     files.setFocus();
@@ -575,7 +575,7 @@ void EditorPageTest::listKeysAndDoubleClick()
 
     // The mouse: a click reads, a double click plays.
     opened.clear();
-    const QPoint first = files.visualItemRect(files.item(0)).center();
+    const QPoint first = f->rowRect(0).center();
     QTest::mouseClick(files.viewport(), Qt::LeftButton, {}, first);
     QCOMPARE(title.text(), QStringLiteral("First"));
     QTest::mouseDClick(files.viewport(), Qt::LeftButton, {}, first);
@@ -587,7 +587,7 @@ void EditorPageTest::enterEndingACaptionEditPlaysNothing()
     list({{"a.mp3", kAudio + novaRecord()}});
     // Enter ends the edit; the key is not the list's, so nothing plays.
     f->editCaption(0, QStringLiteral("b.mp3"));
-    QCOMPARE(f->list().item(0)->text(), QStringLiteral("b.mp3"));
+    QCOMPARE(f->caption(0), QStringLiteral("b.mp3"));
     QVERIFY(opened.isEmpty());
     // Afterwards Enter on the list plays the file, by its new name.
     QTest::keyClick(&f->list(), Qt::Key_Return);
@@ -597,7 +597,7 @@ void EditorPageTest::enterEndingACaptionEditPlaysNothing()
 void EditorPageTest::handlerFailureShowsItsBox()
 {
     list({{"a.mp3", kAudio + novaRecord()}, {"b.mp3", kAudio + RecordBuilder().title("Other").bytes()}});
-    QListWidget& files = f->list();
+    QListView& files = f->list();
     f->clickRow(0);
     files.setFocus();
     // From here on the I/O error box itself fails, as any step of a handler
@@ -619,7 +619,7 @@ void EditorPageTest::handlerFailureShowsItsBox()
     std::filesystem::remove(f->path("a.mp3"));
     QTest::keyPress(&files, Qt::Key_Down);
     expectBoxes(1);
-    QCOMPARE(files.currentRow(), 1);
+    QCOMPARE(f->currentRow(), 1);
     QTest::keyRelease(&files, Qt::Key_Down);
     QCOMPARE(edit("TitleEdit").text(), QStringLiteral("Other"));
     QCOMPARE(f->boxes.size(), 1u);
@@ -642,8 +642,8 @@ void EditorPageTest::nameThatIsNotUtf8()
     list({{name, kAudio + novaRecord()}});
     f->clickRow(0);
     QCOMPARE(edit("TitleEdit").text(), QStringLiteral("Blue Sky"));
-    QListWidget& files = f->list();
-    QTest::mouseDClick(files.viewport(), Qt::LeftButton, {}, files.visualItemRect(files.item(0)).center());
+    QListView& files = f->list();
+    QTest::mouseDClick(files.viewport(), Qt::LeftButton, {}, f->rowRect(0).center());
     QCOMPARE(opened.size(), 1);
     QVERIFY(opened[0].toEncoded().endsWith("/%E8asa.mp3"));
 
@@ -771,10 +771,10 @@ void EditorPageTest::editorNeverWritesAnotherFile()
     // The mouse went down on b.mp3 and came up beside it: b.mp3 is
     // selected, but was not read. The fields still go to the file they came
     // from.
-    QListWidget& files = f->list();
-    QTest::mousePress(files.viewport(), Qt::LeftButton, {}, files.visualItemRect(files.item(1)).center());
+    QListView& files = f->list();
+    QTest::mousePress(files.viewport(), Qt::LeftButton, {}, f->rowRect(1).center());
     QTest::mouseRelease(files.viewport(), Qt::LeftButton, {}, files.viewport()->rect().bottomRight() - QPoint(4, 4));
-    QCOMPARE(files.selectedItems(), QList<QListWidgetItem*>{files.item(1)});
+    QCOMPARE(f->selectedRows(), QList<int>{1});
     QCOMPARE(edit("TitleEdit").text(), QStringLiteral("For a"));
     f->click("WriteTagBtn");
     QCOMPARE(readBytes(f->path("a.mp3")).substr(kAudio.size() + 3, 5), std::string("For a"));

@@ -180,7 +180,7 @@ void FolderDialogTest::dialogCloses()
     QCOMPARE(f.selectedFolder(), selected);
     QCOMPARE(files::workingFolder(), selected);
     QCOMPARE(label.text(), text(selected));
-    QCOMPARE(f.list().count(), movesOn ? 1 : 0);
+    QCOMPARE(f.rows(), movesOn ? 1 : 0);
     QCOMPARE(f.lastDir(), stored ? QVariant(text(sub)) : QVariant());
     QVERIFY(f.boxes.empty());
 }
@@ -228,7 +228,7 @@ void FolderDialogTest::lastDirAtStartup()
     QCOMPARE(f.selectedFolder(), expected);
     QCOMPARE(files::workingFolder(), expected);
     QCOMPARE(f.find<QLabel>("DirectoryLabel").text(), text(expected));
-    QCOMPARE(f.list().count(), 0);
+    QCOMPARE(f.rows(), 0);
     if (box.isEmpty()) {
         QCOMPARE(f.boxes.size(), 0u);
     } else {
@@ -271,7 +271,7 @@ void FolderDialogTest::failedWriteStillListsTheFolder()
     QCOMPARE(f.boxes[0].caption, QStringLiteral("Korvex v1.0"));
     QCOMPARE(f.boxes[0].text, QStringLiteral("Failed to set data for 'LastDir'"));
     QCOMPARE(f.selectedFolder(), sub);
-    QCOMPARE(f.list().count(), 1);
+    QCOMPARE(f.rows(), 1);
 }
 
 void FolderDialogTest::folderNotUtf8RestoredAtNextStart()
@@ -375,7 +375,7 @@ void FolderDialogTest::listOfAnotherFolderIsDropped()
     QCOMPARE(f.selectedFolder(), other);
 
     // Tab 1 as after a listing that found nothing.
-    QCOMPARE(f.list().count(), 0);
+    QCOMPARE(f.rows(), 0);
     QCOMPARE(f.status(0), QStringLiteral("MP3's listed : 0"));
     QCOMPARE(f.status(1), QStringLiteral("File Size : "));
     QVERIFY(f.find("NoMp3SelectedGroupBox").isVisibleTo(&f.main()));

@@ -50,8 +50,8 @@ void ListingTest::filterCaseAndCount()
     QCOMPARE(f.listed(), QStringList({"a.MP3", "b.mp3", "c.Mp3", "e.mp3", "SONG.MP3"}));
     QCOMPARE(f.status(0), QStringLiteral("MP3's listed : 5"));
     QCOMPARE(f.status(1), QStringLiteral("File Size : "));
-    QVERIFY(f.list().selectedItems().isEmpty());
-    QVERIFY(f.list().item(0)->flags() & Qt::ItemIsEditable);
+    QVERIFY(f.selectedRows().isEmpty());
+    QVERIFY(f.row(0).flags() & Qt::ItemIsEditable);
     QVERIFY(f.boxes.empty());
 }
 
@@ -71,7 +71,7 @@ void ListingTest::refreshTwiceGivesTheSameList()
     const QStringList first = f.listed();
     f.click("RefreshDirectoryBtn");
     QCOMPARE(f.listed(), first);
-    QCOMPARE(f.list().count(), 2);
+    QCOMPARE(f.rows(), 2);
 }
 
 void ListingTest::resetsTabOneAndStatus()
@@ -121,7 +121,7 @@ void ListingTest::folderThatCannotBeListed()
     const std::string gone = f.makeFolder("gone");
     makeFiles(gone, {"a.mp3", "b.mp3"});
     f.chooseFolder(gone);
-    QCOMPARE(f.list().count(), 2);
+    QCOMPARE(f.rows(), 2);
     f.clickRow(0);
     QVERIFY(shows(f, "NoTagGroupBox"));
     const QString size = f.status(1);
@@ -132,7 +132,7 @@ void ListingTest::folderThatCannotBeListed()
     QCOMPARE(f.boxes[0].caption, QStringLiteral("Korvex v1.1 - IO Error"));
     QCOMPARE(f.boxes[0].text,
         QStringLiteral("Could not access the directory\n%1\nPlease try again").arg(QString::fromStdString(gone)));
-    QCOMPARE(f.list().count(), 0);
+    QCOMPARE(f.rows(), 0);
     // Everything else shows what it showed before.
     QCOMPARE(f.status(0), QStringLiteral("MP3's listed : 2"));
     QCOMPARE(f.status(1), size);
@@ -165,7 +165,7 @@ void ListingTest::nameBytesAreKept()
     writeBytes(f.path(latin1), "x");
     writeBytes(f.path(utf8), "x");
     f.click("RefreshDirectoryBtn");
-    QCOMPARE(f.list().count(), 2);
+    QCOMPARE(f.rows(), 2);
     const int utf8Row = static_cast<int>(f.listed().indexOf(QStringLiteral("živá.mp3")));
     QVERIFY(utf8Row >= 0);
     const int latinRow = 1 - utf8Row;
@@ -197,7 +197,7 @@ void ListingTest::rowsTakeTheWholeWidth_data()
     QTest::newRow("few names") << 3 << "";
     QTest::newRow("with a scroll bar") << 30 << "";
     QTest::newRow("wide scroll bar") << 30 << "QScrollBar:vertical { width: 40px; }";
-    QTest::newRow("wide frame") << 3 << "QListWidget { border: 15px solid gray; }";
+    QTest::newRow("wide frame") << 3 << "QListView { border: 15px solid gray; }";
 }
 
 void ListingTest::rowsTakeTheWholeWidth()
@@ -209,19 +209,19 @@ void ListingTest::rowsTakeTheWholeWidth()
     writeBytes(f.path(longName.toStdString()), "x");
     for (int i = 1; i < files; ++i)
         writeBytes(f.path("song " + std::to_string(i) + ".mp3"), "x");
-    QListWidget& list = f.list();
+    QListView& list = f.list();
     list.setStyleSheet(style);
     f.main().show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.main()));
     f.click("RefreshDirectoryBtn");
     f.clickRow(0);
-    QCOMPARE(list.item(0)->text(), longName);
+    QCOMPARE(f.caption(0), longName);
 
     // Every row, the selected one too, spans the view: a long name is cut
     // where the view ends, and nothing lies beyond it.
     const int viewWidth = list.viewport()->width();
     for (int row : {0, files - 1}) {
-        const QRect place = list.visualItemRect(list.item(row));
+        const QRect place = f.rowRect(row);
         QCOMPARE(place.left(), 0);
         QCOMPARE(place.width(), viewWidth);
     }
@@ -247,8 +247,8 @@ void ListingTest::editedCaptionTakesItsPlaceInOrder()
     QStringList expected = before.mid(1);
     expected << "z.mp3";
     QCOMPARE(f.listed(), expected);
-    QCOMPARE(f.list().selectedItems(), QList<QListWidgetItem*>{f.list().item(3)});
-    QCOMPARE(f.list().currentRow(), 3);
+    QCOMPARE(f.selectedRows(), QList<int>{3});
+    QCOMPARE(f.currentRow(), 3);
     // The key that ends the edit went to the editor: the list reads the
     // moved row as any key does.
     QTest::keyClick(&f.list(), Qt::Key_Shift);

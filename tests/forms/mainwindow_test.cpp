@@ -26,7 +26,7 @@ void MainWindowTest::startState()
     FormsFixture f;
     QCOMPARE(f.main().windowTitle(), QStringLiteral("Ondrel  v1.1 Sk"));
     QCOMPARE(f.find<QTabWidget>("PageControl1").currentWidget(), &f.find("TabSheet1"));
-    QCOMPARE(f.list().count(), 0);
+    QCOMPARE(f.rows(), 0);
     QCOMPARE(f.status(0), QStringLiteral("MP3 v zozname: 0"));
     QCOMPARE(f.status(1), QStringLiteral("Veľkosť : "));
     QCOMPARE(f.status(2), QStringLiteral(" "));
