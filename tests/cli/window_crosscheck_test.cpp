@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -205,14 +206,15 @@ private:
     QList<QStringList> shownByWindow(const std::string& folder)
     {
         chooseFolder(folder);
-        auto* list = control<QListWidget>(window(), "ListView");
+        auto* list = control<QListView>(window(), "ListView");
         QList<QStringList> shown;
-        for (int row = 0; row < list->count(); ++row) {
-            QListWidgetItem* item = list->item(row);
-            list->scrollToItem(item);
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex item = list->model()->index(row, 0);
+            list->clearSelection();
+            list->scrollTo(item);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
             const bool hasTag = control<QGroupBox>(window(), "TagEditGroupBox")->isVisible();
-            QStringList fields = {item->text(), control<QLabel>(window(), "StatusBarPanel1")->text(),
+            QStringList fields = {item.data().toString(), control<QLabel>(window(), "StatusBarPanel1")->text(),
                                   hasTag ? QStringLiteral("tag") : QStringLiteral("no tag")};
             for (const char* name : {"TitleEdit", "ArtistEdit", "AlbumEdit"})
                 fields << (hasTag ? control<QLineEdit>(window(), name)->text() : QString());
