@@ -142,6 +142,11 @@ void RunFrame::run(RunAnimation& animation, std::string_view what, const MakeJob
     const std::unique_ptr<journal::Writer> changes =
         journal::Writer::begin(journal::defaultStateFolder(), frame_.folder(), what);
     walk(animation, job(changes.get()), true);
+    // The report's FAILED lines alone would not say why nothing was written.
+    if (changes && changes->failed())
+        frame_.showError(QStringLiteral("Korvex v1.1 - IO Error"),
+                         QStringLiteral("The changes could not be recorded for undo in %1, so no file was changed.")
+                             .arg(platform::fromFileName(journal::defaultStateFolder())));
 }
 
 void RunFrame::preview(RunAnimation& animation, const batch::Job& job)

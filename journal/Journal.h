@@ -82,6 +82,8 @@ public:
 
     // The journal's file, empty until the first change.
     const std::string& path() const { return path_; }
+    // A change could not be recorded: it, and every later one, was refused.
+    bool failed() const { return broken_; }
 
 private:
     Writer(std::string state, std::string folder, std::string what);

@@ -50,6 +50,7 @@ private slots:
     void undoAndRedoOfARun();
     void undoOfARenameRunListsTheOldNames();
     void undoOfAnEditorWrite();
+    void runWithoutAJournalWritesNothingAndSaysWhy();
 };
 
 void UndoPreviewTest::previewWritesNothing_data()
@@ -178,6 +179,23 @@ void UndoPreviewTest::undoOfAnEditorWrite()
     QCOMPARE(f.report().last(), QStringLiteral("Restored 1 files."));
     // The editor shows no fields that may no longer be the file's.
     QVERIFY(!f.find("TagEditGroupBox").isVisibleTo(&f.find("TabSheet1")));
+}
+
+void UndoPreviewTest::runWithoutAJournalWritesNothingAndSaysWhy()
+{
+    FormsFixture f;
+    makeCollection(f);
+    // A state folder that cannot be made: a file stands where it would go.
+    writeBytes(f.path("state-file"), "");
+    const Folder before = contents(f);
+    const QByteArray saved = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", QByteArray::fromStdString(f.path("state-file")));
+    f.find<QTabWidget>("PageControl1").setCurrentIndex(2);
+    f.click("SetTagsByFileBtn");
+    qputenv("XDG_STATE_HOME", saved);
+    QVERIFY(contents(f) == before);
+    QCOMPARE(f.boxes.size(), 1u);
+    QVERIFY(f.boxes[0].text.startsWith(QStringLiteral("The changes could not be recorded for undo")));
 }
 
 ONDREL_QTEST_MAIN(UndoPreviewTest)
