@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
+#include <exception>
 #include <numeric>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include <wctype.h>
 
@@ -137,6 +141,43 @@ bool isUpper(char32_t c)
     return lowered(c) != c;
 }
 
+// Calls work(i) for every i below count, in chunks shared among the cores.
+// The first exception thrown ends the work and is thrown again here.
+template <typename Work>
+void onEveryCore(std::size_t count, const Work& work)
+{
+    constexpr std::size_t kChunk = 2048;
+    const std::size_t chunks = (count + kChunk - 1) / kChunk;
+    std::atomic<std::size_t> nextChunk{0};
+    std::vector<std::exception_ptr> failures(std::max(1u, std::thread::hardware_concurrency()));
+    const auto run = [&](std::exception_ptr& failure) {
+        try {
+            for (std::size_t c; (c = nextChunk.fetch_add(1)) < chunks;) {
+                for (std::size_t i = c * kChunk; i < std::min(count, (c + 1) * kChunk); ++i)
+                    work(i);
+            }
+        } catch (...) {
+            failure = std::current_exception();
+            nextChunk = chunks;
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < failures.size() && t < chunks; ++t) {
+        try {
+            helpers.emplace_back(run, std::ref(failures[t]));
+        } catch (const std::system_error&) {
+            break; // fewer helpers, the same work
+        }
+    }
+    run(failures[0]);
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (const std::exception_ptr& failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+}
+
 } // namespace
 
 NameOrder::NameOrder(const std::string& locale)
@@ -201,6 +242,19 @@ bool NameOrder::isLetter(std::string_view character) const
     }
     letters_.emplace(value, letter);
     return letter;
+}
+
+void NameOrder::learnLetters(const std::vector<std::string>& names) const
+{
+    for (const std::string& name : names) {
+        for (std::size_t at = 0; at < name.size();) {
+            if (static_cast<unsigned char>(name[at]) < 0x80) {
+                ++at;
+                continue;
+            }
+            isLetter(next(name, at).bytes);
+        }
+    }
 }
 
 std::string NameOrder::letterWeights(std::string_view run) const
@@ -293,10 +347,12 @@ std::vector<std::size_t> NameOrder::order(const std::vector<std::string>& names)
     // One key a name: the first level, without hyphens and apostrophes.
     // Names that tie on it are few, so their further levels are made only
     // when two of them meet.
-    std::vector<std::string> keys;
-    keys.reserve(names.size());
-    for (const std::string& name : names)
-        keys.push_back(firstLevel(name, true));
+    // The keys are made on every core; the letters among the characters
+    // beyond ASCII are learnt first, so that the cores only read what is
+    // known of them.
+    learnLetters(names);
+    std::vector<std::string> keys(names.size());
+    onEveryCore(names.size(), [&](std::size_t i) { keys[i] = firstLevel(names[i], true); });
 
     std::vector<std::size_t> positions(names.size());
     std::iota(positions.begin(), positions.end(), std::size_t{0});
