@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <numeric>
 #include <stdexcept>
@@ -113,6 +114,19 @@ void appendKey(const UCollator* collator, const std::u16string& text, std::strin
     }
 }
 
+// Two names whose keys tie: the collator on the whole names, then code units.
+int compareTied(const UCollator* collator, const QString& a, const QString& b)
+{
+    if (collator) {
+        const UCollationResult c =
+            ucol_strcoll(collator, reinterpret_cast<const UChar*>(a.utf16()), static_cast<int32_t>(a.size()),
+                         reinterpret_cast<const UChar*>(b.utf16()), static_cast<int32_t>(b.size()));
+        if (c != UCOL_EQUAL)
+            return c == UCOL_LESS ? -1 : 1;
+    }
+    return a.compare(b);
+}
+
 int compareKeys(std::string_view a, std::string_view b)
 {
     const int c = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
@@ -175,6 +189,47 @@ std::vector<std::size_t> NameOrder::order(const QStringList& names) const
     return {positions.begin(), positions.end()};
 }
 
+void NameOrder::shareOut(std::size_t tasks, const std::function<void(std::size_t, const UCollator*)>& work) const
+{
+    if (tasks == 0)
+        return;
+    std::atomic<std::size_t> nextTask{0};
+    const auto run = [&](const UCollator* collator, std::exception_ptr& failure) {
+        try {
+            for (std::size_t task; (task = nextTask.fetch_add(1)) < tasks;)
+                work(task, collator);
+        } catch (...) {
+            failure = std::current_exception();
+            nextTask = tasks;
+        }
+    };
+    // A collator is not to be shared between threads: each helper works
+    // with a copy of its own.
+    const std::size_t helpers = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), tasks) - 1;
+    std::vector<Collator> copies;
+    std::vector<std::thread> threads;
+    std::vector<std::exception_ptr> failures(helpers + 1);
+    for (std::size_t t = 1; t <= helpers; ++t) {
+        UErrorCode status = U_ZERO_ERROR;
+        Collator copy(collator_ ? ucol_clone(collator_.get(), &status) : nullptr);
+        if (collator_ && U_FAILURE(status))
+            break;
+        copies.push_back(std::move(copy));
+        try {
+            threads.emplace_back(run, copies.back().get(), std::ref(failures[t]));
+        } catch (const std::system_error&) {
+            break; // fewer helpers, the same work
+        }
+    }
+    run(collator_.get(), failures[0]);
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::exception_ptr& failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+}
+
 SortKeys NameOrder::keys(std::size_t count, const std::function<std::string_view(std::size_t)>& name) const
 {
     // One key a name: the name without hyphens and apostrophes, whose
@@ -184,71 +239,27 @@ SortKeys NameOrder::keys(std::size_t count, const std::function<std::string_view
     SortKeys keys;
     keys.count_ = count;
     keys.segments_.resize((count + SortKeys::kSegmentKeys - 1) / SortKeys::kSegmentKeys);
-    std::atomic<std::size_t> nextSegment{0};
-    const auto work = [&](const UCollator* collator) {
+    // A segment a task, each into its own bytes.
+    shareOut(keys.segments_.size(), [&](std::size_t s, const UCollator* collator) {
+        SortKeys::Segment& segment = keys.segments_[s];
+        const std::size_t first = s * SortKeys::kSegmentKeys;
+        const std::size_t last = std::min(count, first + SortKeys::kSegmentKeys);
+        segment.ends.reserve(last - first);
         std::u16string text;
-        for (std::size_t s; (s = nextSegment.fetch_add(1)) < keys.segments_.size();) {
-            SortKeys::Segment& segment = keys.segments_[s];
-            const std::size_t first = s * SortKeys::kSegmentKeys;
-            const std::size_t last = std::min(count, first + SortKeys::kSegmentKeys);
-            segment.ends.reserve(last - first);
-            for (std::size_t i = first; i < last; ++i) {
-                const std::string_view bytes = name(i);
+        for (std::size_t i = first; i < last; ++i) {
+            const std::string_view bytes = name(i);
+            text.clear();
+            if (!appendStripped(bytes, text)) {
                 text.clear();
-                if (!appendStripped(bytes, text)) {
-                    text.clear();
-                    appendStripped(fromFileName(bytes), text);
-                }
-                appendKey(collator, text, segment.bytes);
-                if (segment.bytes.size() > std::numeric_limits<std::uint32_t>::max())
-                    throw std::length_error("sort keys too long");
-                segment.ends.push_back(static_cast<std::uint32_t>(segment.bytes.size()));
+                appendStripped(fromFileName(bytes), text);
             }
-            segment.bytes.shrink_to_fit();
+            appendKey(collator, text, segment.bytes);
+            if (segment.bytes.size() > std::numeric_limits<std::uint32_t>::max())
+                throw std::length_error("sort keys too long");
+            segment.ends.push_back(static_cast<std::uint32_t>(segment.bytes.size()));
         }
-    };
-
-    // A collator is not to be shared between threads: each helper works
-    // with a copy of its own.
-    const std::size_t helpers =
-        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()) - 1, keys.segments_.size() / 2);
-    std::vector<Collator> copies;
-    std::vector<std::thread> threads;
-    std::vector<std::exception_ptr> failures(helpers);
-    for (std::size_t t = 0; t < helpers; ++t) {
-        UErrorCode status = U_ZERO_ERROR;
-        Collator copy(collator_ ? ucol_clone(collator_.get(), &status) : nullptr);
-        if (collator_ && U_FAILURE(status))
-            break;
-        copies.push_back(std::move(copy));
-        try {
-            threads.emplace_back([&, t, collator = copies.back().get()] {
-                try {
-                    work(collator);
-                } catch (...) {
-                    failures[t] = std::current_exception();
-                    nextSegment = keys.segments_.size();
-                }
-            });
-        } catch (const std::system_error&) {
-            break; // fewer helpers, the same keys
-        }
-    }
-    std::exception_ptr failure;
-    try {
-        work(collator_.get());
-    } catch (...) {
-        failure = std::current_exception();
-        nextSegment = keys.segments_.size();
-    }
-    for (std::thread& thread : threads)
-        thread.join();
-    for (const std::exception_ptr& helperFailure : failures) {
-        if (!failure)
-            failure = helperFailure;
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+        segment.bytes.shrink_to_fit();
+    });
     return keys;
 }
 
@@ -259,14 +270,34 @@ std::vector<std::uint32_t> NameOrder::order(const SortKeys& keys,
         throw std::length_error("too many names to order");
     std::vector<std::uint32_t> positions(keys.size());
     std::iota(positions.begin(), positions.end(), std::uint32_t{0});
-    std::sort(positions.begin(), positions.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const std::string_view keyA = keys[a];
-        const std::string_view keyB = keys[b];
-        if (const int c = compareKeys(keyA, keyB))
-            return c < 0;
-        const int c = compare(keyA, caption(a), keyB, caption(b));
-        return c != 0 ? c < 0 : a < b;
+    const auto before = [&](const UCollator* collator) {
+        return [&keys, &caption, collator](std::uint32_t a, std::uint32_t b) {
+            const std::string_view keyA = keys[a];
+            const std::string_view keyB = keys[b];
+            if (const int c = compareKeys(keyA, keyB))
+                return c < 0;
+            const int c = compareTied(collator, caption(a), caption(b));
+            return c != 0 ? c < 0 : a < b;
+        };
+    };
+    // Each core sorts a part, then the parts are merged, two at a time.
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t parts = std::clamp<std::size_t>(keys.size() / SortKeys::kSegmentKeys, 1, cores);
+    std::vector<std::size_t> bounds(parts + 1);
+    for (std::size_t p = 0; p <= parts; ++p)
+        bounds[p] = positions.size() * p / parts;
+    shareOut(parts, [&](std::size_t p, const UCollator* collator) {
+        std::sort(positions.begin() + static_cast<std::ptrdiff_t>(bounds[p]),
+                  positions.begin() + static_cast<std::ptrdiff_t>(bounds[p + 1]), before(collator));
     });
+    for (std::size_t width = 1; width < parts; width *= 2) {
+        for (std::size_t p = 0; p + width < parts; p += 2 * width) {
+            const auto at = [&](std::size_t bound) {
+                return positions.begin() + static_cast<std::ptrdiff_t>(bounds[std::min(bound, parts)]);
+            };
+            std::inplace_merge(at(p), at(p + width), at(p + 2 * width), before(collator_.get()));
+        }
+    }
     return positions;
 }
 
@@ -283,15 +314,7 @@ int NameOrder::compare(std::string_view keyA, const QString& a, std::string_view
 {
     if (const int c = compareKeys(keyA, keyB))
         return c;
-    if (collator_) {
-        const UCollationResult c = ucol_strcoll(collator_.get(), reinterpret_cast<const UChar*>(a.utf16()),
-                                                static_cast<int32_t>(a.size()),
-                                                reinterpret_cast<const UChar*>(b.utf16()),
-                                                static_cast<int32_t>(b.size()));
-        if (c != UCOL_EQUAL)
-            return c == UCOL_LESS ? -1 : 1;
-    }
-    return a.compare(b);
+    return compareTied(collator_.get(), a, b);
 }
 
 bool NameOrder::lessThan(const QString& a, const QString& b) const

@@ -64,7 +64,8 @@ public:
     // every core, so name(i) is called from several threads at once.
     SortKeys keys(std::size_t count, const std::function<std::string_view(std::size_t)>& name) const;
     // The positions of names in display order, given their keys; caption(i)
-    // is asked only of the rare names whose keys tie.
+    // is asked only of the rare names whose keys tie, from several threads
+    // at once.
     std::vector<std::uint32_t> order(const SortKeys& keys, const std::function<QString(std::size_t)>& caption) const;
 
     std::string key(const QString& name) const;
@@ -82,6 +83,11 @@ private:
         void operator()(UCollator* collator) const;
     };
     using Collator = std::unique_ptr<UCollator, CloseCollator>;
+
+    // Calls work(task, collator) for every task below `tasks`, shared among
+    // the cores, each with a collator of its own. The first exception thrown
+    // ends the work and is thrown again here.
+    void shareOut(std::size_t tasks, const std::function<void(std::size_t, const UCollator*)>& work) const;
 
     Collator collator_;
 };
