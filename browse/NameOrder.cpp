@@ -141,28 +141,24 @@ bool isUpper(char32_t c)
     return lowered(c) != c;
 }
 
-// Calls work(i) for every i below count, in chunks shared among the cores.
+// Calls work(task) for every task below `tasks`, shared among the cores.
 // The first exception thrown ends the work and is thrown again here.
 template <typename Work>
-void onEveryCore(std::size_t count, const Work& work)
+void onEveryCore(std::size_t tasks, const Work& work)
 {
-    constexpr std::size_t kChunk = 2048;
-    const std::size_t chunks = (count + kChunk - 1) / kChunk;
-    std::atomic<std::size_t> nextChunk{0};
+    std::atomic<std::size_t> nextTask{0};
     std::vector<std::exception_ptr> failures(std::max(1u, std::thread::hardware_concurrency()));
     const auto run = [&](std::exception_ptr& failure) {
         try {
-            for (std::size_t c; (c = nextChunk.fetch_add(1)) < chunks;) {
-                for (std::size_t i = c * kChunk; i < std::min(count, (c + 1) * kChunk); ++i)
-                    work(i);
-            }
+            for (std::size_t task; (task = nextTask.fetch_add(1)) < tasks;)
+                work(task);
         } catch (...) {
             failure = std::current_exception();
-            nextChunk = chunks;
+            nextTask = tasks;
         }
     };
     std::vector<std::thread> helpers;
-    for (std::size_t t = 1; t < failures.size() && t < chunks; ++t) {
+    for (std::size_t t = 1; t < failures.size() && t < tasks; ++t) {
         try {
             helpers.emplace_back(run, std::ref(failures[t]));
         } catch (const std::system_error&) {
@@ -347,12 +343,16 @@ std::vector<std::size_t> NameOrder::order(const std::vector<std::string>& names)
     // One key a name: the first level, without hyphens and apostrophes.
     // Names that tie on it are few, so their further levels are made only
     // when two of them meet.
-    // The keys are made on every core; the letters among the characters
-    // beyond ASCII are learnt first, so that the cores only read what is
-    // known of them.
+    // The keys are made and sorted on every core; the letters among the
+    // characters beyond ASCII are learnt first, so that the cores only read
+    // what is known of them.
     learnLetters(names);
     std::vector<std::string> keys(names.size());
-    onEveryCore(names.size(), [&](std::size_t i) { keys[i] = firstLevel(names[i], true); });
+    constexpr std::size_t kChunk = 2048;
+    onEveryCore((names.size() + kChunk - 1) / kChunk, [&](std::size_t chunk) {
+        for (std::size_t i = chunk * kChunk; i < std::min(names.size(), (chunk + 1) * kChunk); ++i)
+            keys[i] = firstLevel(names[i], true);
+    });
 
     std::vector<std::size_t> positions(names.size());
     std::iota(positions.begin(), positions.end(), std::size_t{0});
@@ -364,14 +364,25 @@ std::vector<std::size_t> NameOrder::order(const std::vector<std::string>& names)
         }
         return result;
     };
-    std::sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
+    const auto before = [&](std::size_t a, std::size_t b) {
         if (const int c = keys[a].compare(keys[b]))
             return c < 0;
         if (const int c = otherLevels(stripped(names[a])).compare(otherLevels(stripped(names[b]))))
             return c < 0;
         const int c = compareTied(names[a], names[b]);
         return c != 0 ? c < 0 : a < b;
-    });
+    };
+    // Each core sorts a part, then the parts are merged, two at a time.
+    const std::size_t parts =
+        std::clamp<std::size_t>(names.size() / kChunk, 1, std::max(1u, std::thread::hardware_concurrency()));
+    const auto at = [&](std::size_t part) {
+        return positions.begin() + static_cast<std::ptrdiff_t>(positions.size() * std::min(part, parts) / parts);
+    };
+    onEveryCore(parts, [&](std::size_t part) { std::sort(at(part), at(part + 1), before); });
+    for (std::size_t width = 1; width < parts; width *= 2) {
+        for (std::size_t part = 0; part + width < parts; part += 2 * width)
+            std::inplace_merge(at(part), at(part + width), at(part + 2 * width), before);
+    }
     return positions;
 }
 
