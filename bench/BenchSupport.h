@@ -107,6 +107,12 @@ struct Ratio {
     double goal = 0;
 };
 
+// A counter a program reports and the largest value it aims for.
+struct FigureGoal {
+    std::string counter;
+    double goal = 0;
+};
+
 // Remembers every run's real time and counters and, after the normal console
 // output, prints one line for each workload: its time, its reference's and
 // the ratio of real times (and, beside it, of processor times, which other
@@ -115,13 +121,15 @@ struct Ratio {
 // lines are appended to it, tab separated, for scripts/bench to gather the
 // table of all programs:
 //   ratio   PROGRAM WORKLOAD REFERENCE WORKLOAD_MS REFERENCE_MS RATIO GOAL CPU_RATIO
-//   counter PROGRAM BENCHMARK NAME VALUE
+//   counter PROGRAM BENCHMARK NAME VALUE [GOAL]
+// A counter with a goal is printed with it on the console too.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    RatioReporter(std::string program, std::vector<Ratio> ratios)
+    RatioReporter(std::string program, std::vector<Ratio> ratios, std::vector<FigureGoal> goals = {})
         : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular)
         , program_(std::move(program))
         , ratios_(std::move(ratios))
+        , goals_(std::move(goals))
     {
     }
 
@@ -170,6 +178,15 @@ public:
                              ratio.workload.c_str(), ratio.reference.c_str(), w->second * 1e3, r->second * 1e3,
                              value, ratio.goal, cpu);
         }
+        for (const FigureGoal& goal : goals_) {
+            for (const auto& [name, counters] : counters_) {
+                const auto value = counters.find(goal.counter);
+                if (value == counters.end())
+                    continue;
+                std::printf("%-50s %12.1f %12s %8.1f %6s\n", (name + " " + goal.counter).c_str(), value->second,
+                            "at most", goal.goal, value->second <= goal.goal ? "met" : "MISSED");
+            }
+        }
         if (summary) {
             for (const auto& [name, counters] : counters_) {
                 for (const auto& [counter, value] : counters) {
@@ -177,8 +194,13 @@ public:
                     // keeps the figures that are measured, not derived.
                     if (counter == "items_per_second" || counter == "bytes_per_second")
                         continue;
-                    std::fprintf(summary, "counter\t%s\t%s\t%s\t%.6g\n", program_.c_str(), name.c_str(),
+                    std::fprintf(summary, "counter\t%s\t%s\t%s\t%.6g", program_.c_str(), name.c_str(),
                                  counter.c_str(), value);
+                    for (const FigureGoal& goal : goals_) {
+                        if (goal.counter == counter)
+                            std::fprintf(summary, "\t%.6g", goal.goal);
+                    }
+                    std::fprintf(summary, "\n");
                 }
             }
             std::fclose(summary);
@@ -188,17 +210,18 @@ public:
 private:
     std::string program_;
     std::vector<Ratio> ratios_;
+    std::vector<FigureGoal> goals_;
     std::map<std::string, double> seconds_;
     std::map<std::string, double> cpuSeconds_;
     std::map<std::string, std::map<std::string, double>> counters_;
     std::set<std::string> medians_;
 };
 
-inline int runWithRatios(int argc, char** argv, std::vector<Ratio> ratios)
+inline int runWithRatios(int argc, char** argv, std::vector<Ratio> ratios, std::vector<FigureGoal> goals = {})
 {
     std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : std::string();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter(std::move(program), std::move(ratios));
+    RatioReporter reporter(std::move(program), std::move(ratios), std::move(goals));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
     benchmark::Shutdown();

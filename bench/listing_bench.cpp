@@ -8,6 +8,7 @@
 #include "WindowFixture.h"
 
 #include "browse/Listing.h"
+#include "browse/NameOrder.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/NameOrder.h"
@@ -47,17 +48,28 @@ void BM_BareReaddirByteSort(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kMp3Files);
 }
 
-// Read, filter, decode and order: the listing without the list widget.
+// Read, filter and order as the window does, without the list widget: the
+// names packed, their keys made on every core, the order by the keys.
 void BM_ListingInLocaleOrder(benchmark::State& state)
 {
     const platform::NameOrder order;
     for (auto _ : state) {
-        const auto names = browse::readMp3Names(folder());
-        QStringList captions;
-        captions.reserve(static_cast<qsizetype>(names->size()));
-        for (const std::string& name : *names)
-            captions.append(platform::fromFileName(name));
-        benchmark::DoNotOptimize(order.order(captions).data());
+        const auto names = browse::readPackedMp3Names(folder());
+        const platform::SortKeys keys = order.keys(names->size(), [&](std::size_t i) { return (*names)[i]; });
+        benchmark::DoNotOptimize(
+            order.order(keys, [&](std::size_t i) { return platform::fromFileName((*names)[i]); }).data());
+    }
+    state.SetItemsProcessed(state.iterations() * kMp3Files);
+}
+
+// The same in the order of the core alone, as ondrel-cli lists.
+void BM_CoreListingInLocaleOrder(benchmark::State& state)
+{
+    const browse::NameOrder order;
+    for (auto _ : state) {
+        auto names = browse::readMp3Names(folder());
+        order.sort(*names);
+        benchmark::DoNotOptimize(names->data());
     }
     state.SetItemsProcessed(state.iterations() * kMp3Files);
 }
@@ -121,6 +133,7 @@ void BM_SelectAndShowRowOfFilledList(benchmark::State& state)
 
 BENCHMARK(BM_BareReaddirByteSort)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListingInLocaleOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoreListingInLocaleOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanDirectory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanDirectoryDrawn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectAndShowRowOfFilledList)->Unit(benchmark::kMicrosecond);
@@ -135,11 +148,14 @@ int main(int argc, char** argv)
     qputenv("XDG_STATE_HOME", QByteArray::fromStdString((config.path() / "state").string()));
     platform::Application app(argc, argv);
     folder(); // made before any timing
-    // Locale order and the list widget may cost up to three times the bare
-    // listing.
+    // What locale order, the list and its first drawing may cost over the
+    // bare listing. The core's order has no goal of its own: it is shown
+    // beside the window's.
     const int status = bench::runWithRatios(argc, argv,
-        {{"BM_ListingInLocaleOrder", "BM_BareReaddirByteSort", 3}, {"BM_ScanDirectory", "BM_BareReaddirByteSort", 3},
-         {"BM_ScanDirectoryDrawn", "BM_BareReaddirByteSort", 3}});
+        {{"BM_ListingInLocaleOrder", "BM_BareReaddirByteSort", 1.6},
+         {"BM_CoreListingInLocaleOrder", "BM_BareReaddirByteSort", 0},
+         {"BM_ScanDirectory", "BM_BareReaddirByteSort", 2.0},
+         {"BM_ScanDirectoryDrawn", "BM_BareReaddirByteSort", 2.5}});
     forms.reset();
     return status;
 }

@@ -80,7 +80,9 @@ int main(int argc, char** argv)
     qputenv("XDG_STATE_HOME", QByteArray::fromStdString((config.path() / "state").string()));
     platform::Application app(argc, argv);
     bench::listingFolder(); // made before anything is measured
-    const int status = bench::runWithRatios(argc, argv, {});
+    // The names, their keys and the rows, with no object a name: at most
+    // 150 bytes a file at the peak.
+    const int status = bench::runWithRatios(argc, argv, {}, {{"peak_growth_B_per_file", 150}});
     forms.reset();
     return status;
 }

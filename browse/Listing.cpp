@@ -3,7 +3,9 @@
 #include "files/Folder.h"
 
 #include <cerrno>
+#include <limits>
 #include <memory>
+#include <stdexcept>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -73,6 +75,35 @@ std::optional<std::vector<std::string>> readMp3Names(const std::string& folder)
         if (isMp3Name(name))
             names.emplace_back(name);
     }
+    return names;
+}
+
+void PackedNames::push_back(std::string_view name)
+{
+    if (name.size() > std::numeric_limits<std::uint32_t>::max() - bytes_.size())
+        throw std::length_error("too many file names to list");
+    bytes_ += name;
+    ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+}
+
+void PackedNames::shrinkToFit()
+{
+    bytes_.shrink_to_fit();
+    ends_.shrink_to_fit();
+}
+
+std::optional<PackedNames> readPackedMp3Names(const std::string& folder)
+{
+    DirHandle dir = openListing(folder);
+    if (!dir)
+        return std::nullopt;
+    PackedNames names;
+    while (const dirent* entry = readdir(dir.get())) {
+        const std::string_view name(entry->d_name);
+        if (isMp3Name(name))
+            names.push_back(name);
+    }
+    names.shrinkToFit();
     return names;
 }
 

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
+#include <exception>
 #include <numeric>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include <wctype.h>
 
@@ -137,6 +141,39 @@ bool isUpper(char32_t c)
     return lowered(c) != c;
 }
 
+// Calls work(task) for every task below `tasks`, shared among the cores.
+// The first exception thrown ends the work and is thrown again here.
+template <typename Work>
+void onEveryCore(std::size_t tasks, const Work& work)
+{
+    std::atomic<std::size_t> nextTask{0};
+    std::vector<std::exception_ptr> failures(std::max(1u, std::thread::hardware_concurrency()));
+    const auto run = [&](std::exception_ptr& failure) {
+        try {
+            for (std::size_t task; (task = nextTask.fetch_add(1)) < tasks;)
+                work(task);
+        } catch (...) {
+            failure = std::current_exception();
+            nextTask = tasks;
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < failures.size() && t < tasks; ++t) {
+        try {
+            helpers.emplace_back(run, std::ref(failures[t]));
+        } catch (const std::system_error&) {
+            break; // fewer helpers, the same work
+        }
+    }
+    run(failures[0]);
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (const std::exception_ptr& failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+}
+
 } // namespace
 
 NameOrder::NameOrder(const std::string& locale)
@@ -201,6 +238,19 @@ bool NameOrder::isLetter(std::string_view character) const
     }
     letters_.emplace(value, letter);
     return letter;
+}
+
+void NameOrder::learnLetters(const std::vector<std::string>& names) const
+{
+    for (const std::string& name : names) {
+        for (std::size_t at = 0; at < name.size();) {
+            if (static_cast<unsigned char>(name[at]) < 0x80) {
+                ++at;
+                continue;
+            }
+            isLetter(next(name, at).bytes);
+        }
+    }
 }
 
 std::string NameOrder::letterWeights(std::string_view run) const
@@ -293,10 +343,16 @@ std::vector<std::size_t> NameOrder::order(const std::vector<std::string>& names)
     // One key a name: the first level, without hyphens and apostrophes.
     // Names that tie on it are few, so their further levels are made only
     // when two of them meet.
-    std::vector<std::string> keys;
-    keys.reserve(names.size());
-    for (const std::string& name : names)
-        keys.push_back(firstLevel(name, true));
+    // The keys are made and sorted on every core; the letters among the
+    // characters beyond ASCII are learnt first, so that the cores only read
+    // what is known of them.
+    learnLetters(names);
+    std::vector<std::string> keys(names.size());
+    constexpr std::size_t kChunk = 2048;
+    onEveryCore((names.size() + kChunk - 1) / kChunk, [&](std::size_t chunk) {
+        for (std::size_t i = chunk * kChunk; i < std::min(names.size(), (chunk + 1) * kChunk); ++i)
+            keys[i] = firstLevel(names[i], true);
+    });
 
     std::vector<std::size_t> positions(names.size());
     std::iota(positions.begin(), positions.end(), std::size_t{0});
@@ -308,14 +364,25 @@ std::vector<std::size_t> NameOrder::order(const std::vector<std::string>& names)
         }
         return result;
     };
-    std::sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
+    const auto before = [&](std::size_t a, std::size_t b) {
         if (const int c = keys[a].compare(keys[b]))
             return c < 0;
         if (const int c = otherLevels(stripped(names[a])).compare(otherLevels(stripped(names[b]))))
             return c < 0;
         const int c = compareTied(names[a], names[b]);
         return c != 0 ? c < 0 : a < b;
-    });
+    };
+    // Each core sorts a part, then the parts are merged, two at a time.
+    const std::size_t parts =
+        std::clamp<std::size_t>(names.size() / kChunk, 1, std::max(1u, std::thread::hardware_concurrency()));
+    const auto at = [&](std::size_t part) {
+        return positions.begin() + static_cast<std::ptrdiff_t>(positions.size() * std::min(part, parts) / parts);
+    };
+    onEveryCore(parts, [&](std::size_t part) { std::sort(at(part), at(part + 1), before); });
+    for (std::size_t width = 1; width < parts; width *= 2) {
+        for (std::size_t part = 0; part + width < parts; part += 2 * width)
+            std::inplace_merge(at(part), at(part + width), at(part + 2 * width), before);
+    }
     return positions;
 }
 

@@ -51,13 +51,16 @@ private:
     std::string letterWeights(std::string_view run) const;
     std::string otherLevels(std::string_view name) const;
     bool isLetter(std::string_view character) const;
+    // Asks isLetter of every character beyond ASCII in names.
+    void learnLetters(const std::vector<std::string>& names) const;
     int compareTied(std::string_view a, std::string_view b) const;
 
     locale_t collation_ = locale_t{};
     // Whether letters weigh by the C library's collation, or by their
     // lower-case code points.
     bool collates_ = false;
-    // Whether a character beyond ASCII is a letter, once asked.
+    // Whether a character beyond ASCII is a letter, once asked; order()
+    // learns all it meets before the cores read it side by side.
     mutable std::unordered_map<char32_t, bool> letters_;
     // The first-level weights of each ASCII letter, and the pairs of them
     // that the language weighs as one (as Slovak does "ch"): a run of ASCII

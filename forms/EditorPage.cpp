@@ -241,7 +241,7 @@ void EditorPage::listFolder(bool renamed)
     if (!reuse)
         files_->clearNames();
     listedFolder_.clear();
-    std::optional<std::vector<std::string>> names = browse::readMp3Names(folder);
+    std::optional<browse::PackedNames> names = browse::readPackedMp3Names(folder);
     if (!names) {
         files_->clearNames();
         frame_.showError(QStringLiteral("Korvex v1.1 - IO Error"),

@@ -19,61 +19,38 @@ constexpr int kRowHeight = 16;
 
 } // namespace
 
-void FileNames::reset(std::vector<std::string> names, const std::vector<std::size_t>& order,
-                      std::vector<QCollatorSortKey> keys)
+void FileNames::reset(browse::PackedNames names, platform::SortKeys keys, std::vector<std::uint32_t> order)
 {
-    std::size_t total = 0;
-    for (const std::string& name : names)
-        total += name.size();
-    // Offsets are 32 bits: four gigabytes of names is far beyond any folder.
-    if (total > std::numeric_limits<std::uint32_t>::max())
-        throw std::length_error("too many file names to list");
-
     beginResetModel();
-    bytes_.clear();
-    bytes_.shrink_to_fit();
-    bytes_.reserve(total);
-    rows_.clear();
-    rows_.shrink_to_fit();
-    rows_.reserve(order.size());
-    keys_.clear();
-    keys_.shrink_to_fit();
-    keys_.reserve(order.size());
-    captions_.clear();
-    for (const std::size_t i : order) {
-        std::string& name = names[i];
-        rows_.push_back({static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(name.size()), -1});
-        bytes_ += name;
-        keys_.push_back(std::move(keys[i]));
-        // Each name's own allocation goes as soon as its bytes are copied,
-        // so the listing's peak holds the names about once.
-        std::string().swap(name);
-    }
+    names_ = std::move(names);
+    keys_ = std::move(keys);
+    rows_ = std::move(order);
+    edits_.clear();
     endResetModel();
 }
 
 void FileNames::clear()
 {
-    beginResetModel();
-    bytes_.clear();
-    rows_.clear();
-    keys_.clear();
-    captions_.clear();
-    endResetModel();
-}
-
-std::string_view FileNames::bytes(int row) const
-{
-    const Row& entry = rows_[static_cast<std::size_t>(row)];
-    return std::string_view(bytes_).substr(entry.offset, entry.size);
+    reset({}, {}, {});
 }
 
 QString FileNames::caption(int row) const
 {
-    const Row& entry = rows_[static_cast<std::size_t>(row)];
-    if (entry.caption >= 0)
-        return captions_[static_cast<std::size_t>(entry.caption)];
+    if (!edits_.empty()) {
+        if (const auto edit = edits_.find(rows_[static_cast<std::size_t>(row)]); edit != edits_.end())
+            return edit->second.caption;
+    }
     return platform::fromFileName(bytes(row));
+}
+
+std::string_view FileNames::key(int row) const
+{
+    const std::uint32_t i = rows_[static_cast<std::size_t>(row)];
+    if (!edits_.empty()) {
+        if (const auto edit = edits_.find(i); edit != edits_.end())
+            return edit->second.key;
+    }
+    return keys_[i];
 }
 
 std::string FileNames::fileName(int row) const
@@ -89,16 +66,12 @@ void FileNames::move(int row, int place)
         return;
     // The view's selection and current row follow the moved row.
     beginMoveRows(QModelIndex(), row, row, QModelIndex(), place > row ? place + 1 : place);
-    const auto shift = [row, place](auto& rows) {
-        const auto from = rows.begin() + row;
-        const auto to = rows.begin() + place;
-        if (row < place)
-            std::rotate(from, from + 1, to + 1);
-        else
-            std::rotate(to, from, from + 1);
-    };
-    shift(rows_);
-    shift(keys_);
+    const auto from = rows_.begin() + row;
+    const auto to = rows_.begin() + place;
+    if (row < place)
+        std::rotate(from, from + 1, to + 1);
+    else
+        std::rotate(to, from, from + 1);
     endMoveRows();
 }
 
@@ -125,14 +98,7 @@ bool FileNames::setData(const QModelIndex& index, const QVariant& value, int rol
     // The same caption again is no change, as with the items of a list.
     if (text == caption(row))
         return false;
-    Row& entry = rows_[static_cast<std::size_t>(row)];
-    if (entry.caption < 0) {
-        entry.caption = static_cast<std::int32_t>(captions_.size());
-        captions_.push_back(text);
-    } else {
-        captions_[static_cast<std::size_t>(entry.caption)] = text;
-    }
-    keys_[static_cast<std::size_t>(row)] = platform::NameOrder().key(text);
+    edits_[rows_[static_cast<std::size_t>(row)]] = {text, platform::NameOrder().key(text)};
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;
 }
@@ -188,7 +154,7 @@ void FileList::placeInOrder(int row)
     // them that it sorts before.
     const platform::NameOrder order;
     const QString caption = names_.caption(row);
-    const QCollatorSortKey& key = names_.key(row);
+    const std::string_view key = names_.key(row);
     int low = 0;
     int high = count() - 1;
     while (low < high) {
@@ -217,78 +183,80 @@ void FileList::clearNames()
     names_.clear();
 }
 
-void FileList::showNames(std::vector<std::string> names)
+void FileList::showNames(browse::PackedNames names)
 {
-    QStringList captions;
-    captions.reserve(static_cast<qsizetype>(names.size()));
-    for (const std::string& name : names)
-        captions.append(platform::fromFileName(name));
-    std::vector<QCollatorSortKey> keys;
-    const std::vector<std::size_t> order = platform::NameOrder().order(captions, keys);
-    captions.clear();
-    names_.reset(std::move(names), order, std::move(keys));
+    const platform::NameOrder order;
+    platform::SortKeys keys = order.keys(names.size(), [&](std::size_t i) { return names[i]; });
+    std::vector<std::uint32_t> rows =
+        order.order(keys, [&](std::size_t i) { return platform::fromFileName(names[i]); });
+    names_.reset(std::move(names), std::move(keys), std::move(rows));
 }
 
-void FileList::showRenamedNames(std::vector<std::string> names)
+void FileList::showRenamedNames(browse::PackedNames names)
 {
     // The unedited rows shown, by their bytes: those the folder still holds
     // keep their places relative to each other, in the order already made.
-    std::unordered_map<std::string_view, int> shown;
+    std::unordered_map<std::string_view, std::uint32_t> shown;
     shown.reserve(static_cast<std::size_t>(count()));
     for (int row = 0; row < count(); ++row) {
         if (!names_.edited(row))
-            shown.emplace(names_.bytes(row), row);
+            shown.emplace(names_.bytes(row), static_cast<std::uint32_t>(row));
     }
-    std::vector<std::pair<int, std::size_t>> kept; // row shown, index in names
-    std::vector<std::size_t> fresh;
-    for (std::size_t i = 0; i < names.size(); ++i) {
+    constexpr std::uint32_t kFresh = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> shownRow(names.size(), kFresh); // by index in names
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> kept; // row shown, index in names
+    std::vector<std::uint32_t> fresh;
+    for (std::uint32_t i = 0; i < names.size(); ++i) {
         const auto found = shown.find(names[i]);
-        if (found != shown.end())
+        if (found != shown.end()) {
             kept.emplace_back(found->second, i);
-        else
+            shownRow[i] = found->second;
+        } else {
             fresh.push_back(i);
+        }
     }
+    shown.clear();
     std::sort(kept.begin(), kept.end());
 
     // Only the new names are collated, then merged among the kept ones,
     // whose keys the list has.
-    QStringList freshCaptions;
-    freshCaptions.reserve(static_cast<qsizetype>(fresh.size()));
-    for (const std::size_t i : fresh)
-        freshCaptions.append(platform::fromFileName(names[i]));
     const platform::NameOrder order;
-    std::vector<QCollatorSortKey> freshKeys;
-    const std::vector<std::size_t> freshOrder = order.order(freshCaptions, freshKeys);
+    const platform::SortKeys freshKeys = order.keys(fresh.size(), [&](std::size_t f) { return names[fresh[f]]; });
+    const std::vector<std::uint32_t> freshOrder =
+        order.order(freshKeys, [&](std::size_t f) { return platform::fromFileName(names[fresh[f]]); });
 
-    // Every place is filled below; a key cannot be made empty.
-    std::vector<QCollatorSortKey> keys(names.size(), order.key(QString()));
-    std::vector<std::size_t> merged;
+    std::vector<std::uint32_t> merged;
     merged.reserve(names.size());
     std::size_t k = 0;
-    const auto keep = [&] {
-        keys[kept[k].second] = names_.key(kept[k].first);
-        merged.push_back(kept[k].second);
-        ++k;
-    };
-    for (const std::size_t f : freshOrder) {
-        const QString& caption = freshCaptions[static_cast<qsizetype>(f)];
-        const QCollatorSortKey& key = freshKeys[f];
+    for (const std::uint32_t f : freshOrder) {
+        const std::string_view key = freshKeys[f];
         // Both runs are in order: the kept names that go before this one.
         // Their keys mostly decide; a caption is made only on a tie.
         while (k < kept.size()) {
-            const int row = kept[k].first;
+            const int row = static_cast<int>(kept[k].first);
             const int c = key.compare(names_.key(row));
-            if (c < 0 || (c == 0 && order.lessThan(key, caption, names_.key(row), names_.caption(row))))
+            if (c < 0
+                || (c == 0
+                    && order.lessThan(key, platform::fromFileName(names[fresh[f]]), names_.key(row),
+                                      names_.caption(row))))
                 break;
-            keep();
+            merged.push_back(kept[k++].second);
         }
-        keys[fresh[f]] = key;
         merged.push_back(fresh[f]);
     }
-    while (k < kept.size())
-        keep();
-    shown.clear();
-    names_.reset(std::move(names), merged, std::move(keys));
+    for (; k < kept.size(); ++k)
+        merged.push_back(kept[k].second);
+
+    // The keys in the order of names: a kept name's from its row.
+    platform::SortKeys keys;
+    std::size_t nextFresh = 0;
+    for (std::uint32_t i = 0; i < names.size(); ++i) {
+        if (shownRow[i] != kFresh)
+            keys.push_back(names_.key(static_cast<int>(shownRow[i])));
+        else
+            keys.push_back(freshKeys[nextFresh++]);
+    }
+    names_.reset(std::move(names), std::move(keys), std::move(merged));
     // As a list emptied and filled again shows its top.
     scrollToTop();
 }

@@ -1,35 +1,38 @@
 #pragma once
 
+#include "browse/Listing.h"
+#include "platform/NameOrder.h"
+
 #include <QAbstractListModel>
-#include <QCollatorSortKey>
 #include <QListView>
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The names of the listed folder as the list shows them: every name's
 // file-system bytes once, back to back in one array, so a name that is not
-// valid UTF-8 still names its file, and beside them each row's sort key, so
-// a name placed later is collated alone. A row's caption is made from its
-// bytes when the view asks for it; only a caption the user edited is kept
-// as text, and names its file from then on.
+// valid UTF-8 still names its file, and beside them each name's sort key, so
+// a name placed later is collated alone. Both stay in the order the folder
+// was read in; the rows are positions into them. A row's caption is made
+// from its bytes when the view asks for it; only a caption the user edited
+// is kept as text, and names its file from then on.
 class FileNames : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    // Puts the names in the order given by `order`, replacing every row;
-    // keys[i] is the sort key of names[i].
-    void reset(std::vector<std::string> names, const std::vector<std::size_t>& order,
-               std::vector<QCollatorSortKey> keys);
+    // Replaces every row: row r shows names[order[r]], whose key is
+    // keys[order[r]].
+    void reset(browse::PackedNames names, platform::SortKeys keys, std::vector<std::uint32_t> order);
     void clear();
 
     int count() const { return static_cast<int>(rows_.size()); }
-    std::string_view bytes(int row) const;
-    bool edited(int row) const { return rows_[static_cast<std::size_t>(row)].caption >= 0; }
+    std::string_view bytes(int row) const { return names_[rows_[static_cast<std::size_t>(row)]]; }
+    bool edited(int row) const { return !edits_.empty() && edits_.count(rows_[static_cast<std::size_t>(row)]) > 0; }
     QString caption(int row) const;
-    const QCollatorSortKey& key(int row) const { return keys_[static_cast<std::size_t>(row)]; }
+    std::string_view key(int row) const;
     // The file name of a row: its bytes, or its edited caption as bytes.
     std::string fileName(int row) const;
     // Moves a row to `place`, the row it has afterwards.
@@ -41,17 +44,16 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    struct Row {
-        std::uint32_t offset;
-        std::uint32_t size;
-        // Into captions_; -1 while the caption is the name's own.
-        std::int32_t caption;
+    struct Edit {
+        QString caption;
+        std::string key;
     };
 
-    std::string bytes_;
-    std::vector<Row> rows_;
-    std::vector<QCollatorSortKey> keys_;
-    std::vector<QString> captions_;
+    browse::PackedNames names_;
+    platform::SortKeys keys_;
+    std::vector<std::uint32_t> rows_;
+    // By position in names_.
+    std::unordered_map<std::uint32_t, Edit> edits_;
 };
 
 // The work list of every tab: the MP3 files of the listed folder, one row
@@ -66,11 +68,11 @@ public:
     // Empties the list before a folder is read.
     void clearNames();
     // Shows the names, read in any order, in the order of names.
-    void showNames(std::vector<std::string> names);
+    void showNames(browse::PackedNames names);
     // Shows the names of the folder read again after its files were renamed:
     // the names the list already shows, unedited, keep their order among
     // themselves, so only the new names are collated and merged in.
-    void showRenamedNames(std::vector<std::string> names);
+    void showRenamedNames(browse::PackedNames names);
 
     int count() const { return names_.count(); }
     // The caption of a row as shown.

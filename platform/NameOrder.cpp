@@ -1,9 +1,18 @@
 #include "platform/NameOrder.h"
 
-#include <QCollatorSortKey>
+#include "platform/Controls.h"
+
+#include <unicode/ucol.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <exception>
+#include <limits>
 #include <numeric>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
 
 namespace platform {
 
@@ -19,73 +28,293 @@ QLocale collationLocale(const QLocale& locale)
     return locale;
 }
 
-QString withoutHyphensAndApostrophes(const QString& name)
+bool passedOver(char16_t c)
 {
-    QString stripped = name;
-    stripped.remove(QLatin1Char('-'));
-    stripped.remove(QLatin1Char('\''));
-    return stripped;
+    return c == u'-' || c == u'\'';
+}
+
+// The text of valid UTF-8 bytes, without hyphens and apostrophes, after
+// `out`. False, with `out` of no use, for bytes the toolkit might decode
+// otherwise than character by character: bytes that are no UTF-8, a byte
+// order mark, and noncharacters; such names take the toolkit's way.
+bool appendStripped(std::string_view bytes, std::u16string& out)
+{
+    const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = at + bytes.size();
+    const auto continuation = [&](int i) { return (at[i] & 0xC0) == 0x80; };
+    while (at < end) {
+        const unsigned char lead = *at;
+        if (lead < 0x80) {
+            if (lead != '-' && lead != '\'')
+                out += static_cast<char16_t>(lead);
+            ++at;
+            continue;
+        }
+        char32_t c = 0;
+        if (lead >= 0xC2 && lead < 0xE0 && end - at >= 2 && continuation(1)) {
+            c = (char32_t{lead} & 0x1F) << 6 | (at[1] & 0x3F);
+            at += 2;
+        } else if (lead >= 0xE0 && lead < 0xF0 && end - at >= 3 && continuation(1) && continuation(2)) {
+            c = (char32_t{lead} & 0x0F) << 12 | (at[1] & 0x3F) << 6 | (at[2] & 0x3F);
+            if (c < 0x800 || (c >= 0xD800 && c < 0xE000))
+                return false;
+            at += 3;
+        } else if (lead >= 0xF0 && lead < 0xF5 && end - at >= 4 && continuation(1) && continuation(2)
+                   && continuation(3)) {
+            c = (char32_t{lead} & 0x07) << 18 | (at[1] & 0x3F) << 12 | (at[2] & 0x3F) << 6 | (at[3] & 0x3F);
+            if (c < 0x10000 || c > 0x10FFFF)
+                return false;
+            at += 4;
+        } else {
+            return false;
+        }
+        if (c == 0xFEFF || (c >= 0xFDD0 && c < 0xFDF0) || (c & 0xFFFE) == 0xFFFE)
+            return false;
+        if (c < 0x10000) {
+            out += static_cast<char16_t>(c);
+        } else {
+            out += static_cast<char16_t>(0xD7C0 + (c >> 10));
+            out += static_cast<char16_t>(0xDC00 | (c & 0x3FF));
+        }
+    }
+    return true;
+}
+
+void appendStripped(const QString& text, std::u16string& out)
+{
+    for (const QChar c : text) {
+        if (!passedOver(c.unicode()))
+            out += c.unicode();
+    }
+}
+
+// Appends the collation key of `text`, without the terminating zero, which
+// is the only zero in a key.
+void appendKey(const UCollator* collator, const std::u16string& text, std::string& out)
+{
+    if (!collator)
+        return;
+    const std::size_t start = out.size();
+    const auto length = static_cast<int32_t>(text.size());
+    std::size_t room = 3 * text.size() + 16;
+    for (;;) {
+        out.resize(start + room);
+        const int32_t size = ucol_getSortKey(collator, text.data(), length,
+                                             reinterpret_cast<uint8_t*>(out.data() + start),
+                                             static_cast<int32_t>(room));
+        if (size > 0 && static_cast<std::size_t>(size) <= room) {
+            out.resize(start + static_cast<std::size_t>(size) - 1);
+            return;
+        }
+        if (size <= 0) {
+            out.resize(start);
+            return;
+        }
+        room = static_cast<std::size_t>(size);
+    }
+}
+
+// Two names whose keys tie: the collator on the whole names, then code units.
+int compareTied(const UCollator* collator, const QString& a, const QString& b)
+{
+    if (collator) {
+        const UCollationResult c =
+            ucol_strcoll(collator, reinterpret_cast<const UChar*>(a.utf16()), static_cast<int32_t>(a.size()),
+                         reinterpret_cast<const UChar*>(b.utf16()), static_cast<int32_t>(b.size()));
+        if (c != UCOL_EQUAL)
+            return c == UCOL_LESS ? -1 : 1;
+    }
+    return a.compare(b);
+}
+
+int compareKeys(std::string_view a, std::string_view b)
+{
+    const int c = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+    if (c != 0)
+        return c;
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
 } // namespace
 
-NameOrder::NameOrder(const QLocale& locale)
-    : collator_(collationLocale(locale))
+void SortKeys::push_back(std::string_view key)
 {
-    // Case sensitive collation places case below letters and accents, with
-    // lower case first; punctuation other than hyphen and apostrophe counts.
-    collator_.setCaseSensitivity(Qt::CaseSensitive);
-    collator_.setNumericMode(false);
-    collator_.setIgnorePunctuation(false);
+    if (segments_.empty() || segments_.back().ends.size() == kSegmentKeys)
+        segments_.emplace_back();
+    Segment& segment = segments_.back();
+    if (key.size() > std::numeric_limits<std::uint32_t>::max() - segment.bytes.size())
+        throw std::length_error("sort keys too long");
+    segment.bytes += key;
+    segment.ends.push_back(static_cast<std::uint32_t>(segment.bytes.size()));
+    ++count_;
 }
+
+void NameOrder::CloseCollator::operator()(UCollator* collator) const
+{
+    ucol_close(collator);
+}
+
+NameOrder::NameOrder(const QLocale& locale)
+{
+    // The collator the toolkit makes for the locale, with the attributes it
+    // sets for case sensitive collation that counts punctuation: case below
+    // letters and accents, lower case first; punctuation other than hyphen
+    // and apostrophe counts. Keys made here compare as the toolkit's do.
+    const QByteArray name = collationLocale(locale).bcp47Name().replace('-', '_').toLatin1();
+    UErrorCode status = U_ZERO_ERROR;
+    collator_.reset(ucol_open(name.constData(), &status));
+    if (U_FAILURE(status)) {
+        collator_.reset();
+        return;
+    }
+    const auto set = [&](UColAttribute attribute, UColAttributeValue value) {
+        UErrorCode ignored = U_ZERO_ERROR;
+        ucol_setAttribute(collator_.get(), attribute, value, &ignored);
+    };
+    set(UCOL_NORMALIZATION_MODE, UCOL_ON);
+    set(UCOL_STRENGTH, UCOL_DEFAULT_STRENGTH);
+    set(UCOL_NUMERIC_COLLATION, UCOL_OFF);
+    set(UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE);
+}
+
+NameOrder::~NameOrder() = default;
 
 std::vector<std::size_t> NameOrder::order(const QStringList& names) const
 {
-    std::vector<QCollatorSortKey> keys;
-    return order(names, keys);
-}
-
-std::vector<std::size_t> NameOrder::order(const QStringList& names, std::vector<QCollatorSortKey>& keys) const
-{
-    keys.clear();
-    keys.reserve(static_cast<std::size_t>(names.size()));
+    SortKeys keys;
     for (const QString& name : names)
         keys.push_back(key(name));
-
-    std::vector<std::size_t> positions(keys.size());
-    std::iota(positions.begin(), positions.end(), std::size_t{0});
-    std::sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
-        const QString& nameA = names[static_cast<qsizetype>(a)];
-        const QString& nameB = names[static_cast<qsizetype>(b)];
-        const int c = compare(keys[a], nameA, keys[b], nameB);
-        return c != 0 ? c < 0 : a < b;
-    });
-    return positions;
+    const std::vector<std::uint32_t> positions =
+        order(keys, [&](std::size_t i) { return names[static_cast<qsizetype>(i)]; });
+    return {positions.begin(), positions.end()};
 }
 
-QCollatorSortKey NameOrder::key(const QString& name) const
+void NameOrder::shareOut(std::size_t tasks, const std::function<void(std::size_t, const UCollator*)>& work) const
+{
+    if (tasks == 0)
+        return;
+    std::atomic<std::size_t> nextTask{0};
+    const auto run = [&](const UCollator* collator, std::exception_ptr& failure) {
+        try {
+            for (std::size_t task; (task = nextTask.fetch_add(1)) < tasks;)
+                work(task, collator);
+        } catch (...) {
+            failure = std::current_exception();
+            nextTask = tasks;
+        }
+    };
+    // A collator is not to be shared between threads: each helper works
+    // with a copy of its own.
+    const std::size_t helpers = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), tasks) - 1;
+    std::vector<Collator> copies;
+    std::vector<std::thread> threads;
+    std::vector<std::exception_ptr> failures(helpers + 1);
+    for (std::size_t t = 1; t <= helpers; ++t) {
+        UErrorCode status = U_ZERO_ERROR;
+        Collator copy(collator_ ? ucol_clone(collator_.get(), &status) : nullptr);
+        if (collator_ && U_FAILURE(status))
+            break;
+        copies.push_back(std::move(copy));
+        try {
+            threads.emplace_back(run, copies.back().get(), std::ref(failures[t]));
+        } catch (const std::system_error&) {
+            break; // fewer helpers, the same work
+        }
+    }
+    run(collator_.get(), failures[0]);
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::exception_ptr& failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+}
+
+SortKeys NameOrder::keys(std::size_t count, const std::function<std::string_view(std::size_t)>& name) const
 {
     // One key a name: the name without hyphens and apostrophes, whose
     // collation already puts case last. Names that tie on it (they differ in
     // hyphens or apostrophes alone, or not at all) are rare, so the collator
     // settles those directly instead of a second key for every name.
-    return collator_.sortKey(withoutHyphensAndApostrophes(name));
+    SortKeys keys;
+    keys.count_ = count;
+    keys.segments_.resize((count + SortKeys::kSegmentKeys - 1) / SortKeys::kSegmentKeys);
+    // A segment a task, each into its own bytes.
+    shareOut(keys.segments_.size(), [&](std::size_t s, const UCollator* collator) {
+        SortKeys::Segment& segment = keys.segments_[s];
+        const std::size_t first = s * SortKeys::kSegmentKeys;
+        const std::size_t last = std::min(count, first + SortKeys::kSegmentKeys);
+        segment.ends.reserve(last - first);
+        std::u16string text;
+        for (std::size_t i = first; i < last; ++i) {
+            const std::string_view bytes = name(i);
+            text.clear();
+            if (!appendStripped(bytes, text)) {
+                text.clear();
+                appendStripped(fromFileName(bytes), text);
+            }
+            appendKey(collator, text, segment.bytes);
+            if (segment.bytes.size() > std::numeric_limits<std::uint32_t>::max())
+                throw std::length_error("sort keys too long");
+            segment.ends.push_back(static_cast<std::uint32_t>(segment.bytes.size()));
+        }
+        segment.bytes.shrink_to_fit();
+    });
+    return keys;
 }
 
-int NameOrder::compare(const QCollatorSortKey& keyA, const QString& a, const QCollatorSortKey& keyB,
-                       const QString& b) const
+std::vector<std::uint32_t> NameOrder::order(const SortKeys& keys,
+                                            const std::function<QString(std::size_t)>& caption) const
 {
-    if (const int c = keyA.compare(keyB))
-        return c;
-    if (const int c = collator_.compare(a, b))
-        return c;
-    return a.compare(b);
+    if (keys.size() > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("too many names to order");
+    std::vector<std::uint32_t> positions(keys.size());
+    std::iota(positions.begin(), positions.end(), std::uint32_t{0});
+    const auto before = [&](const UCollator* collator) {
+        return [&keys, &caption, collator](std::uint32_t a, std::uint32_t b) {
+            const std::string_view keyA = keys[a];
+            const std::string_view keyB = keys[b];
+            if (const int c = compareKeys(keyA, keyB))
+                return c < 0;
+            const int c = compareTied(collator, caption(a), caption(b));
+            return c != 0 ? c < 0 : a < b;
+        };
+    };
+    // Each core sorts a part, then the parts are merged, two at a time.
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t parts = std::clamp<std::size_t>(keys.size() / SortKeys::kSegmentKeys, 1, cores);
+    std::vector<std::size_t> bounds(parts + 1);
+    for (std::size_t p = 0; p <= parts; ++p)
+        bounds[p] = positions.size() * p / parts;
+    shareOut(parts, [&](std::size_t p, const UCollator* collator) {
+        std::sort(positions.begin() + static_cast<std::ptrdiff_t>(bounds[p]),
+                  positions.begin() + static_cast<std::ptrdiff_t>(bounds[p + 1]), before(collator));
+    });
+    for (std::size_t width = 1; width < parts; width *= 2) {
+        for (std::size_t p = 0; p + width < parts; p += 2 * width) {
+            const auto at = [&](std::size_t bound) {
+                return positions.begin() + static_cast<std::ptrdiff_t>(bounds[std::min(bound, parts)]);
+            };
+            std::inplace_merge(at(p), at(p + width), at(p + 2 * width), before(collator_.get()));
+        }
+    }
+    return positions;
 }
 
-bool NameOrder::lessThan(const QCollatorSortKey& keyA, const QString& a, const QCollatorSortKey& keyB,
-                         const QString& b) const
+std::string NameOrder::key(const QString& name) const
 {
-    return compare(keyA, a, keyB, b) < 0;
+    std::u16string text;
+    appendStripped(name, text);
+    std::string result;
+    appendKey(collator_.get(), text, result);
+    return result;
+}
+
+int NameOrder::compare(std::string_view keyA, const QString& a, std::string_view keyB, const QString& b) const
+{
+    if (const int c = compareKeys(keyA, keyB))
+        return c;
+    return compareTied(collator_.get(), a, b);
 }
 
 bool NameOrder::lessThan(const QString& a, const QString& b) const

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <clocale>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,29 @@ private slots:
         // later C library agree, this test says so.
         QCOMPARE(joined(window), QStringLiteral("az.mp3 | ä.mp3 | oz.mp3 | ô.mp3"));
         QCOMPARE(joined(core), QStringLiteral("ä.mp3 | az.mp3 | ô.mp3 | oz.mp3"));
+    }
+
+    void manyNamesAsTwo()
+    {
+        // A long list is keyed on every core; each neighbour in it is in the
+        // order of the pair alone, keyed on one.
+        if (!installed("sk_SK.UTF-8"))
+            QSKIP("sk_SK.UTF-8 is not installed");
+        static const std::vector<std::string> pieces = {"a", "A", "c", "h", "ch", "Ch", "-", "'", " ", ".", "1",
+            "á", "ä", "Č", "ô", "ľ", "ž", "ß", "\xFF", "Song"};
+        std::mt19937 random(3);
+        std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
+        std::vector<std::string> names;
+        for (int i = 0; i < 20000; ++i) {
+            std::string name;
+            for (int n = 0; n < 4; ++n)
+                name += pieces[piece(random)];
+            names.push_back(name + ".mp3");
+        }
+        const browse::NameOrder order("sk_SK.UTF-8");
+        order.sort(names);
+        for (std::size_t i = 1; i < names.size(); ++i)
+            QVERIFY2(!order.lessThan(names[i], names[i - 1]), (names[i - 1] + " | " + names[i]).c_str());
     }
 
     void withoutACollationLocale()
