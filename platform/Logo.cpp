@@ -1,6 +1,7 @@
 #include "platform/Logo.h"
 
 #include <QFont>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -68,12 +69,53 @@ QImage drawIcon(int side)
     return picture;
 }
 
-QIcon programIcon()
-{
-    QIcon icon;
-    for (const int side : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(QPixmap::fromImage(drawIcon(side)));
-    return icon;
-}
+namespace {
+
+// The icon in every size, drawn the first time anyone asks for it rather
+// than when it is set: drawing its letters as paths costs as much as
+// building the whole window, and a platform that shows no icon never asks.
+// What it hands out is exactly what the full set of pixmaps would give.
+class DrawnOnDemand : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        drawn().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return drawn().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return drawn().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return drawn().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return drawn().availableSizes(mode, state);
+    }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("ondrel-drawn"); }
+    QIconEngine* clone() const override { return new DrawnOnDemand(*this); }
+
+private:
+    const QIcon& drawn()
+    {
+        if (icon_.isNull()) {
+            for (const int side : {16, 24, 32, 48, 64, 128, 256})
+                icon_.addPixmap(QPixmap::fromImage(drawIcon(side)));
+        }
+        return icon_;
+    }
+
+    QIcon icon_;
+};
+
+} // namespace
+
+QIcon programIcon() { return QIcon(new DrawnOnDemand); }
 
 } // namespace platform

@@ -14,7 +14,7 @@ QPixmap drawLogo(const QSize& size);
 // of the given side with rounded corners.
 QImage drawIcon(int side);
 
-// The window icon, made of drawIcon in the usual sizes.
+// The window icon, made of drawIcon in the usual sizes when first shown.
 QIcon programIcon();
 
 } // namespace platform
