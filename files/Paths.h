@@ -18,4 +18,8 @@ std::string_view fileNameOf(std::string_view path);
 // would cut it short where the system reads it.
 bool isPlainFileName(std::string_view name);
 
+// Whether the system takes a name of this length: 255 bytes on Linux, 255
+// UTF-16 units on Windows.
+bool fitsNameLimit(std::string_view name);
+
 } // namespace files
