@@ -184,9 +184,16 @@ RenameResult renameNoReplace(const std::string& from, const std::string& to)
 {
     if (from == to)
         return RenameResult::Renamed;
-    // Without MOVEFILE_REPLACE_EXISTING an existing file is never replaced;
-    // a change of letter case alone renames the file to itself.
-    if (MoveFileExW(wideName(from).c_str(), wideName(to).c_str(), 0))
+    const std::wstring source = wideName(from);
+    const std::wstring target = wideName(to);
+    // A second hard link of the file under the new name is another file in
+    // the way; wine would "rename" onto it and leave both names. Only a
+    // change of letter case renames the file to itself.
+    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES
+        && CompareStringOrdinal(source.c_str(), -1, target.c_str(), -1, TRUE) != CSTR_EQUAL)
+        return RenameResult::Exists;
+    // Without MOVEFILE_REPLACE_EXISTING an existing file is never replaced.
+    if (MoveFileExW(source.c_str(), target.c_str(), 0))
         return RenameResult::Renamed;
     const DWORD error = GetLastError();
     if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)

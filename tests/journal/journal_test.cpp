@@ -82,6 +82,9 @@ TEST(Journal, NoStateFolderNoJournal)
 
 TEST(Journal, StateFolderFromTheEnvironment)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps the journals under %LOCALAPPDATA%, not in the XDG folders";
+#else
     struct Case {
         const char* xdg;
         const char* home;
@@ -102,4 +105,5 @@ TEST(Journal, StateFolderFromTheEnvironment)
     }
     oldXdg.empty() ? unsetenv("XDG_STATE_HOME") : setenv("XDG_STATE_HOME", oldXdg.c_str(), 1);
     oldHome.empty() ? unsetenv("HOME") : setenv("HOME", oldHome.c_str(), 1);
+#endif
 }
