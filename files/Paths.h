@@ -6,8 +6,8 @@
 // Paths of listed files, as file-system bytes.
 namespace files {
 
-// The folder without one trailing delimiter, the delimiter, the name: the
-// root "/" and a.mp3 give "/a.mp3".
+// The folder without one trailing delimiter (any the system takes), the
+// system's delimiter, the name: the root "/" and a.mp3 give "/a.mp3".
 std::string pathInFolder(std::string_view folder, std::string_view name);
 
 // The bare name behind the last delimiter.
