@@ -123,6 +123,24 @@ int checkRegular(bool isRegular, bool isFolder)
 
 } // namespace
 
+namespace {
+
+// The runtime refuses to open a folder as "access denied"; the reason the
+// user is told is that it is a folder, as on Linux.
+int openWide(const std::string& path, int flags)
+{
+    const std::wstring wide = wideName(path);
+    const int fd = _wopen(wide.c_str(), flags, _S_IREAD | _S_IWRITE);
+    if (fd < 0 && errno == EACCES) {
+        const DWORD attributes = GetFileAttributesW(wide.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            errno = EISDIR;
+    }
+    return fd;
+}
+
+} // namespace
+
 // The C runtime has no positioned calls; a seek before each access does
 // their work. No other thread shares the descriptor.
 int openForTag(const std::string& path, Access mode)
@@ -133,13 +151,10 @@ int openForTag(const std::string& path, Access mode)
     case Access::Append: flags |= _O_RDWR | _O_CREAT; break;
     case Access::Update: flags |= _O_RDWR; break;
     }
-    return _wopen(wideName(path).c_str(), flags, _S_IREAD | _S_IWRITE);
+    return openWide(path, flags);
 }
 
-int openToCut(const std::string& path)
-{
-    return _wopen(wideName(path).c_str(), _O_RDWR | _O_BINARY | _O_NOINHERIT);
-}
+int openToCut(const std::string& path) { return openWide(path, _O_RDWR | _O_BINARY | _O_NOINHERIT); }
 
 // 0 with the length, or the reason the file is refused.
 int regularLength(int fd, std::int64_t& length)
