@@ -22,8 +22,15 @@ void freelocale(locale_t locale);
 // Texts are UTF-8. The key's levels end with the byte 1, as glibc's do.
 std::size_t strxfrm_l(char* out, const char* text, std::size_t size, locale_t locale);
 int strcoll_l(const char* a, const char* b, locale_t locale);
-wint_t towlower_l(wint_t c, locale_t locale);
-int iswalpha_l(wint_t c, locale_t locale);
+
+// The C library's wint_t is 16 bits here, too narrow for a character past
+// U+FFFF. Inside the name order the character type of these calls holds
+// every code point, so none is cut to an unrelated character on its way.
+namespace browse {
+using wint_t = char32_t;
+}
+char32_t towlower_l(char32_t c, locale_t locale);
+int iswalpha_l(char32_t c, locale_t locale);
 
 #else
 

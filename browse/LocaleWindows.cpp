@@ -29,7 +29,22 @@ std::wstring systemName(std::string_view name)
     return wide;
 }
 
-std::wstring characterText(wint_t c) { return std::wstring(1, static_cast<wchar_t>(c)); }
+// One character in UTF-16: a surrogate pair past U+FFFF.
+std::wstring characterText(char32_t c)
+{
+    if (c < 0x10000)
+        return std::wstring(1, static_cast<wchar_t>(c));
+    c -= 0x10000;
+    return {static_cast<wchar_t>(0xD800 + (c >> 10)), static_cast<wchar_t>(0xDC00 + (c & 0x3FF))};
+}
+
+char32_t characterOf(std::wstring_view text)
+{
+    const char32_t first = static_cast<char16_t>(text[0]);
+    if (text.size() == 2 && first >= 0xD800 && first < 0xDC00)
+        return 0x10000 + ((first - 0xD800) << 10) + (static_cast<char16_t>(text[1]) - 0xDC00);
+    return first;
+}
 
 } // namespace
 
@@ -83,16 +98,22 @@ int strcoll_l(const char* a, const char* b, locale_t locale)
     return order == 0 ? std::strcmp(a, b) : order - CSTR_EQUAL;
 }
 
-wint_t towlower_l(wint_t c, locale_t)
-{
-    std::wstring text = characterText(c);
-    LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, text.c_str(), 1, text.data(), 1, nullptr, nullptr, 0);
-    return static_cast<wint_t>(text[0]);
-}
-
-int iswalpha_l(wint_t c, locale_t)
+char32_t towlower_l(char32_t c, locale_t)
 {
     const std::wstring text = characterText(c);
-    WORD type = 0;
-    return GetStringTypeW(CT_CTYPE1, text.c_str(), 1, &type) && (type & C1_ALPHA) != 0;
+    std::wstring lower(text.size(), L'\0');
+    const int length = static_cast<int>(text.size());
+    if (LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, text.c_str(), length, lower.data(), length, nullptr,
+                      nullptr, 0) != length)
+        return c;
+    return characterOf(lower);
+}
+
+// The system's character types are per UTF-16 unit: a surrogate is no
+// letter, so a character past U+FFFF counts as none.
+int iswalpha_l(char32_t c, locale_t)
+{
+    const std::wstring text = characterText(c);
+    WORD types[2] = {};
+    return GetStringTypeW(CT_CTYPE1, text.c_str(), static_cast<int>(text.size()), types) && (types[0] & C1_ALPHA) != 0;
 }
