@@ -50,7 +50,9 @@ RecordBuilder blankFields()
 {
     return RecordBuilder().title("", ' ').artist("", ' ').album("", ' ').year("", ' ').comment("", ' ');
 }
-// Cuts or sparsely grows the file by its path, as another program would.
+
+// Cuts or grows the file by its path, as another program would; grown, it
+// is sparse on Linux (and under wine), while NTFS may set the space aside.
 bool setLength(const std::string& path, std::int64_t length)
 {
 #ifdef _WIN32
