@@ -1,5 +1,6 @@
 #include "batch/Preview.h"
 
+#include "files/FileRename.h"
 #include "files/Paths.h"
 #include "tag/Cp1250.h"
 #include "tag/Genres.h"
@@ -12,9 +13,6 @@
 #include <memory>
 #include <set>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 namespace batch {
 
 using tag::id3v1::Bytes;
@@ -26,7 +24,6 @@ namespace {
 
 // Continuation lines of a file line up under its first change.
 constexpr std::string_view kIndent = "       ";
-constexpr std::size_t kNameMax = NAME_MAX;
 
 struct Shown {
     enum class Kind { Tag, NoTag, Unreadable } kind = Kind::Unreadable;
@@ -224,15 +221,14 @@ Job namesFromTagsPreview(const NamesFromTagsSettings& settings)
                         return true;
                     if (plan->freed.count(candidate))
                         return false;
-                    struct stat st {};
-                    return ::lstat((folder + candidate).c_str(), &st) == 0;
+                    return files::nameExists(folder + candidate);
                 };
                 std::vector<std::string> warnings;
                 if (newName == name) {
                     outcome.reportLine = tag::trim(name) + std::string(kArrow) + "no change";
                     return outcome;
                 }
-                if (!files::isPlainFileName(newName) || newName.size() > kNameMax)
+                if (!files::isPlainFileName(newName) || !files::fitsNameLimit(newName))
                     warnings.push_back("cannot be a name: the run fails here");
                 else if (exists(newName))
                     warnings.push_back("another file has this name: the run fails here");

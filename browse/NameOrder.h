@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <locale.h>
+#include "browse/LocaleCalls.h"
 
 namespace browse {
 

@@ -9,6 +9,7 @@
 #include "browse/NameOrder.h"
 #include "browse/TagViewer.h"
 #include "cli/Json.h"
+#include "cli/System.h"
 #include "files/Paths.h"
 #include "journal/Journal.h"
 #include "journal/Undo.h"
@@ -43,12 +44,10 @@ void errorLine(Streams& s, std::string_view file, std::string_view what)
 // by that text, whichever way it was named on the command line.
 std::optional<std::string> canonicalFolder(const std::string& folder, Streams& s)
 {
-    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(folder.c_str(), nullptr), &std::free);
-    if (!resolved) {
+    std::optional<std::string> resolved = system::resolvedFolder(folder);
+    if (!resolved)
         errorLine(s, folder, reason(errno));
-        return std::nullopt;
-    }
-    return std::string(resolved.get());
+    return resolved;
 }
 
 std::optional<std::vector<std::string>> listedNames(const std::string& folder, Streams& s)

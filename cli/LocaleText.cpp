@@ -1,11 +1,10 @@
 #include "cli/LocaleText.h"
 
+#include "cli/System.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-
-#include <iconv.h>
-#include <langinfo.h>
 
 namespace cli {
 
@@ -21,59 +20,11 @@ std::string normalised(std::string_view name)
     return result;
 }
 
-// Converts all of `text`; with a replacement, a character that cannot be
-// converted becomes it, without one the conversion fails.
-std::optional<std::string> convert(const std::string& from, const std::string& to, std::string_view text,
-                                   const char* replacement)
-{
-    const iconv_t cd = iconv_open(to.c_str(), from.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return std::nullopt;
-    std::string out;
-    std::string input(text);
-    char* in = input.data();
-    std::size_t inLeft = input.size();
-    char buffer[256];
-    bool ok = true;
-    while (inLeft > 0 && ok) {
-        char* outPtr = buffer;
-        std::size_t outLeft = sizeof buffer;
-        const std::size_t done = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-        out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
-        if (done != static_cast<std::size_t>(-1) || errno == E2BIG)
-            continue;
-        if (!replacement || inLeft == 0) {
-            ok = false;
-            break;
-        }
-        // Skip one character of the input (one byte when it is not valid).
-        std::size_t skip = 1;
-        if (from == "UTF-8") {
-            const auto lead = static_cast<unsigned char>(*in);
-            skip = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-            skip = std::min(skip, inLeft);
-        }
-        in += skip;
-        inLeft -= skip;
-        out += replacement;
-    }
-    if (ok) {
-        char* outPtr = buffer;
-        std::size_t outLeft = sizeof buffer;
-        iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
-        out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
-    }
-    iconv_close(cd);
-    if (!ok)
-        return std::nullopt;
-    return out;
-}
-
 } // namespace
 
 LocaleText LocaleText::fromEnvironment()
 {
-    return LocaleText(nl_langinfo(CODESET));
+    return LocaleText(system::localeEncoding());
 }
 
 LocaleText::LocaleText(std::string encoding)
@@ -90,14 +41,14 @@ std::optional<std::string> LocaleText::toUtf8(std::string_view text) const
             return std::nullopt;
         return std::string(text);
     }
-    return convert(encoding_, "UTF-8", text, nullptr);
+    return system::convert(encoding_, "UTF-8", text, nullptr);
 }
 
 std::string LocaleText::fromUtf8(std::string_view utf8) const
 {
     if (utf8_)
         return std::string(utf8);
-    return convert("UTF-8", encoding_, utf8, "?").value_or(std::string(utf8));
+    return system::convert("UTF-8", encoding_, utf8, "?").value_or(std::string(utf8));
 }
 
 bool isValidUtf8(std::string_view text)

@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 #include "cli/LocaleText.h"
+#include "cli/System.h"
 
 #include <clocale>
 #include <iostream>
@@ -12,7 +13,7 @@ int main(int argc, char** argv)
     const std::lconv* numbers = std::localeconv();
     cli::Streams streams{std::cout, std::cerr, locale,
                          numbers && *numbers->decimal_point ? numbers->decimal_point : "."};
-    const int status = cli::runCommandLine(std::vector<std::string>(argv + 1, argv + argc), streams);
+    const int status = cli::runCommandLine(cli::system::commandLine(argc, argv), streams);
     std::cout.flush();
     if (!std::cout) {
         std::cerr << "ondrel-cli: cannot write the output\n";

@@ -1,8 +1,10 @@
 #include "files/FileAccess.h"
 
 #include "files/Folder.h"
+#include "files/Paths.h"
 
 #include <cerrno>
+#include <climits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -92,5 +94,7 @@ int closeFile(int fd) { return ::close(fd); }
 
 char pathDelimiter() { return '/'; }
 std::string_view pathDelimiters() { return "/"; }
+
+bool fitsNameLimit(std::string_view name) { return name.size() <= NAME_MAX; }
 
 } // namespace files

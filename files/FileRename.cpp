@@ -167,4 +167,10 @@ RenameResult renameNoReplace(const std::string& from, const std::string& to)
     return renameAt(from, to, {source.folder(), source.name()}, {target.folder(), target.name()});
 }
 
+bool nameExists(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
 } // namespace files

@@ -15,4 +15,8 @@ enum class RenameResult {
 // ignores case, renames the file to itself and is allowed.
 RenameResult renameNoReplace(const std::string& from, const std::string& to);
 
+// Whether anything has this path, a link itself rather than what it points
+// to: the name is taken then, and a rename to it would fail.
+bool nameExists(const std::string& path);
+
 } // namespace files

@@ -3,7 +3,8 @@
 #include <string>
 
 // Folders by path, of any depth: the listing, the folder dialog and the tag
-// access share these.
+// access share these. Windows has no descriptors for folders: there only
+// enterFolder and workingFolder exist, and the layers above open by path.
 namespace files {
 
 // Opens a folder for reading and returns its descriptor, or -1 with errno

@@ -6,7 +6,9 @@ namespace files {
 
 std::string pathInFolder(std::string_view folder, std::string_view name)
 {
-    if (!folder.empty() && folder.back() == pathDelimiter())
+    // Windows takes a slash as well as a backslash: "C:/music/" must not end
+    // up with both.
+    if (!folder.empty() && pathDelimiters().find(folder.back()) != std::string_view::npos)
         folder.remove_suffix(1);
     std::string path;
     path.reserve(folder.size() + 1 + name.size());

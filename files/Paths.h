@@ -6,8 +6,8 @@
 // Paths of listed files, as file-system bytes.
 namespace files {
 
-// The folder without one trailing delimiter, the delimiter, the name: the
-// root "/" and a.mp3 give "/a.mp3".
+// The folder without one trailing delimiter (any the system takes), the
+// system's delimiter, the name: the root "/" and a.mp3 give "/a.mp3".
 std::string pathInFolder(std::string_view folder, std::string_view name);
 
 // The bare name behind the last delimiter.
@@ -17,5 +17,9 @@ std::string_view fileNameOf(std::string_view path);
 // elsewhere, no colon naming a drive or a stream on Windows, and no NUL that
 // would cut it short where the system reads it.
 bool isPlainFileName(std::string_view name);
+
+// Whether the system takes a name of this length: 255 bytes on Linux, 255
+// UTF-16 units on Windows.
+bool fitsNameLimit(std::string_view name);
 
 } // namespace files

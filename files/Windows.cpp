@@ -1,9 +1,13 @@
 // Everything of the files layer that differs on Windows, in one place: the
-// tag file access over the C runtime, the rename that never replaces, and
-// the path delimiters. Built instead of FileAccess.cpp and FileRename.cpp.
+// names in UTF-16, the tag file access over the C runtime, the rename that
+// never replaces, the working folder and the path delimiters. Built instead
+// of FileAccess.cpp, FileRename.cpp and Folder.cpp.
 
 #include "files/FileAccess.h"
 #include "files/FileRename.h"
+#include "files/Folder.h"
+#include "files/Paths.h"
+#include "files/WideNames.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -13,6 +17,98 @@
 #include <windows.h>
 
 namespace files {
+
+namespace {
+
+// The next code point of UTF-8 text; a surrogate's own three bytes count as
+// one, a byte that begins no sequence becomes U+FFFD.
+char32_t nextCodePoint(std::string_view text, std::size_t& at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
+                                         : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+    bool wellFormed = length > 0 && at + length <= text.size();
+    for (std::size_t i = 1; wellFormed && i < length; ++i) {
+        wellFormed = (byte(at + i) & 0xC0) == 0x80;
+        value = (value << 6) | (byte(at + i) & 0x3F);
+    }
+    constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (!wellFormed || value < kLeast[length] || value > 0x10FFFF) {
+        ++at;
+        return 0xFFFD;
+    }
+    at += length;
+    return value;
+}
+
+} // namespace
+
+std::wstring wideName(std::string_view utf8)
+{
+    std::wstring wide;
+    wide.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();) {
+        const char32_t c = nextCodePoint(utf8, at);
+        if (c >= 0x10000) {
+            wide += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
+            wide += static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            wide += static_cast<wchar_t>(c);
+        }
+    }
+    return wide;
+}
+
+std::string utf8Name(std::wstring_view wide)
+{
+    std::string utf8;
+    utf8.reserve(wide.size());
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        char32_t c = static_cast<char16_t>(wide[i]);
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char16_t>(wide[++i]) - 0xDC00);
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else if (c < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            utf8 += static_cast<char>(0xE0 | (c >> 12));
+            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xF0 | (c >> 18));
+            utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+int errnoOf(unsigned long windowsError)
+{
+    switch (windowsError) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE: return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT: return EACCES;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return EBUSY;
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS: return EEXIST;
+    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+    case ERROR_INVALID_NAME:
+    case ERROR_DIRECTORY: return EINVAL;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_NOT_SAME_DEVICE: return EXDEV;
+    default: return EIO;
+    }
+}
 
 namespace {
 
@@ -27,6 +123,24 @@ int checkRegular(bool isRegular, bool isFolder)
 
 } // namespace
 
+namespace {
+
+// The runtime refuses to open a folder as "access denied"; the reason the
+// user is told is that it is a folder, as on Linux.
+int openWide(const std::string& path, int flags)
+{
+    const std::wstring wide = wideName(path);
+    const int fd = _wopen(wide.c_str(), flags, _S_IREAD | _S_IWRITE);
+    if (fd < 0 && errno == EACCES) {
+        const DWORD attributes = GetFileAttributesW(wide.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            errno = EISDIR;
+    }
+    return fd;
+}
+
+} // namespace
+
 // The C runtime has no positioned calls; a seek before each access does
 // their work. No other thread shares the descriptor.
 int openForTag(const std::string& path, Access mode)
@@ -37,10 +151,10 @@ int openForTag(const std::string& path, Access mode)
     case Access::Append: flags |= _O_RDWR | _O_CREAT; break;
     case Access::Update: flags |= _O_RDWR; break;
     }
-    return _open(path.c_str(), flags, _S_IREAD | _S_IWRITE);
+    return openWide(path, flags);
 }
 
-int openToCut(const std::string& path) { return _open(path.c_str(), _O_RDWR | _O_BINARY | _O_NOINHERIT); }
+int openToCut(const std::string& path) { return openWide(path, _O_RDWR | _O_BINARY | _O_NOINHERIT); }
 
 // 0 with the length, or the reason the file is refused.
 int regularLength(int fd, std::int64_t& length)
@@ -85,15 +199,55 @@ RenameResult renameNoReplace(const std::string& from, const std::string& to)
 {
     if (from == to)
         return RenameResult::Renamed;
-    // MoveFile never replaces an existing file.
-    if (MoveFileA(from.c_str(), to.c_str()))
+    const std::wstring source = wideName(from);
+    const std::wstring target = wideName(to);
+    // A second hard link of the file under the new name is another file in
+    // the way; wine would "rename" onto it and leave both names. Only a
+    // change of letter case renames the file to itself.
+    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES
+        && CompareStringOrdinal(source.c_str(), -1, target.c_str(), -1, TRUE) != CSTR_EQUAL)
+        return RenameResult::Exists;
+    // Without MOVEFILE_REPLACE_EXISTING an existing file is never replaced.
+    if (MoveFileExW(source.c_str(), target.c_str(), 0))
         return RenameResult::Renamed;
     const DWORD error = GetLastError();
-    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? RenameResult::Exists
-                                                                         : RenameResult::Failed;
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+        return RenameResult::Exists;
+    errno = errnoOf(error);
+    return RenameResult::Failed;
+}
+
+bool nameExists(const std::string& path)
+{
+    return GetFileAttributesW(wideName(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool enterFolder(const std::string& path)
+{
+    if (path.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    if (SetCurrentDirectoryW(wideName(path).c_str()))
+        return true;
+    errno = errnoOf(GetLastError());
+    return false;
+}
+
+std::string workingFolder()
+{
+    const DWORD size = GetCurrentDirectoryW(0, nullptr);
+    std::wstring folder(size, L'\0');
+    const DWORD length = size ? GetCurrentDirectoryW(size, folder.data()) : 0;
+    if (length == 0 || length >= size)
+        return {};
+    folder.resize(length);
+    return utf8Name(folder);
 }
 
 char pathDelimiter() { return '\\'; }
 std::string_view pathDelimiters() { return "\\/"; }
+
+bool fitsNameLimit(std::string_view name) { return wideName(name).size() <= 255; }
 
 } // namespace files

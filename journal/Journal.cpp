@@ -1,5 +1,7 @@
 #include "journal/Journal.h"
 
+#include "journal/System.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -7,12 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace journal {
 
@@ -151,44 +147,6 @@ private:
     std::size_t pos_ = 0;
 };
 
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-bool makeFolders(const std::string& path)
-{
-    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        const std::string part = path.substr(0, slash);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-        if (slash == std::string::npos)
-            return true;
-    }
-}
-
-// Sends the journal on its way to the disk without waiting for it. The
-// runs do not wait for their own writes to reach the disk either, and
-// waiting here would cost a long run more than all its files: the journal
-// reaches the disk along with the changes it records. A killed process
-// loses nothing either way: what it wrote is the system's.
-void startWriteBack(int fd)
-{
-#ifdef SYNC_FILE_RANGE_WRITE
-    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-#else
-    ::fdatasync(fd);
-#endif
-}
-
 struct Named {
     std::uint64_t number;
     std::string name;
@@ -199,11 +157,8 @@ struct Named {
 std::vector<Named> journalFiles(const std::string& dir)
 {
     std::vector<Named> found;
-    DIR* listing = ::opendir(dir.c_str());
-    if (!listing)
-        return found;
-    while (const dirent* entry = ::readdir(listing)) {
-        const std::string_view name(entry->d_name);
+    for (const std::string& entry : system::namesIn(dir)) {
+        const std::string_view name(entry);
         const bool done = name.ends_with(kDone);
         const bool undone = name.ends_with(kUndone);
         if (!done && !undone)
@@ -213,7 +168,6 @@ std::vector<Named> journalFiles(const std::string& dir)
             continue;
         found.push_back({std::strtoull(digits.c_str(), nullptr, 10), std::string(name), undone});
     }
-    ::closedir(listing);
     std::sort(found.begin(), found.end(), [](const Named& a, const Named& b) { return a.number < b.number; });
     return found;
 }
@@ -234,15 +188,6 @@ bool readFileEnd(Reader& in, FileEnd& end)
 }
 
 } // namespace
-
-std::string defaultStateFolder()
-{
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state == '/')
-        return std::string(state) + "/ondrel";
-    if (const char* home = std::getenv("HOME"); home && *home == '/')
-        return std::string(home) + "/.local/state/ondrel";
-    return {};
-}
 
 std::string journalFolder(const std::string& state, const std::string& folder)
 {
@@ -270,11 +215,11 @@ Writer::~Writer()
     if (fd_ < 0)
         return;
     if (map_)
-        ::munmap(map_, capacity_);
+        system::unmap(map_, capacity_);
     // The room reserved but not used goes; a reader stops at it anyway.
-    ::ftruncate(fd_, static_cast<off_t>(used_));
-    startWriteBack(fd_);
-    ::close(fd_);
+    files::cutFile(fd_, static_cast<std::int64_t>(used_));
+    system::startWriteBack(fd_);
+    files::closeFile(fd_);
 }
 
 bool Writer::reserve(std::size_t more)
@@ -282,23 +227,9 @@ bool Writer::reserve(std::size_t more)
     if (used_ + more <= capacity_)
         return true;
     const std::size_t capacity = std::max(capacity_ * 2, used_ + more + kGrowth);
-    if (::ftruncate(fd_, static_cast<off_t>(capacity)) != 0)
+    map_ = system::growMapping(fd_, map_, capacity_, capacity);
+    if (!map_)
         return false;
-    void* map = map_ ? ::mremap(map_, capacity_, capacity, MREMAP_MAYMOVE)
-                     : ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
-    if (map == MAP_FAILED) {
-        if (map_)
-            ::munmap(map_, capacity_);
-        map_ = nullptr;
-        return false;
-    }
-    map_ = static_cast<char*>(map);
-#ifdef MADV_POPULATE_WRITE
-    // The new room made writable in one call, instead of one fault for
-    // every page as the changes reach it; where the system cannot, the
-    // faults still do it.
-    ::madvise(map_ + capacity_, capacity - capacity_, MADV_POPULATE_WRITE);
-#endif
     capacity_ = capacity;
     return true;
 }
@@ -306,7 +237,7 @@ bool Writer::reserve(std::size_t more)
 bool Writer::create()
 {
     const std::string dir = journalFolder(state_, folder_);
-    if (!makeFolders(dir))
+    if (!system::makeFolders(dir))
         return false;
     // A new change ends what could be redone; the oldest journals make room.
     std::vector<Named> files = journalFiles(dir);
@@ -314,12 +245,12 @@ bool Writer::create()
     std::size_t kept = 0;
     for (auto it = files.rbegin(); it != files.rend(); ++it) {
         if (it->undone || ++kept >= kKept)
-            ::unlink((dir + "/" + it->name).c_str());
+            system::removeFile(dir + "/" + it->name);
     }
     char name[32];
     std::snprintf(name, sizeof name, "%010llu", static_cast<unsigned long long>(next));
     path_ = dir + "/" + name + std::string(kDone);
-    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    fd_ = system::createNew(path_);
     if (fd_ < 0) {
         path_.clear();
         return false;
@@ -329,14 +260,14 @@ bool Writer::create()
     putText(header, what_);
     putNumber(header, static_cast<std::uint64_t>(std::time(nullptr)), 8);
     used_ = kMagic.size() + header.size() + kBlockFrame;
-    if (!writeAll(fd_, std::string(kMagic) + block(kHeaderBlock, header))) {
-        ::close(fd_);
+    if (!system::writeAll(fd_, std::string(kMagic) + block(kHeaderBlock, header))) {
+        files::closeFile(fd_);
         fd_ = -1;
-        ::unlink(path_.c_str());
+        system::removeFile(path_);
         path_.clear();
         return false;
     }
-    startWriteBack(fd_);
+    system::startWriteBack(fd_);
     lastFlush_ = std::chrono::steady_clock::now();
     return true;
 }
@@ -389,7 +320,7 @@ bool Writer::append(unsigned char kind)
         sinceFlush_ = 0;
         const auto now = std::chrono::steady_clock::now();
         if (now - lastFlush_ >= kFlushEvery) {
-            startWriteBack(fd_);
+            system::startWriteBack(fd_);
             lastFlush_ = now;
         }
     }
@@ -398,20 +329,10 @@ bool Writer::append(unsigned char kind)
 
 std::optional<Journal> read(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const std::optional<std::string> whole = system::readWhole(path);
+    if (!whole)
         return std::nullopt;
-    std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
+    const std::string& bytes = *whole;
     if (!bytes.starts_with(kMagic))
         return std::nullopt;
 

@@ -1,18 +1,15 @@
 #include "journal/Undo.h"
 
+#include "files/FileAccess.h"
 #include "files/FileRename.h"
-#include "files/Folder.h"
 #include "files/Paths.h"
 #include "journal/Journal.h"
+#include "journal/System.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <optional>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace journal {
 
@@ -32,7 +29,7 @@ public:
     ~Fd()
     {
         if (fd_ >= 0)
-            ::close(fd_);
+            files::closeFile(fd_);
     }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
@@ -44,15 +41,13 @@ private:
 
 std::optional<FileEnd> readEnd(int fd, std::size_t tailSize)
 {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
     FileEnd end;
-    end.length = st.st_size;
+    if (files::regularLength(fd, end.length) != 0)
+        return std::nullopt;
     const std::size_t size = std::min<std::size_t>(tailSize, static_cast<std::size_t>(end.length));
     end.tail.resize(size);
-    if (size > 0 && ::pread(fd, end.tail.data(), size, end.length - static_cast<std::int64_t>(size))
-                        != static_cast<ssize_t>(size))
+    if (size > 0 && files::readAt(fd, end.tail.data(), size, end.length - static_cast<std::int64_t>(size))
+                        != static_cast<long long>(size))
         return std::nullopt;
     return end;
 }
@@ -63,18 +58,18 @@ std::optional<FileEnd> readEnd(int fd, std::size_t tailSize)
 bool writeEnd(int fd, const FileEnd& current, const FileEnd& target)
 {
     if (target.length < current.length)
-        return ::ftruncate(fd, target.length) == 0;
+        return files::cutFile(fd, target.length);
     const auto size = static_cast<std::int64_t>(target.tail.size());
-    return ::pwrite(fd, target.tail.data(), target.tail.size(), target.length - size) == static_cast<ssize_t>(size);
+    return files::writeAt(fd, target.tail.data(), target.tail.size(), target.length - size) == size;
 }
 
 enum class Outcome { Done, Already, ChangedSince, InTheWay, Missing, Failed };
 
-Outcome restoreTag(int folderFd, const TagChange& change, Way way)
+Outcome restoreTag(const system::Folder& folder, const TagChange& change, Way way)
 {
     const FileEnd& from = way == Way::Back ? change.after : change.before;
     const FileEnd& to = way == Way::Back ? change.before : change.after;
-    Fd fd(::openat(folderFd, change.name.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
+    Fd fd(folder.open(change.name, files::Access::Update));
     if (fd.get() < 0)
         return errno == ENOENT ? Outcome::Missing : Outcome::Failed;
     const std::size_t tailSize = std::max(from.tail.size(), to.tail.size());
@@ -92,24 +87,18 @@ Outcome restoreTag(int folderFd, const TagChange& change, Way way)
     return Outcome::ChangedSince;
 }
 
-bool exists(int folderFd, const std::string& name)
-{
-    struct stat st {};
-    return ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
-bool endsWith(int folderFd, const std::string& name, const std::string& tail)
+bool endsWith(const system::Folder& folder, const std::string& name, const std::string& tail)
 {
     if (tail.empty())
         return true;
-    Fd fd(::openat(folderFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    Fd fd(folder.open(name, files::Access::Read));
     if (fd.get() < 0)
         return false;
     const auto end = readEnd(fd.get(), tail.size());
     return end && end->tail == tail;
 }
 
-Outcome restoreName(int folderFd, const std::string& folder, const RenameChange& change, Way way)
+Outcome restoreName(const system::Folder& place, const std::string& folder, const RenameChange& change, Way way)
 {
     const std::string& from = way == Way::Back ? change.to : change.from;
     const std::string& to = way == Way::Back ? change.from : change.to;
@@ -117,11 +106,11 @@ Outcome restoreName(int folderFd, const std::string& folder, const RenameChange&
     // known. A rename that failed (another file had the name) left the file
     // where it was: that is already as before, and the other file is not
     // touched.
-    const bool atFrom = exists(folderFd, from) && endsWith(folderFd, from, change.tail);
-    const bool atTo = exists(folderFd, to) && endsWith(folderFd, to, change.tail);
+    const bool atFrom = place.has(from) && endsWith(place, from, change.tail);
+    const bool atTo = place.has(to) && endsWith(place, to, change.tail);
     if (atTo && !atFrom)
         return Outcome::Already;
-    if (!exists(folderFd, from))
+    if (!place.has(from))
         return Outcome::Missing;
     if (!atFrom)
         return Outcome::ChangedSince;
@@ -138,7 +127,7 @@ std::string when(std::int64_t time)
     const std::time_t t = time;
     std::tm local {};
     char text[32] = "";
-    if (localtime_r(&t, &local))
+    if (system::localTime(t, local))
         std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
     return text;
 }
@@ -203,16 +192,16 @@ UndoResult walk(const std::string& state, const std::string& folder, const LineS
     line((way == Way::Back ? "Undoing : " : "Redoing : ") + journal->what + ", " + when(journal->time));
     line("");
 
-    const Fd folderFd(files::openFolder(folder));
+    const system::Folder place(folder);
     const auto count = journal->changes.size();
     for (std::size_t i = 0; i < count; ++i) {
         const Change& change = journal->changes[way == Way::Back ? count - 1 - i : i];
         Outcome outcome = Outcome::Failed;
-        if (folderFd.get() >= 0) {
+        if (place.isOpen()) {
             if (const auto* tag = std::get_if<TagChange>(&change))
-                outcome = restoreTag(folderFd.get(), *tag, way);
+                outcome = restoreTag(place, *tag, way);
             else
-                outcome = restoreName(folderFd.get(), folder, std::get<RenameChange>(change), way);
+                outcome = restoreName(place, folder, std::get<RenameChange>(change), way);
         }
         if (outcome == Outcome::Done || outcome == Outcome::Already) {
             ++result.done;
@@ -224,13 +213,13 @@ UndoResult walk(const std::string& state, const std::string& folder, const LineS
         line(reportLine(change, way, outcome));
     }
 
-    if (folderFd.get() >= 0)
-        ::syncfs(folderFd.get());
+    if (place.isOpen())
+        place.flush();
     // Marked only once every file was seen to: an undo cut short is
     // simply started again.
     const std::string base = journal->path.substr(0, journal->path.rfind('.'));
     const std::string marked = base + (way == Way::Back ? ".undone" : ".journal");
-    std::rename(journal->path.c_str(), marked.c_str());
+    system::renameFile(journal->path, marked);
 
     line("");
     line((way == Way::Back ? "Restored " : "Redone ") + std::to_string(result.done) + " files.");

@@ -9,7 +9,9 @@
 
 #include <csignal>
 #include <string>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 // Audio bytes that no step may touch: a file is this, then its tag or not.
 inline const std::string kAudio = std::string(2000, '\xAA') + "ID3";
@@ -20,6 +22,7 @@ inline std::string tailOf(const std::string& bytes)
     return bytes.size() < 128 ? bytes : bytes.substr(bytes.size() - 128);
 }
 
+#ifndef _WIN32
 // Writes past `limit` bytes fail with EFBIG (as on a full disk) while it lives.
 class FileSizeLimit {
 public:
@@ -41,3 +44,4 @@ private:
     rlimit old_{};
     void (*oldHandler_)(int) = nullptr;
 };
+#endif

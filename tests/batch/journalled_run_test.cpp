@@ -9,11 +9,16 @@
 #include <filesystem>
 #include <map>
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace batch;
 
+// A process killed outright (fork) and the full disk as a file size limit
+// (setrlimit): POSIX only, and so are the helpers of those tests.
+#ifndef _WIN32
 namespace {
 
 class Quiet : public RunObserver {
@@ -131,6 +136,7 @@ TEST(JournalledRun, AFailedWriteIsRecordedAndUndoneAsNothing)
     EXPECT_EQ(readBytes(music.file("a.mp3")), kAudio);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "a.mp3  ==>  UNCHANGED, AS BEFORE."), lines.end());
 }
+#endif
 
 // A change that cannot be recorded is not made.
 TEST(JournalledRun, NoRecordNoChange)

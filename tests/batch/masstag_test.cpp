@@ -3,7 +3,9 @@
 
 #include "BatchFixture.h"
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 using namespace batch;
 
@@ -173,8 +175,13 @@ TEST(MassTagFile, OpenFailureStopsWithSummaryAndCreatesNothing)
 {
     TempDir dir;
     std::filesystem::create_directory(dir.file("folder.mp3"));
+    std::vector<const char*> names = {"missing.mp3", "folder.mp3"};
+#ifndef _WIN32
+    // Windows keeps its named pipes out of folders.
     ASSERT_EQ(mkfifo(dir.file("pipe.mp3").c_str(), 0600), 0);
-    for (const char* name : {"missing.mp3", "folder.mp3", "pipe.mp3"}) {
+    names.push_back("pipe.mp3");
+#endif
+    for (const char* name : names) {
         const Outcome outcome = massTagFile(dir.file(name), massTagPatch(ticked({{"title", "x"}})));
         EXPECT_EQ(outcome.next, Next::StopWithSummary) << name;
         ASSERT_TRUE(outcome.failedOpen) << name;
@@ -185,6 +192,8 @@ TEST(MassTagFile, OpenFailureStopsWithSummaryAndCreatesNothing)
     EXPECT_FALSE(std::filesystem::exists(dir.file("missing.mp3")));
 }
 
+// The full disk is a file size limit (setrlimit): POSIX only.
+#ifndef _WIN32
 TEST(MassTagFile, FailedAppendIsUndoneAndReported)
 {
     TempDir dir;
@@ -200,6 +209,7 @@ TEST(MassTagFile, FailedAppendIsUndoneAndReported)
     EXPECT_EQ(outcome.reportLine, "full.mp3  ==>  *** FAILED ***!!");
     EXPECT_EQ(readBytes(path), kAudio) << "no part of a record stays at the end";
 }
+#endif
 
 TEST(MassTagEmptyBlock, MarkerBlanksNulAndNoGenre)
 {

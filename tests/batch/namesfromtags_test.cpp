@@ -1,4 +1,5 @@
 #include "batch/NamesFromTags.h"
+#include "files/FileAccess.h"
 #include "files/Paths.h"
 
 #include "BatchFixture.h"
@@ -14,7 +15,7 @@ std::vector<std::string> namesIn(const TempDir& dir)
 {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir.path()))
-        names.push_back(entry.path().filename().string());
+        names.push_back(utf8Of(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -126,8 +127,13 @@ TEST(NameFromTagFile, SameTagTwiceRenamesTheFirstOnly)
 TEST(NameFromTagFile, OpenFailureStops)
 {
     TempDir dir;
+    std::vector<const char*> names = {"gone.mp3"};
+#ifndef _WIN32
+    // Windows keeps its named pipes out of folders.
     ASSERT_EQ(mkfifo(dir.file("pipe.mp3").c_str(), 0600), 0); // must not wait for a writer
-    for (const char* name : {"gone.mp3", "pipe.mp3"}) {
+    names.push_back("pipe.mp3");
+#endif
+    for (const char* name : names) {
         const Outcome outcome = nameFromTagFile(dir.file(name), {"-", false});
         EXPECT_EQ(outcome.next, Next::Stop) << name;
         ASSERT_TRUE(outcome.failedOpen) << name;
@@ -138,8 +144,9 @@ TEST(NameFromTagFile, OpenFailureStops)
 
 TEST(FilePath, OneDelimiterBetweenFolderAndName)
 {
-    EXPECT_EQ(files::pathInFolder("/", "a.mp3"), "/a.mp3");
-    EXPECT_EQ(files::pathInFolder("/music", "a.mp3"), "/music/a.mp3");
-    EXPECT_EQ(files::pathInFolder("/music/", "a.mp3"), "/music/a.mp3");
+    const std::string d(1, files::pathDelimiter());
+    EXPECT_EQ(files::pathInFolder("/", "a.mp3"), d + "a.mp3");
+    EXPECT_EQ(files::pathInFolder("/music", "a.mp3"), "/music" + d + "a.mp3");
+    EXPECT_EQ(files::pathInFolder("/music/", "a.mp3"), "/music" + d + "a.mp3");
     EXPECT_EQ(files::fileNameOf("/music/ a.mp3"), " a.mp3");
 }

@@ -69,6 +69,8 @@ TEST(Reason, RenamesThatFail)
     EXPECT_EQ(notAName.error, 0);
 }
 
+// The full disk is a file size limit (setrlimit): POSIX only.
+#ifndef _WIN32
 TEST(Reason, AFailedWriteNamesTheSystemsReason)
 {
     TempDir dir;
@@ -78,3 +80,4 @@ TEST(Reason, AFailedWriteNamesTheSystemsReason)
     EXPECT_EQ(outcome.reportLine, "a.mp3  ==>  *** FAILED ***!!");
     EXPECT_EQ(outcome.error, EFBIG);
 }
+#endif

@@ -1,4 +1,5 @@
 #include "batch/Run.h"
+#include "files/FileAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,12 @@ struct Scripted {
 
 const std::vector<std::string> kHeader = {"line Status Report :", "line ----------------------", "line "};
 
+// The path of a name in the folder, joined as the system joins it.
+std::string joined(const std::string& folder, const std::string& name)
+{
+    return folder + files::pathDelimiter() + name;
+}
+
 std::vector<std::string> withHeader(std::vector<std::string> rest)
 {
     std::vector<std::string> all = kHeader;
@@ -60,7 +67,8 @@ TEST(Run, EveryFileInOrderThenTheSummary)
     Recorder recorder;
     const RunResult result = run("/music/", {"a.mp3", "b.mp3", "c.mp3"}, {script.step(), true, "Applied tags to ", false},
                                  recorder);
-    EXPECT_EQ(script.seen, (std::vector<std::string>{"/music/a.mp3", "/music/b.mp3", "/music/c.mp3"}));
+    EXPECT_EQ(script.seen, (std::vector<std::string>{joined("/music", "a.mp3"), joined("/music", "b.mp3"),
+                                                      joined("/music", "c.mp3")}));
     EXPECT_EQ(recorder.events, withHeader({"line a.mp3  ==>  ok", "done 1 1", "line b.mp3  ==>  *** FAILED ***!!",
                                            "done 2 2", "line c.mp3  ==>  ok", "done 3 3", "line ",
                                            "line Applied tags to 2 files."}));
@@ -85,11 +93,12 @@ TEST(Run, StopsAtAFailedOpen)
         bool advances;
         std::vector<std::string> events;
     };
+    const std::string b = joined("/m", "b.mp3");
     const Case cases[] = {
-        {Next::Stop, true, withHeader({"line a.mp3  ==>  ok", "done 1 1", "failed 2 1 /m/b.mp3 2"})},
+        {Next::Stop, true, withHeader({"line a.mp3  ==>  ok", "done 1 1", "failed 2 1 " + b + " 2"})},
         {Next::StopWithSummary, true,
-         withHeader({"line a.mp3  ==>  ok", "done 1 1", "failed 2 1 /m/b.mp3 2", "line ", "line Applied tags to 1 files."})},
-        {Next::Stop, false, withHeader({"line a.mp3  ==>  ok", "done 1 0", "failed 2 0 /m/b.mp3 2"})},
+         withHeader({"line a.mp3  ==>  ok", "done 1 1", "failed 2 1 " + b + " 2", "line ", "line Applied tags to 1 files."})},
+        {Next::Stop, false, withHeader({"line a.mp3  ==>  ok", "done 1 0", "failed 2 0 " + b + " 2"})},
     };
     for (const Case& c : cases) {
         Scripted script;

@@ -108,6 +108,8 @@ TEST(TagsFromNamesFile, OpenFailureStopsWithoutSummary)
     EXPECT_FALSE(std::filesystem::exists(dir.file("gone.mp3")));
 }
 
+// The full disk is a file size limit (setrlimit): POSIX only.
+#ifndef _WIN32
 TEST(TagsFromNamesFile, FailedAppendIsUndoneAndReported)
 {
     TempDir dir;
@@ -122,3 +124,4 @@ TEST(TagsFromNamesFile, FailedAppendIsUndoneAndReported)
     EXPECT_FALSE(outcome.counted);
     EXPECT_EQ(readBytes(path), kAudio);
 }
+#endif

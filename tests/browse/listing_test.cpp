@@ -10,9 +10,11 @@
 #include <climits>
 #include <filesystem>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -21,6 +23,8 @@ std::vector<std::string> sorted(std::vector<std::string> names)
     std::sort(names.begin(), names.end());
     return names;
 }
+
+#ifndef _WIN32
 
 // Builds a folder chain deeper than the system's path limit, one mkdirat at
 // a time, and returns its path.
@@ -70,6 +74,7 @@ void removeDeepFolder(const std::string& base, std::size_t levels)
         close(fd);
     }
 }
+#endif
 
 } // namespace
 
@@ -105,12 +110,18 @@ TEST(ReadMp3Names, EveryKindOfEntryByItsName)
         writeBytes(dir.file(name), "x");
     std::filesystem::create_directory(dir.path() / "e.mp3");
     std::filesystem::create_directory(dir.path() / "folder");
-    const std::string notUtf8 = "\xE9t\xE9.mp3"; // Latin-1 bytes
-    writeBytes(dir.file(notUtf8), "x");
+#ifdef _WIN32
+    // Names on Windows are UTF-16: none is bytes of another code page, and
+    // one outside Latin-1 comes back as the same UTF-8.
+    const std::string foreign = "\xC5\xBDlt\xC3\xBD kvet.mp3";
+#else
+    const std::string foreign = "\xE9t\xE9.mp3"; // Latin-1 bytes
+#endif
+    writeBytes(dir.file(foreign), "x");
 
     const auto names = browse::readMp3Names(dir.path().string());
     ASSERT_TRUE(names.has_value());
-    EXPECT_EQ(sorted(*names), sorted({".mp3", "SONG.MP3", "a.MP3", "b.mp3", "c.Mp3", "e.mp3", notUtf8}));
+    EXPECT_EQ(sorted(*names), sorted({".mp3", "SONG.MP3", "a.MP3", "b.mp3", "c.Mp3", "e.mp3", foreign}));
 }
 
 TEST(ReadMp3Names, FolderThatCannotBeReadGivesNothing)
@@ -136,13 +147,22 @@ TEST(ReadSubfolderNames, FoldersAndLinksToFoldersOnly)
     TempDir dir;
     std::filesystem::create_directory(dir.path() / "Album");
     std::filesystem::create_directory(dir.path() / ".hidden");
+#ifdef _WIN32
+    // Symbolic links need a privilege on Windows: the folders alone there.
+    const std::vector<std::string> expected = {".hidden", "Album"};
+#else
     std::filesystem::create_directory_symlink(dir.path() / "Album", dir.path() / "link");
     std::filesystem::create_symlink(dir.path() / "nowhere", dir.path() / "broken");
+    const std::vector<std::string> expected = {".hidden", "Album", "link"};
+#endif
     writeBytes(dir.file("song.mp3"), "x");
     const auto names = browse::readSubfolderNames(dir.path().string());
     ASSERT_TRUE(names.has_value());
-    EXPECT_EQ(sorted(*names), sorted({".hidden", "Album", "link"}));
+    EXPECT_EQ(sorted(*names), sorted(expected));
 }
+
+// The deep folders are made by descriptor with the *at calls: POSIX only.
+#ifndef _WIN32
 
 TEST(Folders, PathsBeyondTheSystemLimitAreListedAndEntered)
 {
@@ -162,6 +182,7 @@ TEST(Folders, PathsBeyondTheSystemLimitAreListedAndEntered)
     ASSERT_TRUE(files::enterFolder(start));
     removeDeepFolder(base, levels);
 }
+#endif
 
 TEST(Folders, EnterFolderFailsAndStaysPut)
 {

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <csignal>
 #include <sys/resource.h>
+#endif
 
 using browse::WriteStatus;
 using browse::writeEditorTag;
@@ -146,6 +148,8 @@ TEST(WriteEditorTag, FailedOpenWritesNothing)
     EXPECT_EQ(folder.mode, tag::OpenMode::Append);
 }
 
+// The full disk is a file size limit (setrlimit): POSIX only.
+#ifndef _WIN32
 TEST(WriteEditorTag, FailedAppendLeavesTheFileAsItWas)
 {
     TempDir dir;
@@ -171,3 +175,4 @@ TEST(WriteEditorTag, FailedAppendLeavesTheFileAsItWas)
     EXPECT_EQ(readBytes(path), kAudio);
     EXPECT_NE(browse::writeErrorText(path, result.error).find(path), std::string::npos);
 }
+#endif

@@ -1,4 +1,5 @@
 #include "browse/TagViewer.h"
+#include "files/FileAccess.h"
 #include "files/Paths.h"
 
 #include "RecordBuilder.h"
@@ -47,11 +48,17 @@ TEST(SizeText, CommaIsCutPointIsWhole)
     }
 }
 
+// The system's own delimiter joins them: '/' here, '\\' on Windows.
 TEST(PathInFolder, OneDelimiterBetween)
 {
-    EXPECT_EQ(pathInFolder("/music", "a.mp3"), "/music/a.mp3");
-    EXPECT_EQ(pathInFolder("/music/", "a.mp3"), "/music/a.mp3");
-    EXPECT_EQ(pathInFolder("/", "a.mp3"), "/a.mp3");
+    const std::string d(1, files::pathDelimiter());
+    EXPECT_EQ(pathInFolder("/music", "a.mp3"), "/music" + d + "a.mp3");
+    EXPECT_EQ(pathInFolder("/music/", "a.mp3"), "/music" + d + "a.mp3");
+    EXPECT_EQ(pathInFolder("/", "a.mp3"), d + "a.mp3");
+#ifdef _WIN32
+    EXPECT_EQ(pathInFolder("C:\\music\\", "a.mp3"), "C:\\music\\a.mp3");
+    EXPECT_EQ(pathInFolder("C:\\", "a.mp3"), "C:\\a.mp3");
+#endif
 }
 
 TEST(ReadShownTag, FileWithTag)

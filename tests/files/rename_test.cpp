@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 using files::RenameResult;
 using files::renameNoReplace;
 
@@ -43,6 +45,9 @@ TEST(RenameNoReplace, Failures)
 
 TEST(RenameNoReplace, KeepsBytesOfNamesThatAreNotUtf8)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "names on Windows are UTF-16: every name is Unicode, none is bytes of another code page";
+#endif
     TempDir dir;
     const std::string odd = dir.file("\xE8\x61sa.mp3"); // Windows-1250 bytes in a name
     writeBytes(odd, "A");
@@ -54,8 +59,9 @@ TEST(RenameNoReplace, SameFileUnderAnotherName)
 {
     // A rename between two hard links of one file does nothing yet reports
     // success: that name is taken. A change of letter case alone is let
-    // through, as a case-blind file system needs it; on this one the two
-    // names are links, and both stay.
+    // through, as a case-blind file system needs it; on a case-keeping one
+    // the two names are links, and both stay. On a case-blind one (Windows)
+    // the other case is the file itself, which takes the new spelling.
     struct Case {
         const char* name;
         const char* from;
@@ -74,11 +80,18 @@ TEST(RenameNoReplace, SameFileUnderAnotherName)
         std::filesystem::create_directory(dir.file("sub"));
         const std::string from = dir.file(c.from);
         writeBytes(from, "A");
-        std::filesystem::create_hard_link(from, dir.file(c.link));
+        const bool caseBlind = std::filesystem::exists(pathOfUtf8(dir.file(c.link)));
+        if (!caseBlind)
+            std::filesystem::create_hard_link(pathOfUtf8(from), pathOfUtf8(dir.file(c.link)));
 
         EXPECT_EQ(renameNoReplace(from, dir.file(c.link)), c.expected);
         EXPECT_EQ(readBytes(from), "A");
         EXPECT_EQ(readBytes(dir.file(c.link)), "A");
+        // Which spelling stays is the file system's business (wine keeps the
+        // old one); there is still one file, not a copy beside it.
+        if (caseBlind) {
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "sub and the file";
+        }
     }
 }
 

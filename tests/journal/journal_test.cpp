@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 using namespace journal;
@@ -82,6 +83,9 @@ TEST(Journal, NoStateFolderNoJournal)
 
 TEST(Journal, StateFolderFromTheEnvironment)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps the journals under %LOCALAPPDATA%, not in the XDG folders";
+#else
     struct Case {
         const char* xdg;
         const char* home;
@@ -102,4 +106,36 @@ TEST(Journal, StateFolderFromTheEnvironment)
     }
     oldXdg.empty() ? unsetenv("XDG_STATE_HOME") : setenv("XDG_STATE_HOME", oldXdg.c_str(), 1);
     oldHome.empty() ? unsetenv("HOME") : setenv("HOME", oldHome.c_str(), 1);
+#endif
 }
+
+#ifdef _WIN32
+// The journals belong to this machine: %LOCALAPPDATA%\ondrel, read in UTF-16
+// so a user name outside the code page still makes the right path; without
+// the variable there is no journal rather than one in the wrong place.
+TEST(Journal, StateFolderUnderLocalAppData)
+{
+    struct Case {
+        const wchar_t* local;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {L"C:\\Users\\eva\\AppData\\Local", "C:\\Users\\eva\\AppData\\Local\\ondrel"},
+        {L"C:\\Users\\eva\\AppData\\Local\\", "C:\\Users\\eva\\AppData\\Local\\ondrel"},
+        {L"C:\\Users\\\u017Dofia\\AppData\\Local", "C:\\Users\\\xC5\xBDofia\\AppData\\Local\\ondrel"},
+        {L"", ""},
+        {nullptr, ""},
+    };
+    const wchar_t* old = _wgetenv(L"LOCALAPPDATA");
+    const std::wstring oldLocal = old ? old : L"";
+    for (const Case& c : cases) {
+        // An empty value takes the variable away.
+        _wputenv_s(L"LOCALAPPDATA", c.local ? c.local : L"");
+        EXPECT_EQ(defaultStateFolder(), c.expected);
+        if (c.expected.empty()) {
+            EXPECT_FALSE(Writer::begin(defaultStateFolder(), "C:\\music", "Mass tag"));
+        }
+    }
+    _wputenv_s(L"LOCALAPPDATA", oldLocal.c_str());
+}
+#endif

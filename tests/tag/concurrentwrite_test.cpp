@@ -16,7 +16,11 @@
 #include <algorithm>
 
 #include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 using namespace tag::id3v1;
 
@@ -37,7 +41,11 @@ std::string otherWrites(const std::string& path, Other other)
 {
     const std::string before = readBytes(path);
     std::string bytes;
+#ifdef _WIN32
+    int flags = _O_WRONLY | _O_BINARY;
+#else
     int flags = O_WRONLY | O_CLOEXEC;
+#endif
     switch (other) {
     case Other::Appends:
         flags |= O_APPEND;
@@ -52,10 +60,17 @@ std::string otherWrites(const std::string& path, Other other)
         bytes = kAudio.substr(0, 2000);
         break;
     }
+#ifdef _WIN32
+    const int fd = _wopen(pathOfUtf8(path).c_str(), flags);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(_write(fd, bytes.data(), static_cast<unsigned>(bytes.size())), static_cast<int>(bytes.size()));
+    _close(fd);
+#else
     const int fd = ::open(path.c_str(), flags);
     EXPECT_GE(fd, 0);
     EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     ::close(fd);
+#endif
     return other == Other::Appends ? before + bytes : bytes;
 }
 

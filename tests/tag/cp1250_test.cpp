@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 using namespace tag::cp1250;
 
@@ -60,6 +64,7 @@ TEST(Cp1250, RefusesOrReplacesWhatItCannotStore)
 
 // The table against the system's converter, which we did not write. The five
 // bytes that the code page leaves undefined are ours to map.
+#ifndef _WIN32
 TEST(Cp1250, AgreesWithIconv)
 {
     iconv_t cd = iconv_open("UTF-8", "CP1250");
@@ -77,3 +82,21 @@ TEST(Cp1250, AgreesWithIconv)
     }
     iconv_close(cd);
 }
+#else
+// On Windows the system's own code page 1250 is the converter.
+TEST(Cp1250, AgreesWithTheSystemCodePage)
+{
+    for (int b = 0x80; b < 0x100; ++b) {
+        if (b == 0x81 || b == 0x83 || b == 0x88 || b == 0x90 || b == 0x98)
+            continue;
+        const char in[1] = {static_cast<char>(b)};
+        wchar_t wide[4] = {};
+        const int units = MultiByteToWideChar(1250, MB_ERR_INVALID_CHARS, in, 1, wide, 4);
+        ASSERT_GT(units, 0) << b;
+        char out[8] = {};
+        const int length = WideCharToMultiByte(CP_UTF8, 0, wide, units, out, sizeof out, nullptr, nullptr);
+        ASSERT_GT(length, 0) << b;
+        EXPECT_EQ(toUtf8(std::string(1, static_cast<char>(b))), std::string(out, length)) << "byte " << b;
+    }
+}
+#endif

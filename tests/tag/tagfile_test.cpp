@@ -9,9 +9,13 @@
 #include <algorithm>
 #include <csignal>
 #include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using tag::OpenMode;
 using tag::TagFile;
@@ -46,6 +50,20 @@ RecordBuilder blankFields()
 {
     return RecordBuilder().title("", ' ').artist("", ' ').album("", ' ').year("", ' ').comment("", ' ');
 }
+
+// Cuts or grows the file by its path, as another program would; grown, it
+// is sparse on Linux (and under wine), while NTFS may set the space aside.
+bool setLength(const std::string& path, std::int64_t length)
+{
+#ifdef _WIN32
+    std::error_code error;
+    std::filesystem::resize_file(pathOfUtf8(path), static_cast<std::uintmax_t>(length), error);
+    return !error;
+#else
+    return ::truncate(path.c_str(), length) == 0;
+#endif
+}
+
 Bytes massTagEmptyBlock() { return blankFields().byte(126, 0).genre(255).record(); }
 Bytes namesTagEmptyBlock() { return blankFields().genre(0).record(); }
 
@@ -74,10 +92,13 @@ TEST(TagFileOpen, MissingFileFolderAndPipe)
         EXPECT_FALSE(file.isOpen());
     }
 
-    // A named pipe would block a read until someone writes to it.
+#ifndef _WIN32
+    // A named pipe would block a read until someone writes to it. Windows
+    // keeps its pipes out of folders.
     ASSERT_EQ(mkfifo(dir.file("pipe.mp3").c_str(), 0600), 0);
     for (OpenMode mode : {OpenMode::Read, OpenMode::Append, OpenMode::Update})
         EXPECT_FALSE(file.open(dir.file("pipe.mp3"), mode));
+#endif
 
     // Appending to a missing path creates an empty file, as the append mode does.
     EXPECT_TRUE(file.open(missing, OpenMode::Append));
@@ -123,7 +144,7 @@ TEST(TagFileReadTail, FileCutShortSinceTheOpenIsAFailedRead)
     writeBytes(path, tagged(kAudio, RecordBuilder()));
     TagFile file;
     ASSERT_TRUE(file.open(path, OpenMode::Update));
-    ASSERT_EQ(::truncate(path.c_str(), 0), 0); // another program rewrote it
+    ASSERT_TRUE(setLength(path, 0)); // another program rewrote it
     Bytes record{};
     EXPECT_EQ(file.readTail(record), TagFile::Tail::ReadFailed);
     EXPECT_NE(file.errorCode(), 0);
@@ -264,10 +285,17 @@ TEST(TagFileAppend, InUpdateModeTheNewRecordTakesRunsInTheSameOpening)
 TEST(TagFileOpen, DevicesAreNoFiles)
 {
     TagFile file;
+#ifdef _WIN32
+    const char* device = "NUL";
+#else
+    const char* device = "/dev/full";
+#endif
     for (OpenMode mode : {OpenMode::Read, OpenMode::Append, OpenMode::Update})
-        EXPECT_FALSE(file.open("/dev/full", mode));
+        EXPECT_FALSE(file.open(device, mode));
 }
 
+// The full disk is a file size limit (setrlimit): POSIX only.
+#ifndef _WIN32
 TEST(TagFileFailure, AppendCutOffPartWayIsUndone)
 {
     TempDir dir;
@@ -300,6 +328,7 @@ TEST(TagFileFailure, AppendCutOffPartWayIsUndone)
         EXPECT_EQ(readBytes(path), kAudio) << "no half record stays at the end";
     }
 }
+#endif
 
 TEST(TagFileFailure, RecordAppendedInAFailedOpeningIsCutBack)
 {
@@ -322,8 +351,8 @@ TEST(TagFileLarge, FilesBeyondTwoGigabytes)
     TempDir dir;
     const std::string path = dir.file("big.mp3");
     const std::int64_t length = (std::int64_t(3) << 30) + 17; // sparse: costs no disk
-    { std::ofstream(path, std::ios::binary); }
-    ASSERT_EQ(::truncate(path.c_str(), length), 0);
+    writeBytes(path, "");
+    ASSERT_TRUE(setLength(path, length));
 
     TagFile file;
     ASSERT_TRUE(file.open(path, OpenMode::Append));
@@ -351,6 +380,19 @@ namespace {
 // `length` when that is given.
 void otherWrites(const std::string& path, std::int64_t offset, const std::string& bytes, std::int64_t length = -1)
 {
+#ifdef _WIN32
+    const int fd = _wopen(pathOfUtf8(path).c_str(), _O_WRONLY | _O_BINARY | (offset < 0 ? _O_APPEND : 0));
+    ASSERT_GE(fd, 0);
+    if (length >= 0) {
+        ASSERT_EQ(_chsize_s(fd, length), 0);
+    }
+    if (offset >= 0) {
+        ASSERT_EQ(_lseeki64(fd, offset, SEEK_SET), offset);
+    }
+    const int put = _write(fd, bytes.data(), static_cast<unsigned>(bytes.size()));
+    EXPECT_EQ(put, static_cast<int>(bytes.size()));
+    _close(fd);
+#else
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | (offset < 0 ? O_APPEND : 0));
     ASSERT_GE(fd, 0);
     if (length >= 0) {
@@ -360,6 +402,7 @@ void otherWrites(const std::string& path, std::int64_t offset, const std::string
                                    : ::pwrite(fd, bytes.data(), bytes.size(), offset);
     EXPECT_EQ(put, static_cast<ssize_t>(bytes.size()));
     ::close(fd);
+#endif
 }
 
 } // namespace

@@ -1,0 +1,74 @@
+// The command line's system calls on Linux and other POSIX systems;
+// Windows.cpp has them on Windows.
+
+#include "cli/System.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
+#include <iconv.h>
+#include <langinfo.h>
+
+namespace cli::system {
+
+std::vector<std::string> commandLine(int argc, char** argv) { return std::vector<std::string>(argv + 1, argv + argc); }
+
+std::string localeEncoding() { return nl_langinfo(CODESET); }
+
+std::optional<std::string> convert(const std::string& from, const std::string& to, std::string_view text,
+                                   const char* replacement)
+{
+    const iconv_t cd = iconv_open(to.c_str(), from.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    std::string out;
+    std::string input(text);
+    char* in = input.data();
+    std::size_t inLeft = input.size();
+    char buffer[256];
+    bool ok = true;
+    while (inLeft > 0 && ok) {
+        char* outPtr = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const std::size_t done = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+        if (done != static_cast<std::size_t>(-1) || errno == E2BIG)
+            continue;
+        if (!replacement || inLeft == 0) {
+            ok = false;
+            break;
+        }
+        // Skip one character of the input (one byte when it is not valid).
+        std::size_t skip = 1;
+        if (from == "UTF-8") {
+            const auto lead = static_cast<unsigned char>(*in);
+            skip = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            skip = std::min(skip, inLeft);
+        }
+        in += skip;
+        inLeft -= skip;
+        out += replacement;
+    }
+    if (ok) {
+        char* outPtr = buffer;
+        std::size_t outLeft = sizeof buffer;
+        iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+        out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+    }
+    iconv_close(cd);
+    if (!ok)
+        return std::nullopt;
+    return out;
+}
+
+std::optional<std::string> resolvedFolder(const std::string& folder)
+{
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(folder.c_str(), nullptr), &std::free);
+    if (!resolved)
+        return std::nullopt;
+    return std::string(resolved.get());
+}
+
+} // namespace cli::system

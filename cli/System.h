@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the command line needs of the system, one implementation for each
+// (Posix.cpp, Windows.cpp).
+namespace cli::system {
+
+// The arguments after the program's name, as the core takes them. On
+// Windows they are read in UTF-16 and given as UTF-8, and the output is
+// set to UTF-8 bytes, whatever the system's code page.
+std::vector<std::string> commandLine(int argc, char** argv);
+
+// The encoding of the locale set with setlocale(LC_ALL, "").
+std::string localeEncoding();
+
+// Converts all of `text` between two encodings named as iconv names them;
+// with a replacement, a character that cannot be converted becomes it,
+// without one the conversion fails.
+std::optional<std::string> convert(const std::string& from, const std::string& to, std::string_view text,
+                                   const char* replacement);
+
+// The folder as an absolute path without links; nothing, with errno set,
+// when it cannot be resolved.
+std::optional<std::string> resolvedFolder(const std::string& folder);
+
+} // namespace cli::system

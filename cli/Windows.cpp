@@ -1,0 +1,131 @@
+// The command line's system calls on Windows: arguments in UTF-16, output in
+// UTF-8, conversions through the system's code pages. Built instead of
+// Posix.cpp.
+
+#include "cli/System.h"
+
+#include "files/WideNames.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#include <shellapi.h>
+
+namespace cli::system {
+
+namespace {
+
+// The code page of an encoding named as iconv names it; 0 when unknown.
+UINT codePage(std::string_view name)
+{
+    std::string key;
+    for (const char c : name) {
+        if (c != '-' && c != '_')
+            key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    if (key == "UTF8")
+        return CP_UTF8;
+    if (key == "ISO88591" || key == "LATIN1")
+        return 28591;
+    if (key == "ISO88592" || key == "LATIN2")
+        return 28592;
+    for (const std::string_view prefix : {"WINDOWS", "CP", "IBM"}) {
+        if (key.starts_with(prefix) && key.size() > prefix.size()
+            && key.find_first_not_of("0123456789", prefix.size()) == std::string::npos)
+            return static_cast<UINT>(std::stoul(key.substr(prefix.size())));
+    }
+    return 0;
+}
+
+} // namespace
+
+std::vector<std::string> commandLine(int argc, char** argv)
+{
+    // Every byte goes out as written: UTF-8, with no line ends changed, and
+    // a console shows it as UTF-8.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    SetConsoleOutputCP(CP_UTF8);
+
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!wide)
+        return std::vector<std::string>(argv + 1, argv + argc);
+    std::vector<std::string> args;
+    for (int i = 1; i < count; ++i)
+        args.push_back(files::utf8Name(wide[i]));
+    LocalFree(wide);
+    return args;
+}
+
+// The arguments and the output are UTF-8 whatever the code page.
+std::string localeEncoding() { return "UTF-8"; }
+
+std::optional<std::string> convert(const std::string& from, const std::string& to, std::string_view text,
+                                   const char* replacement)
+{
+    const UINT source = codePage(from);
+    const UINT target = codePage(to);
+    if (source == 0 || target == 0)
+        return std::nullopt;
+    if (text.empty())
+        return std::string();
+    const DWORD strict = replacement ? 0 : MB_ERR_INVALID_CHARS;
+    const int wideLength = MultiByteToWideChar(source, strict, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    if (wideLength <= 0)
+        return std::nullopt;
+    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+    MultiByteToWideChar(source, strict, text.data(), static_cast<int>(text.size()), wide.data(), wideLength);
+
+    // UTF-8 holds every character, and the system takes no replacement for it.
+    const bool anyCharacter = target == CP_UTF8;
+    const DWORD flags = anyCharacter ? 0 : WC_NO_BEST_FIT_CHARS;
+    BOOL replaced = FALSE;
+    const char* fallback = replacement ? replacement : "?";
+    const int length = WideCharToMultiByte(target, flags, wide.data(), wideLength, nullptr, 0,
+                                           anyCharacter ? nullptr : fallback, anyCharacter ? nullptr : &replaced);
+    if (length <= 0 || (replaced && !replacement))
+        return std::nullopt;
+    std::string out(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(target, flags, wide.data(), wideLength, out.data(), length, anyCharacter ? nullptr : fallback,
+                        nullptr);
+    return out;
+}
+
+std::optional<std::string> resolvedFolder(const std::string& folder)
+{
+    const HANDLE handle = CreateFileW(files::wideName(folder).c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = files::errnoOf(GetLastError());
+        return std::nullopt;
+    }
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), VOLUME_NAME_DOS);
+    if (length >= path.size()) {
+        path.resize(length);
+        length = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), VOLUME_NAME_DOS);
+    }
+    const DWORD error = GetLastError();
+    CloseHandle(handle);
+    if (length == 0 || length >= path.size()) {
+        errno = files::errnoOf(error);
+        return std::nullopt;
+    }
+    path.resize(length);
+    // The long-path form "\\?\C:\..." and "\\?\UNC\server\..." as people
+    // write them.
+    if (path.starts_with(L"\\\\?\\UNC\\"))
+        path.replace(0, 8, L"\\\\");
+    else if (path.starts_with(L"\\\\?\\"))
+        path.erase(0, 4);
+    return files::utf8Name(path);
+}
+
+} // namespace cli::system

@@ -1,0 +1,165 @@
+// The journal's system calls on Linux and other POSIX systems; Windows.cpp
+// has them on Windows.
+
+#include "journal/Journal.h"
+#include "journal/System.h"
+
+#include "files/Folder.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace journal {
+
+std::string defaultStateFolder()
+{
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state == '/')
+        return std::string(state) + "/ondrel";
+    if (const char* home = std::getenv("HOME"); home && *home == '/')
+        return std::string(home) + "/.local/state/ondrel";
+    return {};
+}
+
+namespace system {
+
+bool makeFolders(const std::string& path)
+{
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string part = path.substr(0, slash);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos)
+            return true;
+    }
+}
+
+std::vector<std::string> namesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing)
+        return names;
+    while (const dirent* entry = ::readdir(listing))
+        names.emplace_back(entry->d_name);
+    ::closedir(listing);
+    return names;
+}
+
+int createNew(const std::string& path) { return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600); }
+
+bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool renameFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+
+std::optional<std::string> readWhole(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// The runs do not wait for their own writes to reach the disk either, and
+// waiting here would cost a long run more than all its files: the journal
+// reaches the disk along with the changes it records. A killed process
+// loses nothing either way: what it wrote is the system's.
+void startWriteBack(int fd)
+{
+#ifdef SYNC_FILE_RANGE_WRITE
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+    ::fdatasync(fd);
+#endif
+}
+
+char* growMapping(int fd, char* map, std::size_t oldCapacity, std::size_t capacity)
+{
+    if (::ftruncate(fd, static_cast<off_t>(capacity)) != 0)
+        return nullptr;
+    void* grown = map ? ::mremap(map, oldCapacity, capacity, MREMAP_MAYMOVE)
+                      : ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (grown == MAP_FAILED) {
+        if (map)
+            ::munmap(map, oldCapacity);
+        return nullptr;
+    }
+    map = static_cast<char*>(grown);
+#ifdef MADV_POPULATE_WRITE
+    // The new room made writable in one call, instead of one fault for
+    // every page as the changes reach it; where the system cannot, the
+    // faults still do it.
+    ::madvise(map + oldCapacity, capacity - oldCapacity, MADV_POPULATE_WRITE);
+#endif
+    return map;
+}
+
+void unmap(char* map, std::size_t capacity) { ::munmap(map, capacity); }
+
+Folder::Folder(const std::string& path)
+    : path_(path)
+    , fd_(files::openFolder(path))
+{
+}
+
+Folder::~Folder()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool Folder::isOpen() const { return fd_ >= 0; }
+
+int Folder::open(const std::string& name, files::Access access) const
+{
+    int flags = O_CLOEXEC | O_NONBLOCK;
+    switch (access) {
+    case files::Access::Read: flags |= O_RDONLY; break;
+    case files::Access::Append: flags |= O_RDWR | O_CREAT | O_APPEND; break;
+    case files::Access::Update: flags |= O_RDWR; break;
+    }
+    return ::openat(fd_, name.c_str(), flags, 0666);
+}
+
+bool Folder::has(const std::string& name) const
+{
+    struct stat st {};
+    return ::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+void Folder::flush() const { ::syncfs(fd_); }
+
+bool localTime(std::time_t time, std::tm& local) { return localtime_r(&time, &local) != nullptr; }
+
+} // namespace system
+
+} // namespace journal

@@ -1,0 +1,165 @@
+// The journal's system calls on Windows, with every name in UTF-16. Built
+// instead of Posix.cpp.
+
+#include "journal/Journal.h"
+#include "journal/System.h"
+
+#include "files/Paths.h"
+#include "files/WideNames.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+namespace journal {
+
+// %LOCALAPPDATA%\ondrel: the journals belong to this machine, and stay out
+// of a roaming profile.
+std::string defaultStateFolder()
+{
+    const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+    if (!local || !*local)
+        return {};
+    return files::pathInFolder(files::utf8Name(local), "ondrel");
+}
+
+namespace system {
+
+namespace {
+
+bool isFolder(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+} // namespace
+
+// Every folder on the way is tried, the drive ("C:") and the server's share
+// ("\\server\share") included, which cannot be made and need not be: only
+// the last one must be there in the end.
+bool makeFolders(const std::string& path)
+{
+    const std::string_view delimiters = files::pathDelimiters();
+    for (std::size_t at = path.find_first_of(delimiters, 1); at != std::string::npos;
+         at = path.find_first_of(delimiters, at + 1))
+        CreateDirectoryW(files::wideName(path.substr(0, at)).c_str(), nullptr);
+    const std::wstring whole = files::wideName(path);
+    return CreateDirectoryW(whole.c_str(), nullptr) || isFolder(whole);
+}
+
+std::vector<std::string> namesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW entry;
+    const HANDLE find = FindFirstFileExW(files::wideName(files::pathInFolder(folder, "*")).c_str(), FindExInfoBasic,
+                                         &entry, FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        names.push_back(files::utf8Name(entry.cFileName));
+    while (FindNextFileW(find, &entry));
+    FindClose(find);
+    return names;
+}
+
+int createNew(const std::string& path)
+{
+    return _wopen(files::wideName(path).c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                  _S_IREAD | _S_IWRITE);
+}
+
+bool removeFile(const std::string& path) { return DeleteFileW(files::wideName(path).c_str()) != 0; }
+
+bool renameFile(const std::string& from, const std::string& to)
+{
+    return MoveFileExW(files::wideName(from).c_str(), files::wideName(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+std::optional<std::string> readWhole(const std::string& path)
+{
+    const int fd = _wopen(files::wideName(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    if (fd < 0)
+        return std::nullopt;
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const int got = _read(fd, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    _close(fd);
+    return bytes;
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const int written = _write(fd, bytes.data(), static_cast<unsigned>(bytes.size()));
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Windows has no write-back that does not wait; what was written is the
+// system's either way, so a killed process loses nothing.
+void startWriteBack(int) {}
+
+// A view of a mapping cannot grow: the old one goes and a larger one takes
+// its place. The file is one, so what was written through the old view is
+// in the new. A mapping larger than the file grows the file.
+char* growMapping(int fd, char* map, std::size_t oldCapacity, std::size_t capacity)
+{
+    if (map)
+        unmap(map, oldCapacity);
+    const auto file = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (file == INVALID_HANDLE_VALUE)
+        return nullptr;
+    const auto size = static_cast<unsigned long long>(capacity);
+    const HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READWRITE, static_cast<DWORD>(size >> 32),
+                                              static_cast<DWORD>(size & 0xFFFFFFFFu), nullptr);
+    if (!mapping)
+        return nullptr;
+    void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, capacity);
+    // The view keeps the mapping alive.
+    CloseHandle(mapping);
+    return static_cast<char*>(view);
+}
+
+void unmap(char* map, std::size_t) { UnmapViewOfFile(map); }
+
+Folder::Folder(const std::string& path)
+    : path_(path)
+{
+}
+
+Folder::~Folder() = default;
+
+bool Folder::isOpen() const { return isFolder(files::wideName(path_.empty() ? "." : path_)); }
+
+int Folder::open(const std::string& name, files::Access access) const
+{
+    return files::openForTag(files::pathInFolder(path_, name), access);
+}
+
+bool Folder::has(const std::string& name) const
+{
+    return GetFileAttributesW(files::wideName(files::pathInFolder(path_, name)).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Windows flushes a file at a time, not a folder; the changes are the
+// system's already, as on Linux before the flush.
+void Folder::flush() const {}
+
+bool localTime(std::time_t time, std::tm& local) { return localtime_s(&local, &time) == 0; }
+
+} // namespace system
+
+} // namespace journal
