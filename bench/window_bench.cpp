@@ -1,9 +1,11 @@
 // A whole batch run through the window over 10,000 files, started as the
 // click on its button starts it (the page reads its fields and makes the
 // run), against the same per-file steps called alone over the
-// same listed files in the same order. The difference is what the window
-// costs: report lines, status text, progress bar, the animation and the
-// drawing of all of it. The rename run also lists the folder again at its
+// same listed files in the same order, each change journalled as the
+// window journals it (what the journal costs over the bare steps is
+// measured in steps_bench). The difference is what the window costs:
+// report lines, status text, progress bar, the animation and the drawing
+// of all of it. The rename run also lists the folder again at its
 // end; it is measured against the steps alone and against the steps
 // followed by that listing.
 
@@ -15,6 +17,7 @@
 #include "batch/Outcome.h"
 #include "batch/TagsFromNames.h"
 #include "files/Paths.h"
+#include "journal/Journal.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
@@ -108,13 +111,20 @@ void windowRun(benchmark::State& state, const char* page, const char* button, co
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
 
+// The journal of one run, begun and ended as the window's run does it.
+std::unique_ptr<journal::Writer> runJournal()
+{
+    return journal::Writer::begin(journal::defaultStateFolder(), scratch().path().string(), "Bench");
+}
+
 template <typename Step>
 void stepsAlone(benchmark::State& state, const char* page, Step step)
 {
     for (auto _ : state) {
         const std::vector<std::string> paths = freshFolder(state, page);
+        const std::unique_ptr<journal::Writer> journal = runJournal();
         for (const std::string& path : paths)
-            benchmark::DoNotOptimize(step(path));
+            benchmark::DoNotOptimize(step(path, journal.get()));
     }
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
@@ -130,7 +140,8 @@ void BM_MassTagSteps(benchmark::State& state)
     settings.fields.artist = "Nova";
     settings.setArtist = true;
     const batch::TagPatch patch = batch::massTagPatch(settings);
-    stepsAlone(state, "TabSheet2", [&](const std::string& path) { return batch::massTagFile(path, patch); });
+    stepsAlone(state, "TabSheet2",
+               [&](const std::string& path, journal::Writer* journal) { return batch::massTagFile(path, patch, journal); });
 }
 
 void BM_MassTagWindow(benchmark::State& state)
@@ -142,7 +153,9 @@ void BM_TagsFromNamesSteps(benchmark::State& state)
 {
     const batch::TagsFromNamesSettings settings{"-", false};
     stepsAlone(state, "TabSheet3",
-               [&](const std::string& path) { return batch::tagsFromNameFile(path, settings); });
+               [&](const std::string& path, journal::Writer* journal) {
+                   return batch::tagsFromNameFile(path, settings, journal);
+               });
 }
 
 void BM_TagsFromNamesWindow(benchmark::State& state)
@@ -154,7 +167,9 @@ void BM_NamesFromTagsSteps(benchmark::State& state)
 {
     const batch::NamesFromTagsSettings settings{"-", false};
     stepsAlone(state, "TabSheet4",
-               [&](const std::string& path) { return batch::nameFromTagFile(path, settings); });
+               [&](const std::string& path, journal::Writer* journal) {
+                   return batch::nameFromTagFile(path, settings, journal);
+               });
 }
 
 // The steps, then the listing that the rename run ends with.
@@ -164,8 +179,11 @@ void BM_NamesFromTagsStepsThenList(benchmark::State& state)
     TMainForm& form = mainForm();
     for (auto _ : state) {
         const std::vector<std::string> paths = freshFolder(state, "TabSheet4");
-        for (const std::string& path : paths)
-            benchmark::DoNotOptimize(batch::nameFromTagFile(path, settings));
+        {
+            const std::unique_ptr<journal::Writer> journal = runJournal();
+            for (const std::string& path : paths)
+                benchmark::DoNotOptimize(batch::nameFromTagFile(path, settings, journal.get()));
+        }
         bench::fileList(form).clearNames();
         bench::listFolder(form);
     }
@@ -202,7 +220,7 @@ int main(int argc, char** argv)
         {{"BM_MassTagWindow", "BM_MassTagSteps", 1.2},
          {"BM_TagsFromNamesWindow", "BM_TagsFromNamesSteps", 1.2},
          {"BM_NamesFromTagsWindow", "BM_NamesFromTagsSteps", 1.2},
-         {"BM_NamesFromTagsWindow", "BM_NamesFromTagsStepsThenList"}});
+         {"BM_NamesFromTagsWindow", "BM_NamesFromTagsStepsThenList", 1.1}});
     forms.reset();
     platform::setErrorBoxHandler({});
     return status;
