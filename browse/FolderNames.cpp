@@ -48,20 +48,6 @@ bool isFolderEntry(DIR* dir, const dirent* entry)
 
 } // namespace
 
-std::optional<std::vector<std::string>> readMp3Names(const std::string& folder)
-{
-    DirHandle dir = openListing(folder);
-    if (!dir)
-        return std::nullopt;
-    std::vector<std::string> names;
-    while (const dirent* entry = readdir(dir.get())) {
-        const std::string_view name(entry->d_name);
-        if (isMp3Name(name))
-            names.emplace_back(name);
-    }
-    return names;
-}
-
 std::optional<PackedNames> readPackedMp3Names(const std::string& folder)
 {
     DirHandle dir = openListing(folder);

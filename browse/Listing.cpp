@@ -40,6 +40,18 @@ void PackedNames::shrinkToFit()
     ends_.shrink_to_fit();
 }
 
+std::optional<std::vector<std::string>> readMp3Names(const std::string& folder)
+{
+    const std::optional<PackedNames> packed = readPackedMp3Names(folder);
+    if (!packed)
+        return std::nullopt;
+    std::vector<std::string> names;
+    names.reserve(packed->size());
+    for (std::size_t i = 0; i < packed->size(); ++i)
+        names.emplace_back((*packed)[i]);
+    return names;
+}
+
 std::string accessErrorText(std::string_view folder)
 {
     std::string text = "Could not access the directory\n";

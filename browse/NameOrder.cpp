@@ -1,14 +1,12 @@
 #include "browse/NameOrder.h"
 
+#include "browse/Cores.h"
+
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstring>
-#include <exception>
 #include <numeric>
 #include <string_view>
-#include <system_error>
-#include <thread>
 
 #include <wctype.h>
 
@@ -139,39 +137,6 @@ char32_t lowered(char32_t c)
 bool isUpper(char32_t c)
 {
     return lowered(c) != c;
-}
-
-// Calls work(task) for every task below `tasks`, shared among the cores.
-// The first exception thrown ends the work and is thrown again here.
-template <typename Work>
-void onEveryCore(std::size_t tasks, const Work& work)
-{
-    std::atomic<std::size_t> nextTask{0};
-    std::vector<std::exception_ptr> failures(std::max(1u, std::thread::hardware_concurrency()));
-    const auto run = [&](std::exception_ptr& failure) {
-        try {
-            for (std::size_t task; (task = nextTask.fetch_add(1)) < tasks;)
-                work(task);
-        } catch (...) {
-            failure = std::current_exception();
-            nextTask = tasks;
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (std::size_t t = 1; t < failures.size() && t < tasks; ++t) {
-        try {
-            helpers.emplace_back(run, std::ref(failures[t]));
-        } catch (const std::system_error&) {
-            break; // fewer helpers, the same work
-        }
-    }
-    run(failures[0]);
-    for (std::thread& helper : helpers)
-        helper.join();
-    for (const std::exception_ptr& failure : failures) {
-        if (failure)
-            std::rethrow_exception(failure);
-    }
 }
 
 } // namespace
@@ -349,7 +314,7 @@ std::vector<std::size_t> NameOrder::order(const std::vector<std::string>& names)
     learnLetters(names);
     std::vector<std::string> keys(names.size());
     constexpr std::size_t kChunk = 2048;
-    onEveryCore((names.size() + kChunk - 1) / kChunk, [&](std::size_t chunk) {
+    shareOut((names.size() + kChunk - 1) / kChunk, coreCount(), [&](std::size_t chunk, std::size_t) {
         for (std::size_t i = chunk * kChunk; i < std::min(names.size(), (chunk + 1) * kChunk); ++i)
             keys[i] = firstLevel(names[i], true);
     });
@@ -372,17 +337,7 @@ std::vector<std::size_t> NameOrder::order(const std::vector<std::string>& names)
         const int c = compareTied(names[a], names[b]);
         return c != 0 ? c < 0 : a < b;
     };
-    // Each core sorts a part, then the parts are merged, two at a time.
-    const std::size_t parts =
-        std::clamp<std::size_t>(names.size() / kChunk, 1, std::max(1u, std::thread::hardware_concurrency()));
-    const auto at = [&](std::size_t part) {
-        return positions.begin() + static_cast<std::ptrdiff_t>(positions.size() * std::min(part, parts) / parts);
-    };
-    onEveryCore(parts, [&](std::size_t part) { std::sort(at(part), at(part + 1), before); });
-    for (std::size_t width = 1; width < parts; width *= 2) {
-        for (std::size_t part = 0; part + width < parts; part += 2 * width)
-            std::inplace_merge(at(part), at(part + width), at(part + 2 * width), before);
-    }
+    sortInParts(positions, coreCount(), kChunk, [&](std::size_t) { return before; });
     return positions;
 }
 

@@ -32,13 +32,13 @@ bool forEachEntry(const std::string& folder, const std::function<void(std::wstri
         errno = files::errnoOf(error);
         return false;
     }
+    const files::FindHandle search(find);
     do {
         const std::wstring_view name(entry.cFileName);
         if (name != L"." && name != L"..")
             take(name, (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
     } while (FindNextFileW(find, &entry));
     const DWORD error = GetLastError();
-    FindClose(find);
     if (error != ERROR_NO_MORE_FILES) {
         errno = files::errnoOf(error);
         return false;
@@ -47,19 +47,6 @@ bool forEachEntry(const std::string& folder, const std::function<void(std::wstri
 }
 
 } // namespace
-
-std::optional<std::vector<std::string>> readMp3Names(const std::string& folder)
-{
-    std::vector<std::string> names;
-    const bool read = forEachEntry(folder, [&](std::wstring_view wide, bool) {
-        std::string name = files::utf8Name(wide);
-        if (isMp3Name(name))
-            names.push_back(std::move(name));
-    });
-    if (!read)
-        return std::nullopt;
-    return names;
-}
 
 std::optional<PackedNames> readPackedMp3Names(const std::string& folder)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,12 @@ std::string utf8Name(std::wstring_view wide);
 
 // errno for the reason Windows gives with GetLastError().
 int errnoOf(unsigned long windowsError);
+
+// A search of a folder's names (the handle FindFirstFileExW opens), closed
+// however the reading of the names ends.
+struct FindCloser {
+    void operator()(void* search) const;
+};
+using FindHandle = std::unique_ptr<void, FindCloser>;
 
 } // namespace files

@@ -88,6 +88,8 @@ std::string utf8Name(std::wstring_view wide)
     return utf8;
 }
 
+void FindCloser::operator()(void* search) const { FindClose(search); }
+
 int errnoOf(unsigned long windowsError)
 {
     switch (windowsError) {

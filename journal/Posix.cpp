@@ -104,8 +104,11 @@ void startWriteBack(int fd)
 
 char* growMapping(int fd, char* map, std::size_t oldCapacity, std::size_t capacity)
 {
-    if (::ftruncate(fd, static_cast<off_t>(capacity)) != 0)
+    if (::ftruncate(fd, static_cast<off_t>(capacity)) != 0) {
+        if (map)
+            ::munmap(map, oldCapacity);
         return nullptr;
+    }
     void* grown = map ? ::mremap(map, oldCapacity, capacity, MREMAP_MAYMOVE)
                       : ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (grown == MAP_FAILED) {

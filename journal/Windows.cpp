@@ -60,10 +60,10 @@ std::vector<std::string> namesIn(const std::string& folder)
                                          &entry, FindExSearchNameMatch, nullptr, 0);
     if (find == INVALID_HANDLE_VALUE)
         return names;
+    const files::FindHandle search(find);
     do
         names.push_back(files::utf8Name(entry.cFileName));
     while (FindNextFileW(find, &entry));
-    FindClose(find);
     return names;
 }
 

@@ -2,17 +2,15 @@
 
 #include "platform/Controls.h"
 
+#include "browse/Cores.h"
+
 #include <unicode/ucol.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <exception>
 #include <limits>
 #include <numeric>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 
 namespace platform {
 
@@ -189,45 +187,25 @@ std::vector<std::size_t> NameOrder::order(const QStringList& names) const
     return {positions.begin(), positions.end()};
 }
 
-void NameOrder::shareOut(std::size_t tasks, const std::function<void(std::size_t, const UCollator*)>& work) const
+std::vector<const UCollator*> NameOrder::workerCollators(std::size_t tasks, std::vector<Collator>& copies) const
 {
-    if (tasks == 0)
-        return;
-    std::atomic<std::size_t> nextTask{0};
-    const auto run = [&](const UCollator* collator, std::exception_ptr& failure) {
-        try {
-            for (std::size_t task; (task = nextTask.fetch_add(1)) < tasks;)
-                work(task, collator);
-        } catch (...) {
-            failure = std::current_exception();
-            nextTask = tasks;
-        }
-    };
+    const std::size_t workers = std::clamp<std::size_t>(std::min(browse::coreCount(), tasks), 1, browse::coreCount());
+    std::vector<const UCollator*> collators{collator_.get()};
+    if (!collator_) {
+        collators.resize(workers, nullptr);
+        return collators;
+    }
     // A collator is not to be shared between threads: each helper works
-    // with a copy of its own.
-    const std::size_t helpers = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), tasks) - 1;
-    std::vector<Collator> copies;
-    std::vector<std::thread> threads;
-    std::vector<std::exception_ptr> failures(helpers + 1);
-    for (std::size_t t = 1; t <= helpers; ++t) {
+    // with a copy of its own, and where none can be made, fewer work.
+    for (std::size_t worker = 1; worker < workers; ++worker) {
         UErrorCode status = U_ZERO_ERROR;
-        Collator copy(collator_ ? ucol_clone(collator_.get(), &status) : nullptr);
-        if (collator_ && U_FAILURE(status))
+        Collator copy(ucol_clone(collator_.get(), &status));
+        if (U_FAILURE(status) || !copy)
             break;
         copies.push_back(std::move(copy));
-        try {
-            threads.emplace_back(run, copies.back().get(), std::ref(failures[t]));
-        } catch (const std::system_error&) {
-            break; // fewer helpers, the same work
-        }
+        collators.push_back(copies.back().get());
     }
-    run(collator_.get(), failures[0]);
-    for (std::thread& thread : threads)
-        thread.join();
-    for (const std::exception_ptr& failure : failures) {
-        if (failure)
-            std::rethrow_exception(failure);
-    }
+    return collators;
 }
 
 SortKeys NameOrder::keys(std::size_t count, const std::function<std::string_view(std::size_t)>& name) const
@@ -240,7 +218,10 @@ SortKeys NameOrder::keys(std::size_t count, const std::function<std::string_view
     keys.count_ = count;
     keys.segments_.resize((count + SortKeys::kSegmentKeys - 1) / SortKeys::kSegmentKeys);
     // A segment a task, each into its own bytes.
-    shareOut(keys.segments_.size(), [&](std::size_t s, const UCollator* collator) {
+    std::vector<Collator> copies;
+    const std::vector<const UCollator*> collators = workerCollators(keys.segments_.size(), copies);
+    browse::shareOut(keys.segments_.size(), collators.size(), [&](std::size_t s, std::size_t worker) {
+        const UCollator* collator = collators[worker];
         SortKeys::Segment& segment = keys.segments_[s];
         const std::size_t first = s * SortKeys::kSegmentKeys;
         const std::size_t last = std::min(count, first + SortKeys::kSegmentKeys);
@@ -280,24 +261,11 @@ std::vector<std::uint32_t> NameOrder::order(const SortKeys& keys,
             return c != 0 ? c < 0 : a < b;
         };
     };
-    // Each core sorts a part, then the parts are merged, two at a time.
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t parts = std::clamp<std::size_t>(keys.size() / SortKeys::kSegmentKeys, 1, cores);
-    std::vector<std::size_t> bounds(parts + 1);
-    for (std::size_t p = 0; p <= parts; ++p)
-        bounds[p] = positions.size() * p / parts;
-    shareOut(parts, [&](std::size_t p, const UCollator* collator) {
-        std::sort(positions.begin() + static_cast<std::ptrdiff_t>(bounds[p]),
-                  positions.begin() + static_cast<std::ptrdiff_t>(bounds[p + 1]), before(collator));
-    });
-    for (std::size_t width = 1; width < parts; width *= 2) {
-        for (std::size_t p = 0; p + width < parts; p += 2 * width) {
-            const auto at = [&](std::size_t bound) {
-                return positions.begin() + static_cast<std::ptrdiff_t>(bounds[std::min(bound, parts)]);
-            };
-            std::inplace_merge(at(p), at(p + width), at(p + 2 * width), before(collator_.get()));
-        }
-    }
+    // Each core sorts a part, then the parts are merged.
+    std::vector<Collator> copies;
+    const std::vector<const UCollator*> collators = workerCollators(keys.size() / SortKeys::kSegmentKeys, copies);
+    browse::sortInParts(positions, collators.size(), SortKeys::kSegmentKeys,
+                        [&](std::size_t worker) { return before(collators[worker]); });
     return positions;
 }
 

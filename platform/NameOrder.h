@@ -84,10 +84,9 @@ private:
     };
     using Collator = std::unique_ptr<UCollator, CloseCollator>;
 
-    // Calls work(task, collator) for every task below `tasks`, shared among
-    // the cores, each with a collator of its own. The first exception thrown
-    // ends the work and is thrown again here.
-    void shareOut(std::size_t tasks, const std::function<void(std::size_t, const UCollator*)>& work) const;
+    // The collators of the threads that share `tasks`: this order's own
+    // first, then copies of it kept in `copies`.
+    std::vector<const UCollator*> workerCollators(std::size_t tasks, std::vector<Collator>& copies) const;
 
     Collator collator_;
 };
