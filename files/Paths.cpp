@@ -20,7 +20,10 @@ std::string pathInFolder(std::string_view folder, std::string_view name)
 
 std::string_view fileNameOf(std::string_view path)
 {
-    const std::size_t slash = path.find_last_of(pathDelimiters());
+    // One delimiter (all but Windows) is found by one backward search, not a
+    // search of the set at every byte.
+    const std::string_view delimiters = pathDelimiters();
+    const std::size_t slash = delimiters.size() == 1 ? path.rfind(delimiters[0]) : path.find_last_of(delimiters);
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace platform {
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, const QPoint& place)
@@ -37,6 +39,11 @@ void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour, 
 
 QString fromFileName(std::string_view bytes)
 {
+    // Plain ASCII, the usual name and report line, reads the same in every
+    // decoding, and is copied many times faster than the file system's
+    // decoder reads it.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
     return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 

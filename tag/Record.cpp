@@ -15,9 +15,13 @@ namespace {
 
 std::string fieldText(const Bytes& bytes, Field field)
 {
-    std::string text(bytes.begin() + field.offset, bytes.begin() + field.offset + field.width);
+    // NUL is among the bytes trimming drops, so trimming first and reading
+    // the NULs left inside as blanks gives what the other way round would,
+    // with one copy.
+    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()) + field.offset, field.width);
+    std::string text(trimmed(raw));
     std::replace(text.begin(), text.end(), '\0', ' ');
-    return trim(text);
+    return text;
 }
 
 } // namespace
