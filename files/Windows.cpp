@@ -7,6 +7,7 @@
 #include "files/FileRename.h"
 #include "files/Folder.h"
 #include "files/Paths.h"
+#include "files/Utf8.h"
 #include "files/WideNames.h"
 
 #include <cerrno>
@@ -18,39 +19,14 @@
 
 namespace files {
 
-namespace {
-
-// The next code point of UTF-8 text; a surrogate's own three bytes count as
-// one, a byte that begins no sequence becomes U+FFFD.
-char32_t nextCodePoint(std::string_view text, std::size_t& at)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
-                                         : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
-    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
-    bool wellFormed = length > 0 && at + length <= text.size();
-    for (std::size_t i = 1; wellFormed && i < length; ++i) {
-        wellFormed = (byte(at + i) & 0xC0) == 0x80;
-        value = (value << 6) | (byte(at + i) & 0x3F);
-    }
-    constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (!wellFormed || value < kLeast[length] || value > 0x10FFFF) {
-        ++at;
-        return 0xFFFD;
-    }
-    at += length;
-    return value;
-}
-
-} // namespace
-
 std::wstring wideName(std::string_view utf8)
 {
     std::wstring wide;
     wide.reserve(utf8.size());
     for (std::size_t at = 0; at < utf8.size();) {
-        const char32_t c = nextCodePoint(utf8, at);
+        // A surrogate's own three bytes count as one; a byte that begins no
+        // sequence becomes U+FFFD.
+        const char32_t c = utf8::next(utf8, at, utf8::Surrogates::Allow).value_or(0xFFFD);
         if (c >= 0x10000) {
             wide += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
             wide += static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
@@ -69,21 +45,7 @@ std::string utf8Name(std::wstring_view wide)
         char32_t c = static_cast<char16_t>(wide[i]);
         if (c >= 0xD800 && c < 0xDC00 && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] < 0xE000)
             c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char16_t>(wide[++i]) - 0xDC00);
-        if (c < 0x80) {
-            utf8 += static_cast<char>(c);
-        } else if (c < 0x800) {
-            utf8 += static_cast<char>(0xC0 | (c >> 6));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            utf8 += static_cast<char>(0xE0 | (c >> 12));
-            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            utf8 += static_cast<char>(0xF0 | (c >> 18));
-            utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        utf8::append(utf8, c);
     }
     return utf8;
 }

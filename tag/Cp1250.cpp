@@ -1,6 +1,6 @@
 #include "tag/Cp1250.h"
 
-#include "tag/Utf8.h"
+#include "files/Utf8.h"
 
 #include <array>
 #include <cstdint>
@@ -72,13 +72,13 @@ std::string toUtf8(std::string_view bytes)
     std::string out;
     out.reserve(bytes.size() * 2);
     for (char b : bytes)
-        utf8::append(out, toUnicode(static_cast<unsigned char>(b)));
+        files::utf8::append(out, toUnicode(static_cast<unsigned char>(b)));
     return out;
 }
 
 std::optional<std::string> encode(std::string_view utf8, Policy policy)
 {
-    return encodeEach(utf8.size(), policy, [utf8](std::size_t& pos) { return utf8::next(utf8, pos); });
+    return encodeEach(utf8.size(), policy, [utf8](std::size_t& pos) { return files::utf8::next(utf8, pos); });
 }
 
 std::optional<std::string> encode(std::u32string_view text, Policy policy)

@@ -1,6 +1,6 @@
 #include "tag/Unicode.h"
 
-#include "tag/Utf8.h"
+#include "files/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -90,7 +90,7 @@ void appendUtf8(std::string& out, char32_t ch)
     if (ch >= kRawByte)
         out += static_cast<char>(ch - kRawByte);
     else
-        utf8::append(out, ch);
+        files::utf8::append(out, ch);
 }
 
 struct Mark {
@@ -148,7 +148,7 @@ std::string composed(std::string_view utf8)
     decomposed.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) {
         const std::size_t at = pos;
-        if (const auto ch = utf8::next(utf8, pos))
+        if (const auto ch = files::utf8::next(utf8, pos))
             decompose(*ch, decomposed);
         else
             decomposed.push_back(kRawByte + static_cast<unsigned char>(utf8[at]));

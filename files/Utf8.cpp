@@ -1,6 +1,6 @@
-#include "tag/Utf8.h"
+#include "files/Utf8.h"
 
-namespace tag::utf8 {
+namespace files::utf8 {
 
 void append(std::string& out, char32_t ch)
 {
@@ -21,9 +21,7 @@ void append(std::string& out, char32_t ch)
     }
 }
 
-// Decodes one character at `pos`, strictly: no overlong forms, no
-// surrogates. Nothing on a malformed sequence; `pos` then moves one byte.
-std::optional<char32_t> next(std::string_view s, std::size_t& pos)
+std::optional<char32_t> next(std::string_view s, std::size_t& pos, Surrogates surrogates)
 {
     const auto lead = static_cast<unsigned char>(s[pos++]);
     if (lead < 0x80)
@@ -48,10 +46,10 @@ std::optional<char32_t> next(std::string_view s, std::size_t& pos)
             return std::nullopt;
         ch = (ch << 6) | (cont & 0x3F);
     }
-    if (ch < min || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
+    if (ch < min || ch > 0x10FFFF || (surrogates == Surrogates::Refuse && ch >= 0xD800 && ch <= 0xDFFF))
         return std::nullopt;
     pos += extra;
     return ch;
 }
 
-} // namespace tag::utf8
+} // namespace files::utf8

@@ -1,0 +1,51 @@
+#include "files/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+using files::utf8::Surrogates;
+
+namespace {
+
+struct Decoding {
+    std::string_view bytes;
+    std::optional<char32_t> refused; // what text reads
+    std::optional<char32_t> allowed; // what a Windows name reads
+    std::size_t moved;               // bytes consumed when refused
+};
+
+} // namespace
+
+// Text is refused a surrogate's bytes; a name keeps them, so that a lone
+// surrogate Windows lists comes back as the same name. Everything else
+// reads alike both ways.
+TEST(Utf8, SurrogatesAreTextOnlyWhereAllowed)
+{
+    const Decoding cases[] = {
+        {"A", U'A', U'A', 1},
+        {"\xC5\xBD", U'Ž', U'Ž', 2},
+        {"\xF0\x9F\x98\x80", U'\U0001F600', U'\U0001F600', 4},
+        {"\xED\xA0\x80", std::nullopt, char32_t{0xD800}, 1},
+        {"\xED\xBF\xBF", std::nullopt, char32_t{0xDFFF}, 1},
+        {"\xC0\x80", std::nullopt, std::nullopt, 1},           // overlong NUL
+        {"\xF4\x90\x80\x80", std::nullopt, std::nullopt, 1},   // past U+10FFFF
+        {"\xE2\x82", std::nullopt, std::nullopt, 1},           // cut short
+    };
+    for (const Decoding& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.bytes)));
+        std::size_t pos = 0;
+        EXPECT_EQ(files::utf8::next(c.bytes, pos), c.refused);
+        EXPECT_EQ(pos, c.moved);
+        pos = 0;
+        EXPECT_EQ(files::utf8::next(c.bytes, pos, Surrogates::Allow), c.allowed);
+        if (c.allowed) {
+            EXPECT_EQ(pos, c.bytes.size());
+            std::string again;
+            files::utf8::append(again, *c.allowed);
+            EXPECT_EQ(again, c.bytes);
+        }
+    }
+}
