@@ -55,15 +55,7 @@ bool makeFolders(const std::string& path)
 std::vector<std::string> namesIn(const std::string& folder)
 {
     std::vector<std::string> names;
-    WIN32_FIND_DATAW entry;
-    const HANDLE find = FindFirstFileExW(files::wideName(files::pathInFolder(folder, "*")).c_str(), FindExInfoBasic,
-                                         &entry, FindExSearchNameMatch, nullptr, 0);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    const files::FindHandle search(find);
-    do
-        names.push_back(files::utf8Name(entry.cFileName));
-    while (FindNextFileW(find, &entry));
+    files::forEachName(folder, [&](std::wstring_view name, bool) { names.push_back(files::utf8Name(name)); });
     return names;
 }
 
