@@ -4,6 +4,7 @@
 #include "journal/Journal.h"
 #include "journal/System.h"
 
+#include "files/FileRename.h"
 #include "files/Paths.h"
 #include "files/WideNames.h"
 
@@ -143,7 +144,7 @@ int Folder::open(const std::string& name, files::Access access) const
 
 bool Folder::has(const std::string& name) const
 {
-    return GetFileAttributesW(files::wideName(files::pathInFolder(path_, name)).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return files::nameExists(files::pathInFolder(path_, name));
 }
 
 // Windows flushes a file at a time, not a folder; the changes are the
