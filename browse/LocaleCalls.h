@@ -19,7 +19,9 @@ inline constexpr int LC_CTYPE_MASK = 1 << 1;
 // "" is the user's locale; C, POSIX and C.UTF-8 order by code point.
 locale_t newlocale(int mask, const char* name, locale_t base);
 void freelocale(locale_t locale);
-// Texts are UTF-8. The key's levels end with the byte 1, as glibc's do.
+// Texts are UTF-8. The key's levels end with the byte 1, as glibc's do, and
+// as in glibc's the symbols and punctuation beyond ASCII, currency signs
+// aside, have no weight at the first level.
 std::size_t strxfrm_l(char* out, const char* text, std::size_t size, locale_t locale);
 int strcoll_l(const char* a, const char* b, locale_t locale);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,5 +23,10 @@ struct FindCloser {
     void operator()(void* search) const;
 };
 using FindHandle = std::unique_ptr<void, FindCloser>;
+
+// Calls `take` with each name of the folder but "." and "..", and whether it
+// is a folder; the folder "" is the working one. False, with errno set, when
+// the folder cannot be read; a folder without a single entry is no fault.
+bool forEachName(const std::string& folder, const std::function<void(std::wstring_view, bool)>& take);
 
 } // namespace files

@@ -1,7 +1,7 @@
 // Everything of the files layer that differs on Windows, in one place: the
-// names in UTF-16, the tag file access over the C runtime, the rename that
-// never replaces, the working folder and the path delimiters. Built instead
-// of FileAccess.cpp, FileRename.cpp and Folder.cpp.
+// names in UTF-16 and the folder search, the tag file access over the C
+// runtime, the rename that never replaces, the working folder and the path
+// delimiters. Built instead of FileAccess.cpp, FileRename.cpp and Folder.cpp.
 
 #include "files/FileAccess.h"
 #include "files/FileRename.h"
@@ -207,6 +207,35 @@ std::string workingFolder()
         return {};
     folder.resize(length);
     return utf8Name(folder);
+}
+
+bool forEachName(const std::string& folder, const std::function<void(std::wstring_view, bool)>& take)
+{
+    const std::wstring pattern = folder.empty() ? std::wstring(L"*") : wideName(pathInFolder(folder, "*"));
+    WIN32_FIND_DATAW entry;
+    // The basic information alone: the short 8.3 names are not wanted.
+    const HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr,
+                                         FIND_FIRST_EX_LARGE_FETCH);
+    if (find == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        // A folder without a single entry; a drive's root has no "." to find.
+        if (error == ERROR_FILE_NOT_FOUND)
+            return true;
+        errno = errnoOf(error);
+        return false;
+    }
+    const FindHandle search(find);
+    do {
+        const std::wstring_view name(entry.cFileName);
+        if (name != L"." && name != L"..")
+            take(name, (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+    } while (FindNextFileW(find, &entry));
+    const DWORD error = GetLastError();
+    if (error != ERROR_NO_MORE_FILES) {
+        errno = errnoOf(error);
+        return false;
+    }
+    return true;
 }
 
 char pathDelimiter() { return '\\'; }

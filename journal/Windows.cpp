@@ -4,6 +4,7 @@
 #include "journal/Journal.h"
 #include "journal/System.h"
 
+#include "files/FileRename.h"
 #include "files/Paths.h"
 #include "files/WideNames.h"
 
@@ -55,15 +56,7 @@ bool makeFolders(const std::string& path)
 std::vector<std::string> namesIn(const std::string& folder)
 {
     std::vector<std::string> names;
-    WIN32_FIND_DATAW entry;
-    const HANDLE find = FindFirstFileExW(files::wideName(files::pathInFolder(folder, "*")).c_str(), FindExInfoBasic,
-                                         &entry, FindExSearchNameMatch, nullptr, 0);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    const files::FindHandle search(find);
-    do
-        names.push_back(files::utf8Name(entry.cFileName));
-    while (FindNextFileW(find, &entry));
+    files::forEachName(folder, [&](std::wstring_view name, bool) { names.push_back(files::utf8Name(name)); });
     return names;
 }
 
@@ -151,7 +144,7 @@ int Folder::open(const std::string& name, files::Access access) const
 
 bool Folder::has(const std::string& name) const
 {
-    return GetFileAttributesW(files::wideName(files::pathInFolder(path_, name)).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return files::nameExists(files::pathInFolder(path_, name));
 }
 
 // Windows flushes a file at a time, not a folder; the changes are the
