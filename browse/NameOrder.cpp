@@ -1,6 +1,7 @@
 #include "browse/NameOrder.h"
 
 #include "browse/Cores.h"
+#include "files/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -57,31 +58,9 @@ struct Character {
 
 Character next(std::string_view text, std::size_t& at)
 {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    std::size_t length = 0;
-    if (lead < 0x80)
-        length = 1;
-    else if (lead >= 0xC2 && lead < 0xE0)
-        length = 2;
-    else if (lead >= 0xE0 && lead < 0xF0)
-        length = 3;
-    else if (lead >= 0xF0 && lead < 0xF5)
-        length = 4;
-    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
-    bool wellFormed = length > 0 && at + length <= text.size();
-    for (std::size_t i = 1; wellFormed && i < length; ++i) {
-        wellFormed = (byte(at + i) & 0xC0) == 0x80;
-        value = (value << 6) | (byte(at + i) & 0x3F);
-    }
-    if (!wellFormed) {
-        const Character invalid{char32_t{0x110000} + lead, text.substr(at, 1)};
-        ++at;
-        return invalid;
-    }
-    const Character character{value, text.substr(at, length)};
-    at += length;
-    return character;
+    const std::size_t from = at;
+    const char32_t value = files::utf8::nextOrByte(text, at);
+    return {value, text.substr(from, at - from)};
 }
 
 // Three bytes of a value below 2^21, none of them below 2, in the value's order.
@@ -127,7 +106,7 @@ locale_t utf8Characters()
 
 char32_t lowered(char32_t c)
 {
-    if (c >= 0x110000)
+    if (c >= files::utf8::kStrayByte)
         return c;
     if (const locale_t utf8 = utf8Characters())
         return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), utf8));
@@ -190,7 +169,7 @@ bool NameOrder::isLetter(std::string_view character) const
         return (lead >= 'a' && lead <= 'z') || (lead >= 'A' && lead <= 'Z');
     std::size_t at = 0;
     const char32_t value = next(character, at).value;
-    if (value >= 0x110000)
+    if (value >= files::utf8::kStrayByte)
         return false;
     if (const auto known = letters_.find(value); known != letters_.end())
         return known->second;

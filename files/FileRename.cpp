@@ -1,6 +1,7 @@
 #include "files/FileRename.h"
 
 #include "files/Folder.h"
+#include "files/Utf8.h"
 
 #include <cerrno>
 #include <string_view>
@@ -36,35 +37,6 @@ int renameat2NoReplace(Place from, Place to)
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// The next character of UTF-8 text. A byte that begins no well-formed
-// sequence stands for itself, as a value no character has.
-char32_t nextCharacter(std::string_view text, std::size_t& at)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    std::size_t length = 0;
-    if (lead < 0x80)
-        length = 1;
-    else if (lead >= 0xC2 && lead < 0xE0)
-        length = 2;
-    else if (lead >= 0xE0 && lead < 0xF0)
-        length = 3;
-    else if (lead >= 0xF0 && lead < 0xF5)
-        length = 4;
-    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
-    bool wellFormed = length > 0 && at + length <= text.size();
-    for (std::size_t i = 1; wellFormed && i < length; ++i) {
-        wellFormed = (byte(at + i) & 0xC0) == 0x80;
-        value = (value << 6) | (byte(at + i) & 0x3F);
-    }
-    if (!wellFormed) {
-        ++at;
-        return 0x110000 + lead;
-    }
-    at += length;
-    return value;
-}
-
 // Two paths that differ at most in letter case, as a file system blind to
 // case compares them. Without the system's UTF-8 character table only the
 // ASCII letters are folded.
@@ -72,7 +44,7 @@ bool sameIgnoringCase(std::string_view a, std::string_view b)
 {
     static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
     const auto lower = [](char32_t c) -> char32_t {
-        if (c >= 0x110000)
+        if (c >= files::utf8::kStrayByte)
             return c;
         if (utf8)
             return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), utf8));
@@ -81,7 +53,7 @@ bool sameIgnoringCase(std::string_view a, std::string_view b)
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < a.size() && j < b.size()) {
-        if (lower(nextCharacter(a, i)) != lower(nextCharacter(b, j)))
+        if (lower(files::utf8::nextOrByte(a, i)) != lower(files::utf8::nextOrByte(b, j)))
             return false;
     }
     return i == a.size() && j == b.size();

@@ -52,4 +52,12 @@ std::optional<char32_t> next(std::string_view s, std::size_t& pos, Surrogates su
     return ch;
 }
 
+char32_t nextOrByte(std::string_view s, std::size_t& pos)
+{
+    const std::size_t at = pos;
+    if (const std::optional<char32_t> ch = next(s, pos, Surrogates::Allow))
+        return *ch;
+    return kStrayByte + static_cast<unsigned char>(s[at]);
+}
+
 } // namespace files::utf8

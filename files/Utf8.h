@@ -20,4 +20,11 @@ enum class Surrogates { Refuse, Allow };
 // moves one byte.
 std::optional<char32_t> next(std::string_view s, std::size_t& pos, Surrogates surrogates = Surrogates::Refuse);
 
+// Decodes one character at `pos`, surrogates included, for text that need
+// not be UTF-8 (file names): a byte that begins no well-formed sequence
+// stands for itself, as kStrayByte + its value, above every character, and
+// `pos` moves one byte.
+constexpr char32_t kStrayByte = 0x110000;
+char32_t nextOrByte(std::string_view s, std::size_t& pos);
+
 } // namespace files::utf8

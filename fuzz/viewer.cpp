@@ -4,12 +4,14 @@
 #include "FuzzSupport.h"
 
 #include "browse/TagViewer.h"
+#include "files/Utf8.h"
 #include "tag/Cp1250.h"
 #include "tag/Genres.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace id3v1 = tag::id3v1;
 
@@ -56,21 +58,9 @@ void checkSizeText(std::int64_t size, std::string_view point)
 bool isUtf8(std::string_view text)
 {
     for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        if (lead < 0x80)
-            length = 1;
-        else if (lead >= 0xC2 && lead < 0xE0)
-            length = 2;
-        else if (lead >= 0xE0 && lead < 0xF0)
-            length = 3;
-        if (length == 0 || i + length > text.size())
+        const std::optional<char32_t> ch = files::utf8::next(text, i);
+        if (!ch || *ch > 0xFFFF)
             return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        }
-        i += length;
     }
     return true;
 }

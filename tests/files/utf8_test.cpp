@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using files::utf8::Surrogates;
 
@@ -48,4 +49,19 @@ TEST(Utf8, SurrogatesAreTextOnlyWhereAllowed)
             EXPECT_EQ(again, c.bytes);
         }
     }
+}
+
+// File names need not be UTF-8: what is not a character is its bytes, one
+// at a time, each above every character, so that such names still compare
+// and sort as distinct, byte for byte.
+TEST(Utf8, StrayBytesStandForThemselves)
+{
+    using files::utf8::kStrayByte;
+    const std::string_view name = "a\xC5\xBD\xFF\xC0\x80\xED\xA0\x80";
+    std::vector<char32_t> read;
+    for (std::size_t pos = 0; pos < name.size();)
+        read.push_back(files::utf8::nextOrByte(name, pos));
+    const std::vector<char32_t> expected = {U'a', U'Ž', kStrayByte + 0xFF, kStrayByte + 0xC0, kStrayByte + 0x80,
+                                            char32_t{0xD800}};
+    EXPECT_EQ(read, expected);
 }
