@@ -7,10 +7,15 @@
 
 #include "BenchSupport.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <unistd.h>
 
 namespace bench {
@@ -48,6 +53,22 @@ inline const std::string& listingFolder()
         return base;
     }();
     return path;
+}
+
+// The reference of every listing: a bare readdir loop keeping the MP3
+// names, then a plain byte sort.
+inline std::vector<std::string> bareReaddirByteSort(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::size_t length = std::strlen(entry->d_name);
+        if (length >= 4 && ::strcasecmp(entry->d_name + length - 4, ".mp3") == 0)
+            names.emplace_back(entry->d_name, length);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace bench

@@ -33,18 +33,8 @@ const std::string& folder() { return bench::listingFolder(); }
 
 void BM_BareReaddirByteSort(benchmark::State& state)
 {
-    for (auto _ : state) {
-        std::vector<std::string> names;
-        DIR* dir = ::opendir(folder().c_str());
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::size_t length = std::strlen(entry->d_name);
-            if (length >= 4 && ::strcasecmp(entry->d_name + length - 4, ".mp3") == 0)
-                names.emplace_back(entry->d_name, length);
-        }
-        ::closedir(dir);
-        std::sort(names.begin(), names.end());
-        benchmark::DoNotOptimize(names.data());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::bareReaddirByteSort(folder()).data());
     state.SetItemsProcessed(state.iterations() * kMp3Files);
 }
 

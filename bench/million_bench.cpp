@@ -122,18 +122,8 @@ void BM_ScrollAndClickLastOfFifty(benchmark::State& state)
 
 void BM_BareReaddirByteSortOfMillion(benchmark::State& state)
 {
-    for (auto _ : state) {
-        std::vector<std::string> names;
-        DIR* dir = ::opendir(millionFolder().c_str());
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::size_t length = std::strlen(entry->d_name);
-            if (length >= 4 && ::strcasecmp(entry->d_name + length - 4, ".mp3") == 0)
-                names.emplace_back(entry->d_name, length);
-        }
-        ::closedir(dir);
-        std::sort(names.begin(), names.end());
-        benchmark::DoNotOptimize(names.data());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::bareReaddirByteSort(millionFolder()).data());
     state.SetItemsProcessed(state.iterations() * kMillion);
 }
 
