@@ -30,9 +30,9 @@ void checkParse(const Bytes& bytes)
         FUZZ_CHECK(text.size() <= field.width);
         FUZZ_CHECK(tag::trimmed(text) == text);
         FUZZ_CHECK(text.find('\0') == std::string::npos);
-        // The text is the field's bytes as they stand, NULs read as blanks.
+        // The text is the field's bytes up to its first NUL: nothing behind it shows.
         std::string slot(bytes.begin() + field.offset, bytes.begin() + field.offset + field.width);
-        std::replace(slot.begin(), slot.end(), '\0', ' ');
+        slot.resize(std::min(slot.size(), slot.find('\0')));
         FUZZ_CHECK(slot.find(text) != std::string::npos);
     }
 

@@ -15,13 +15,12 @@ namespace {
 
 std::string fieldText(const Bytes& bytes, Field field)
 {
-    // NUL is among the bytes trimming drops, so trimming first and reading
-    // the NULs left inside as blanks gives what the other way round would,
-    // with one copy.
-    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()) + field.offset, field.width);
-    std::string text(trimmed(raw));
-    std::replace(text.begin(), text.end(), '\0', ' ');
-    return text;
+    // A text ends at its first NUL: what other tools leave behind it when
+    // they overwrite a longer text is not part of the field, and readers
+    // show none of it.
+    std::string_view raw(reinterpret_cast<const char*>(bytes.data()) + field.offset, field.width);
+    raw = raw.substr(0, raw.find('\0'));
+    return std::string(trimmed(raw));
 }
 
 } // namespace

@@ -21,7 +21,7 @@ struct Record {
     // so that writing the other fields does not destroy it.
     std::uint8_t track = 0;
 
-    // The fields of a record as read: NULs count as blanks and every text is
+    // The fields of a record as read: a text ends at its first NUL and is
     // trimmed. A record with a track has a comment of bytes 97 to 124. The
     // marker is not looked at: whether the bytes are a tag is hasMarker's.
     static Record parse(const id3v1::Bytes& bytes);

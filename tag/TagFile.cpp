@@ -204,6 +204,25 @@ std::int64_t TagFile::knownEnd()
     return end_;
 }
 
+int TagFile::readApeHeader(std::int64_t end, bool& ape)
+{
+    ape = false;
+    // An APEv2 tag of 131 bytes at the end puts its "APETAGEX" three bytes
+    // before the record's place, and its "TAG" where the marker would be:
+    // taking it for a record would write into the APE tag. The three bytes
+    // in front are read only when the marker is followed by "EX".
+    constexpr std::string_view kApeRest = "TAGEX";
+    constexpr std::string_view kApeStart = "APE";
+    if (end < kRecord + static_cast<std::int64_t>(kApeStart.size())
+        || asText(tail_.data(), kApeRest.size()) != kApeRest)
+        return 0;
+    unsigned char front[3];
+    if (const int error = readAll(fd_, front, sizeof front, end - kRecord - static_cast<std::int64_t>(sizeof front)))
+        return error;
+    ape = asText(front, sizeof front) == kApeStart;
+    return 0;
+}
+
 TagFile::Tail TagFile::readTail(id3v1::Bytes& record)
 {
     tagSeen_ = false;
@@ -221,9 +240,16 @@ TagFile::Tail TagFile::readTail(id3v1::Bytes& record)
         error_ = error;
         return Tail::ReadFailed;
     }
+    bool ape = false;
+    if (id3v1::hasMarker(tail_)) {
+        if (const int error = readApeHeader(end, ape)) {
+            error_ = error;
+            return Tail::ReadFailed;
+        }
+    }
     record = tail_;
     tailRead_ = true;
-    tagSeen_ = id3v1::hasMarker(tail_);
+    tagSeen_ = id3v1::hasMarker(tail_) && !ape;
     return tagSeen_ ? Tail::Tag : Tail::NoTag;
 }
 

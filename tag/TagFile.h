@@ -94,6 +94,9 @@ public:
 
 private:
     bool fail(int error);
+    // Whether the bytes in front of a marker begin an APEv2 tag's header
+    // (see readTail); the system's reason when they cannot be read.
+    int readApeHeader(std::int64_t end, bool& ape);
     std::int64_t knownEnd();
     void cutBack();
 

@@ -74,9 +74,9 @@ TEST(ReadShownTag, FileWithTag)
     EXPECT_FALSE(file.isOpen());
     EXPECT_EQ(shown->size, static_cast<std::int64_t>(kAudio.size() + 128));
     ASSERT_TRUE(shown->tag);
-    // NULs read as blanks, texts trimmed.
+    // A text ends at its first NUL, and is trimmed.
     EXPECT_EQ(shown->tag->title, "Song");
-    EXPECT_EQ(shown->tag->artist, "A B");
+    EXPECT_EQ(shown->tag->artist, "A");
     EXPECT_EQ(shown->tag->comment, "");
     EXPECT_EQ(shown->tag->genre, 17);
 }

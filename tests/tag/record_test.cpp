@@ -24,7 +24,7 @@ Record withComment(std::string comment, std::uint8_t track)
 
 } // namespace
 
-TEST(RecordParse, NulsCountAsBlanksAndTextsAreTrimmed)
+TEST(RecordParse, TextsEndAtTheirFirstNulAndAreTrimmed)
 {
     struct Case {
         const char* name;
@@ -34,7 +34,10 @@ TEST(RecordParse, NulsCountAsBlanksAndTextsAreTrimmed)
     };
     const Case cases[] = {
         {"four letters then NULs", RecordBuilder().title("Song"), &Record::title, "Song"},
-        {"NUL between letters", RecordBuilder().title(std::string("A\0B", 3)), &Record::title, "A B"},
+        {"NUL between letters", RecordBuilder().title(std::string("A\0B", 3)), &Record::title, "A"},
+        {"junk behind the NULs another tool left", RecordBuilder().album(std::string("12345\0\0\0junk", 12)),
+         &Record::album, "12345"},
+        {"NUL first", RecordBuilder().artist(std::string("\0Nova", 5)), &Record::artist, ""},
         {"year of four NULs", RecordBuilder().year(std::string(4, '\0')), &Record::year, ""},
         {"leading blanks", RecordBuilder().artist("   Nova", ' '), &Record::artist, "Nova"},
         {"full width", RecordBuilder().album(std::string(30, 'x')), &Record::album, std::string(30, 'x')},

@@ -121,6 +121,13 @@ TEST(TagFileReadTail, Cases)
         {"shorter than a record", "TAG" + std::string(100, ' '), false},
         {"empty", "", false},
         {"marker 129 bytes from the end", "TAG" + std::string(126, ' '), false},
+        // An APEv2 tag of 131 bytes has its "TAG" where the marker would be.
+        {"APEv2 tag of 131 bytes", kAudio + "APETAGEX" + std::string(123, '\x01'), false},
+        {"APEv2 tag of 131 bytes alone", "APETAGEX" + std::string(123, '\x01'), false},
+        {"record behind an APEv2 tag", kAudio + "APETAGEX" + std::string(123, '\x01')
+                                           + RecordBuilder().title("EX").bytes(),
+         true},
+        {"title beginning EX after other bytes", tagged("xxAPA", RecordBuilder().title("EX")), true},
     };
     TempDir dir;
     for (const auto& c : cases) {
