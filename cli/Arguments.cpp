@@ -54,6 +54,18 @@ const Option kOptions[] = {
     {"--underscores", false, {Command::FromNames, Command::Rename}},
 };
 
+// Whether a word on the command line is one of our options: a value
+// forgotten in front of it must not swallow it ("--artist --dry-run" would
+// write "--dry-run" into every file, for real). Such a value is still
+// given as "--artist=--dry-run".
+bool isOurOption(std::string_view arg)
+{
+    if (arg == "--" || arg == "--help" || arg == "-h" || arg == "--version" || arg == "-V")
+        return true;
+    const std::string_view name = arg.substr(0, arg.find('='));
+    return std::any_of(std::begin(kOptions), std::end(kOptions), [&](const Option& o) { return o.name == name; });
+}
+
 std::string quoted(std::string_view text)
 {
     std::string result(1, '\'');
@@ -144,7 +156,7 @@ public:
                     return fail("option " + quoted(name) + " takes no value");
                 value = arg.substr(equals + 1);
             } else if (option->takesValue) {
-                if (i + 1 >= args.size())
+                if (i + 1 >= args.size() || isOurOption(args[i + 1]))
                     return fail("option " + quoted(name) + " needs a value");
                 value = args[++i];
             }

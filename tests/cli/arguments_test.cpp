@@ -37,6 +37,11 @@ TEST(Arguments, BadCommandLinesExitWithTwoAndOneLine)
         {{"set"}, "set needs at least one of --title, --artist, --album, --year, --comment, --genre"},
         {{"set", "--dry-run", "--json"}, "set needs at least one of --title, --artist, --album, --year, --comment, --genre"},
         {{"set", "--title"}, "option '--title' needs a value"},
+        // A forgotten value does not swallow the option behind it.
+        {{"set", "--artist", "--dry-run", "dir"}, "option '--artist' needs a value"},
+        {{"set", "--artist", "--genre=Pop", "dir"}, "option '--artist' needs a value"},
+        {{"set", "--comment", "--", "dir"}, "option '--comment' needs a value"},
+        {{"rename", "--delimiter", "--underscores"}, "option '--delimiter' needs a value"},
         {{"set", "--json=1", "--title", "x"}, "option '--json' takes no value"},
         {{"set", "--title", "a", "--title=b"}, "option '--title' is given twice"},
         {{"set", "--title", "Sneh \u2603"}, "--title holds '\u2603', which Windows-1250 cannot store; nothing was written"},
@@ -117,6 +122,13 @@ TEST(Arguments, TagTextsBecomeWindows1250)
     EXPECT_EQ(parsed({"set", "--album", thirty}).album, std::string(30, '\xE8'));
     // A letter typed as base and combining caron is the one letter the code page has.
     EXPECT_EQ(parsed({"set", "--title", "c\u030Caj"}).title, "\xE8" "aj");
+    // A value that looks like one of our options is given with "=".
+    const cli::Arguments written = parsed({"set", "--artist=--dry-run", "d"});
+    EXPECT_EQ(written.artist, "--dry-run");
+    EXPECT_FALSE(written.dryRun);
+    // Other words with a dash are values as ever.
+    EXPECT_EQ(parsed({"set", "--artist", "-Nova-", "d"}).artist, "-Nova-");
+    EXPECT_EQ(parsed({"set", "--title", "-", "d"}).title, "-");
 }
 
 TEST(Arguments, TextsInTheLocalesEncoding)
