@@ -115,7 +115,9 @@ void putBlock(char* out, unsigned char kind, std::string_view payload)
     head += static_cast<char>(kind);
     putNumber(head, payload.size(), 4);
     std::memcpy(out, head.data(), head.size());
-    std::memcpy(out + head.size(), payload.data(), payload.size());
+    // An empty payload may have no bytes to point to at all.
+    if (!payload.empty())
+        std::memcpy(out + head.size(), payload.data(), payload.size());
     std::string sum;
     putNumber(sum, blockChecksum(kind, payload), 4);
     std::memcpy(out + head.size() + payload.size(), sum.data(), sum.size());
