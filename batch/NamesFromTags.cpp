@@ -66,6 +66,8 @@ Outcome nameFromTagFile(const std::string& path, const NamesFromTagsSettings& se
             case files::RenameResult::Exists: outcome.error = EEXIST; break;
             case files::RenameResult::Failed: outcome.error = errno != 0 ? errno : EIO; break;
             }
+            if (journal)
+                journal->recordNotMade();
         }
     }
     outcome.reportLine.append(kFailed);

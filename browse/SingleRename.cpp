@@ -28,7 +28,11 @@ SingleRenameResult renameAfterTag(const std::string& oldPath, std::string_view f
     const std::string newPath = files::pathInFolder(folder, newName);
     if (journal && !journal->record(journal::RenameChange{std::string(files::fileNameOf(oldPath)), newName, {}}))
         return SingleRenameResult::Failed;
-    switch (files::renameNoReplace(oldPath, newPath)) {
+    // The writer adds the file's last bytes and identity to the record.
+    const files::RenameResult renamed = files::renameNoReplace(oldPath, newPath);
+    if (renamed != files::RenameResult::Renamed && journal)
+        journal->recordNotMade();
+    switch (renamed) {
     case files::RenameResult::Renamed: return SingleRenameResult::Renamed;
     case files::RenameResult::Exists: return SingleRenameResult::Exists;
     case files::RenameResult::Failed: break;

@@ -44,6 +44,7 @@ struct Option {
 const Option kOptions[] = {
     {"--json", false, {Command::List, Command::Show, Command::Set, Command::FromNames, Command::Rename}},
     {"--dry-run", false, {Command::Set, Command::FromNames, Command::Rename}},
+    {"--no-journal", false, {Command::Set, Command::FromNames, Command::Rename}},
     {"--title", true, {Command::Set}},
     {"--artist", true, {Command::Set}},
     {"--album", true, {Command::Set}},
@@ -248,6 +249,8 @@ private:
             a_.json = true;
         else if (name == "--dry-run")
             a_.dryRun = true;
+        else if (name == "--no-journal")
+            a_.noJournal = true;
         else if (name == "--underscores")
             a_.underscores = true;
         return true;
@@ -320,6 +323,8 @@ Commands:
 
 Options of set, from-names and rename:
   --dry-run                    shows what would change; writes nothing
+  --no-journal                 changes the files even where no journal can
+                               be kept for undo (no state folder)
   --json                       one JSON object a file, a line each
 
   -h, --help                   this text

@@ -20,6 +20,7 @@ struct Arguments {
     std::vector<std::string> files;
     bool json = false;
     bool dryRun = false;
+    bool noJournal = false; // the run goes on where no journal can be kept
 
     // set: the fields given, as Windows-1250 bytes; the genre as its number.
     std::optional<std::string> title, artist, album, year, comment;

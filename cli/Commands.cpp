@@ -250,20 +250,17 @@ int runBatch(Run run, const Arguments& a, Streams& s)
         return kSomeFailed;
 
     static constexpr std::string_view kWhat[] = {"Mass tag", "Tags from file names", "File names from tags"};
-    const std::string state = a.dryRun ? std::string() : journal::defaultStateFolder();
-    if (!state.empty()) {
-        // A change the journal cannot hold is not made: where the journal
-        // cannot be kept at all, one line says so, not one a file.
-        std::error_code error;
-        const std::string journals = journal::journalFolder(state, *folder);
-        std::filesystem::create_directories(journals, error);
-        if (error) {
-            errorLine(s, journals, "cannot keep the journal of the run: " + error.message() + "; nothing was written");
+    // A change the journal cannot hold is not made: where the journal
+    // cannot be kept at all, one line says so, not one a file.
+    std::unique_ptr<journal::Writer> journal;
+    if (!a.dryRun) {
+        std::string error;
+        journal = journal::Writer::begin(journal::defaultStateFolder(), *folder, kWhat[static_cast<int>(run)], &error);
+        if (!journal && !a.noJournal) {
+            s.err << kProgram << error << " Nothing was written.\n";
             return kSomeFailed;
         }
     }
-    const std::unique_ptr<journal::Writer> journal =
-        state.empty() ? nullptr : journal::Writer::begin(state, *folder, kWhat[static_cast<int>(run)]);
     batch::Job job = jobOf(run, a, journal.get());
 
     bool failed = false;
@@ -312,7 +309,9 @@ int undoOrRedo(const Arguments& a, Streams& s)
     const auto sink = [&](std::string_view line) { s.out << line << '\n'; };
     const journal::UndoResult result =
         a.command == Command::Undo ? journal::undo(state, *folder, sink) : journal::redo(state, *folder, sink);
-    return result.found && result.skipped == 0 ? kDone : kSomeFailed;
+    if (!result.refused.empty())
+        s.err << kProgram << result.refused << '\n';
+    return result.complete() ? kDone : kSomeFailed;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "files/FileAccess.h"
 #include "files/FileRename.h"
+#include "files/Identity.h"
 #include "files/Folder.h"
 #include "files/Paths.h"
 #include "files/Utf8.h"
@@ -242,5 +243,35 @@ char pathDelimiter() { return '\\'; }
 std::string_view pathDelimiters() { return "\\/"; }
 
 bool fitsNameLimit(std::string_view name) { return wideName(name).size() <= 255; }
+
+// The volume's serial number and the file's index on it, which NTFS keeps
+// for the life of the file.
+std::optional<Identity> identityOf(int fd)
+{
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    BY_HANDLE_FILE_INFORMATION info {};
+    if (handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &info))
+        return std::nullopt;
+    return Identity{info.dwVolumeSerialNumber,
+                    (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+std::optional<Identity> identityAt(const std::string& path)
+{
+    // FILE_FLAG_OPEN_REPARSE_POINT: the link itself, as lstat; no access
+    // asked, so a file open elsewhere is still told.
+    const HANDLE handle = CreateFileW(wideName(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                      nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info {};
+    const bool known = GetFileInformationByHandle(handle, &info) != 0;
+    CloseHandle(handle);
+    if (!known)
+        return std::nullopt;
+    return Identity{info.dwVolumeSerialNumber,
+                    (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
 
 } // namespace files

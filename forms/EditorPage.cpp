@@ -381,7 +381,13 @@ void EditorPage::playSelectedFile()
 
 std::unique_ptr<journal::Writer> EditorPage::journal(std::string_view what) const
 {
-    return journal::Writer::begin(journal::defaultStateFolder(), frame_.folder(), what);
+    std::string error;
+    auto writer = journal::Writer::begin(journal::defaultStateFolder(), frame_.folder(), what, &error);
+    if (!writer)
+        frame_.showError(QStringLiteral("Korvex v1.1 - IO Error"),
+                         QStringLiteral("The changes could not be recorded for undo, so no file was changed. %1")
+                             .arg(platform::fromFileName(error)));
+    return writer;
 }
 
 void EditorPage::writeTag(journal::Writer* journal)
@@ -395,6 +401,8 @@ void EditorPage::writeTag(journal::Writer* journal)
     std::unique_ptr<journal::Writer> own;
     if (!journal) {
         own = this->journal(tagExists_ ? "Tag written" : "Tag created");
+        if (!own)
+            return;
         journal = own.get();
     }
     tag::TagFile file;
@@ -433,6 +441,8 @@ void EditorPage::renameFile()
         return;
     // The write and the rename are one change to take back.
     const std::unique_ptr<journal::Writer> changes = journal("Tag written, file renamed");
+    if (!changes)
+        return;
     writeTag(changes.get());
     // The rename's outcome is not reported: the reloaded list shows it.
     if (const auto fields = editedFields())

@@ -139,8 +139,15 @@ void RunFrame::showReport()
 
 void RunFrame::run(RunAnimation& animation, std::string_view what, const MakeJob& job)
 {
+    std::string error;
     const std::unique_ptr<journal::Writer> changes =
-        journal::Writer::begin(journal::defaultStateFolder(), frame_.folder(), what);
+        journal::Writer::begin(journal::defaultStateFolder(), frame_.folder(), what, &error);
+    if (!changes) {
+        frame_.showError(QStringLiteral("Korvex v1.1 - IO Error"),
+                         QStringLiteral("The changes could not be recorded for undo, so no file was changed. %1")
+                             .arg(platform::fromFileName(error)));
+        return;
+    }
     walk(animation, job(changes.get()), true);
     // The report's FAILED lines alone would not say why nothing was written.
     if (changes && changes->failed())
@@ -198,24 +205,73 @@ void RunFrame::walk(RunAnimation& animation, const batch::Job& job, bool changes
 
 void RunFrame::undo()
 {
-    replay(journal::undo);
+    replay([](const std::string& state, const std::string& folder, journal::UndoObserver& observer) {
+        return journal::undo(state, folder, observer);
+    });
 }
 
 void RunFrame::redo()
 {
-    replay(journal::redo);
+    replay([](const std::string& state, const std::string& folder, journal::UndoObserver& observer) {
+        return journal::redo(state, folder, observer);
+    });
 }
+
+namespace {
+
+// Shows an undo or a redo as it goes, as WindowRunView shows a run: the
+// lines and the bar a few times a second.
+class WindowUndoView : public journal::UndoObserver {
+public:
+    WindowUndoView(const WindowFrame& frame, QListWidget& report)
+        : frame_(frame)
+        , report_(report)
+    {
+        clock_.start();
+    }
+
+    void line(std::string_view text) override { pending_.append(platform::fromFileName(text)); }
+
+    void progress(int done, int total) override
+    {
+        if (clock_.elapsed() < nextRepaint_ && done < total)
+            return;
+        QProgressBar& bar = frame_.progress();
+        bar.setRange(0, std::max(total, 1));
+        bar.setValue(done);
+        flush();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        nextRepaint_ = clock_.elapsed() + kRepaintMs;
+    }
+
+    void flush()
+    {
+        if (pending_.isEmpty())
+            return;
+        report_.addItems(pending_);
+        pending_.clear();
+        report_.scrollToBottom();
+    }
+
+private:
+    const WindowFrame& frame_;
+    QListWidget& report_;
+    QStringList pending_;
+    QElapsedTimer clock_;
+    qint64 nextRepaint_ = kRepaintMs;
+};
+
+} // namespace
 
 void RunFrame::replay(const Replay& way)
 {
     if (!startBusy())
         return;
     showReport();
-    QStringList lines;
-    const auto sink = [&lines](std::string_view line) { lines.append(platform::fromFileName(line)); };
-    const journal::UndoResult result = way(journal::defaultStateFolder(), frame_.folder(), sink);
-    report_.addItems(lines);
-    report_.scrollToBottom();
+    WindowUndoView view(frame_, report_);
+    const journal::UndoResult result = way(journal::defaultStateFolder(), frame_.folder(), view);
+    view.flush();
+    frame_.progress().setValue(0);
     endBusy();
     if (!result.found)
         return;

@@ -52,7 +52,7 @@ protected:
 
 private:
     using Replay = std::function<journal::UndoResult(const std::string& state, const std::string& folder,
-                                                     const journal::LineSink& line)>;
+                                                     journal::UndoObserver& observer)>;
     void walk(RunAnimation& animation, const batch::Job& job, bool changesFiles);
     void replay(const Replay& way);
     void showReport();

@@ -2,6 +2,8 @@
 
 #include "journal/System.h"
 
+#include "files/Paths.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -17,7 +19,9 @@ namespace {
 // The format: the magic, then the header as one block, then one block per
 // change. A block is its kind, the length of its payload, the payload and a
 // checksum of kind and payload, so a block cut short by a crash is told from
-// a whole one. Numbers are little-endian.
+// a whole one. Numbers are little-endian. Kinds a reader does not know are
+// passed over and counted as unreadable, so a new kind is added beside the
+// old ones and old journals read as they always did.
 constexpr std::string_view kMagic = "ONDRELJ1";
 constexpr unsigned char kHeaderBlock = 'H';
 constexpr unsigned char kTagBlock = 'T';
@@ -25,15 +29,45 @@ constexpr unsigned char kTagBlock = 'T';
 // runs change one field of a record, and a smaller journal costs less.
 constexpr unsigned char kPatchBlock = 'P';
 constexpr unsigned char kRenameBlock = 'R';
+// A rename with the identity of the file: from, to, tail, device, inode.
+constexpr unsigned char kIdentifiedRenameBlock = 'N';
+// The change before it was not made.
+constexpr unsigned char kNotMadeBlock = 'C';
+// Changes taken back by an undo, made again by a redo (their numbers), and
+// the end of what could be redone: what was taken back stays so.
+constexpr unsigned char kTakenBackBlock = 'U';
+constexpr unsigned char kMadeAgainBlock = 'A';
+constexpr unsigned char kRedoEndedBlock = 'F';
 constexpr std::string_view kDone = ".journal";
+constexpr std::string_view kPartial = ".partial";
 constexpr std::string_view kUndone = ".undone";
 // Older journals of a folder beyond these are removed when a new one begins.
 constexpr std::size_t kKept = 100;
 // A long run sends its journal to the disk at least this often; a killed
 // process loses nothing either way, only a power cut can.
 constexpr auto kFlushEvery = std::chrono::seconds(2);
-// The journal file grows by at least this much at a time.
+// The journal file grows by at least this much at a time, and by no less
+// than this when the disk is nearly full.
 constexpr std::size_t kGrowth = std::size_t{1} << 20;
+constexpr std::size_t kLeastGrowth = std::size_t{1} << 16;
+// Journal numbers of more digits are not ours: the next number must still
+// fit in 64 bits.
+constexpr std::size_t kNumberDigits = 19;
+
+bool knownKind(unsigned char kind)
+{
+    switch (kind) {
+    case kTagBlock:
+    case kPatchBlock:
+    case kRenameBlock:
+    case kIdentifiedRenameBlock:
+    case kNotMadeBlock:
+    case kTakenBackBlock:
+    case kMadeAgainBlock:
+    case kRedoEndedBlock: return true;
+    default: return false;
+    }
+}
 
 std::uint32_t checksum(std::string_view bytes, std::uint32_t hash = 2166136261u)
 {
@@ -81,7 +115,9 @@ void putBlock(char* out, unsigned char kind, std::string_view payload)
     head += static_cast<char>(kind);
     putNumber(head, payload.size(), 4);
     std::memcpy(out, head.data(), head.size());
-    std::memcpy(out + head.size(), payload.data(), payload.size());
+    // An empty payload may have no bytes to point to at all.
+    if (!payload.empty())
+        std::memcpy(out + head.size(), payload.data(), payload.size());
     std::string sum;
     putNumber(sum, blockChecksum(kind, payload), 4);
     std::memcpy(out + head.size() + payload.size(), sum.data(), sum.size());
@@ -122,24 +158,6 @@ public:
         return true;
     }
 
-    // The next whole block, or nothing at the end or at a torn block.
-    std::optional<std::pair<unsigned char, std::string_view>> block()
-    {
-        std::uint64_t size = 0;
-        std::uint64_t sum = 0;
-        if (bytes_.size() - pos_ < 1)
-            return std::nullopt;
-        const auto kind = static_cast<unsigned char>(bytes_[pos_++]);
-        if (!number(size, 4) || bytes_.size() - pos_ < size + 4)
-            return std::nullopt;
-        const std::string_view payload = bytes_.substr(pos_, size);
-        pos_ += size;
-        number(sum, 4);
-        if (blockChecksum(kind, payload) != sum)
-            return std::nullopt;
-        return std::make_pair(kind, payload);
-    }
-
     bool atEnd() const { return pos_ == bytes_.size(); }
 
 private:
@@ -147,29 +165,107 @@ private:
     std::size_t pos_ = 0;
 };
 
+struct Block {
+    unsigned char kind;
+    std::string_view payload;
+    std::size_t end;
+};
+
+std::uint32_t numberAt(std::string_view bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i)
+        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return value;
+}
+
+// The whole block at `at`, or nothing when it is cut short or its checksum
+// does not match.
+std::optional<Block> blockAt(std::string_view bytes, std::size_t at)
+{
+    if (bytes.size() - at < kBlockFrame)
+        return std::nullopt;
+    const std::size_t size = numberAt(bytes, at + 1);
+    if (bytes.size() - at - kBlockFrame < size)
+        return std::nullopt;
+    const auto kind = static_cast<unsigned char>(bytes[at]);
+    const std::string_view payload = bytes.substr(at + 5, size);
+    if (numberAt(bytes, at + 5 + size) != blockChecksum(kind, payload))
+        return std::nullopt;
+    return Block{kind, payload, at + kBlockFrame + size};
+}
+
+bool allZero(std::string_view bytes) { return bytes.find_first_not_of('\0') == std::string_view::npos; }
+
+// What a killed writer leaves: the file runs on past every record into
+// room it had reserved, which holds only zeros, or the block it was copying
+// in when it died and zeros after it. A journal closed properly ends at its
+// last record, so a record cut short there, or changed, is damage.
+bool unfinished(std::string_view bytes, std::size_t at)
+{
+    if (allZero(bytes.substr(at)))
+        return true;
+    if (bytes.size() - at < 5)
+        return false;
+    const std::size_t end = at + kBlockFrame + numberAt(bytes, at + 1);
+    return end < bytes.size() && allZero(bytes.substr(end));
+}
+
+enum class Suffix { Done, Partial, Undone };
+
 struct Named {
     std::uint64_t number;
     std::string name;
-    bool undone;
+    Suffix suffix;
 };
 
-// The journal files of one journal folder, by number.
+// A journal's number: digits alone, few enough to leave room for the next.
+std::optional<std::uint64_t> journalNumber(std::string_view digits)
+{
+    if (digits.empty() || digits.size() > kNumberDigits)
+        return std::nullopt;
+    std::uint64_t number = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        number = number * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return number;
+}
+
+// The journal files of one journal folder, by number; other names are
+// passed over.
 std::vector<Named> journalFiles(const std::string& dir)
 {
     std::vector<Named> found;
     for (const std::string& entry : system::namesIn(dir)) {
         const std::string_view name(entry);
-        const bool done = name.ends_with(kDone);
-        const bool undone = name.ends_with(kUndone);
-        if (!done && !undone)
-            continue;
-        const std::string digits(name.substr(0, name.size() - (done ? kDone : kUndone).size()));
-        if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            continue;
-        found.push_back({std::strtoull(digits.c_str(), nullptr, 10), std::string(name), undone});
+        for (const auto& [ending, suffix] : {std::pair{kDone, Suffix::Done}, std::pair{kPartial, Suffix::Partial},
+                                             std::pair{kUndone, Suffix::Undone}}) {
+            if (!name.ends_with(ending))
+                continue;
+            if (const auto number = journalNumber(name.substr(0, name.size() - ending.size())))
+                found.push_back({*number, entry, suffix});
+        }
     }
     std::sort(found.begin(), found.end(), [](const Named& a, const Named& b) { return a.number < b.number; });
     return found;
+}
+
+std::string numberName(std::uint64_t number)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "%010llu", static_cast<unsigned long long>(number));
+    return name;
+}
+
+std::string_view suffixOf(const std::string& path)
+{
+    for (const std::string_view ending : {kDone, kPartial, kUndone}) {
+        if (std::string_view(path).ends_with(ending))
+            return ending;
+    }
+    return {};
 }
 
 void putFileEnd(std::string& out, const FileEndView& end)
@@ -196,15 +292,51 @@ std::string journalFolder(const std::string& state, const std::string& folder)
     return state + "/" + key;
 }
 
-std::unique_ptr<Writer> Writer::begin(const std::string& state, const std::string& folder, std::string_view what)
+FolderLock::FolderLock(std::string dir, int fd)
+    : dir_(std::move(dir))
+    , fd_(fd)
 {
-    if (state.empty())
-        return nullptr;
-    return std::unique_ptr<Writer>(new Writer(state, folder, std::string(what)));
 }
 
-Writer::Writer(std::string state, std::string folder, std::string what)
-    : state_(std::move(state))
+FolderLock::~FolderLock() { system::unlock(fd_); }
+
+std::unique_ptr<FolderLock> FolderLock::take(const std::string& state, const std::string& folder, bool make,
+                                             std::string* error)
+{
+    const auto fail = [&](std::string why) {
+        if (error)
+            *error = std::move(why);
+        return nullptr;
+    };
+    if (!system::isAbsolute(state))
+        return fail("There is no folder to keep the journal of the changes in: neither XDG_STATE_HOME nor HOME "
+                    "is set to an absolute path.");
+    std::string dir = journalFolder(state, folder);
+    if (!make && !system::isFolder(dir))
+        return fail({});
+    if (make && !system::makeFolders(dir))
+        return fail("The journal folder " + dir + " cannot be made: " + std::strerror(errno) + ".");
+    bool busy = false;
+    const int fd = system::lock(dir, busy);
+    if (fd < 0 && busy)
+        return fail("Another run, undo or redo is changing the files of this folder; try again when it has "
+                    "finished.");
+    if (fd < 0)
+        return fail("The journal folder " + dir + " cannot be locked: " + std::strerror(errno) + ".");
+    return std::unique_ptr<FolderLock>(new FolderLock(std::move(dir), fd));
+}
+
+std::unique_ptr<Writer> Writer::begin(const std::string& state, const std::string& folder, std::string_view what,
+                                      std::string* error)
+{
+    std::unique_ptr<FolderLock> lock = FolderLock::take(state, folder, true, error);
+    if (!lock)
+        return nullptr;
+    return std::unique_ptr<Writer>(new Writer(std::move(lock), folder, std::string(what)));
+}
+
+Writer::Writer(std::unique_ptr<FolderLock> lock, std::string folder, std::string what)
+    : lock_(std::move(lock))
     , folder_(std::move(folder))
     , what_(std::move(what))
 {
@@ -216,40 +348,54 @@ Writer::~Writer()
         return;
     if (map_)
         system::unmap(map_, capacity_);
-    // The room reserved but not used goes; a reader stops at it anyway.
+    // The room reserved but not used goes: a journal closed properly ends at
+    // its last record.
     files::cutFile(fd_, static_cast<std::int64_t>(used_));
     system::startWriteBack(fd_);
     files::closeFile(fd_);
 }
 
+// Every record is followed by room of at least one byte, so the record a
+// killed writer was copying in is told from one cut short on the disk.
 bool Writer::reserve(std::size_t more)
 {
-    if (used_ + more <= capacity_)
+    if (used_ + more < capacity_)
         return true;
-    const std::size_t capacity = std::max(capacity_ * 2, used_ + more + kGrowth);
-    map_ = system::growMapping(fd_, map_, capacity_, capacity);
-    if (!map_)
+    const std::size_t least = used_ + more + 1;
+    if (least > kLargestJournal)
         return false;
-    capacity_ = capacity;
-    return true;
+    std::size_t capacity = std::min(std::max(capacity_ * 2, least + kGrowth), kLargestJournal);
+    if (!system::reserve(fd_, capacity)) {
+        // A nearly full disk: as little as will do.
+        capacity = std::min((least + kLeastGrowth - 1) / kLeastGrowth * kLeastGrowth, kLargestJournal);
+        if (!system::reserve(fd_, capacity))
+            return false;
+    }
+    map_ = system::growMapping(fd_, map_, capacity_, capacity);
+    capacity_ = map_ ? capacity : 0;
+    return map_ != nullptr;
 }
 
 bool Writer::create()
 {
-    const std::string dir = journalFolder(state_, folder_);
-    if (!system::makeFolders(dir))
-        return false;
+    const std::string& dir = lock_->dir();
     // A new change ends what could be redone; the oldest journals make room.
-    std::vector<Named> files = journalFiles(dir);
-    std::uint64_t next = files.empty() ? 1 : files.back().number + 1;
+    const std::vector<Named> files = journalFiles(dir);
+    const std::uint64_t next = files.empty() ? 1 : files.back().number + 1;
+    if (numberName(next).size() > kNumberDigits)
+        return false;
     std::size_t kept = 0;
     for (auto it = files.rbegin(); it != files.rend(); ++it) {
-        if (it->undone || ++kept >= kKept)
-            system::removeFile(dir + "/" + it->name);
+        const std::string path = dir + "/" + it->name;
+        if (it->suffix == Suffix::Undone || ++kept >= kKept) {
+            system::removeFile(path);
+        } else if (it->suffix == Suffix::Partial) {
+            // What its undo took back can no longer be made again.
+            if (system::appendTo(path, block(kRedoEndedBlock, {}), -1))
+                system::renameFile(path, dir + "/" + numberName(it->number) + std::string(kDone));
+        }
     }
-    char name[32];
-    std::snprintf(name, sizeof name, "%010llu", static_cast<unsigned long long>(next));
-    path_ = dir + "/" + name + std::string(kDone);
+    path_ = dir + "/" + numberName(next) + std::string(kDone);
     fd_ = system::createNew(path_);
     if (fd_ < 0) {
         path_.clear();
@@ -272,18 +418,44 @@ bool Writer::create()
     return true;
 }
 
+void Writer::complete(RenameChange& rename) const
+{
+    const std::string path = files::pathInFolder(folder_, rename.from);
+    if (!rename.identity)
+        rename.identity = files::identityAt(path);
+    if (!rename.tail.empty())
+        return;
+    const int fd = files::openForTag(path, files::Access::Read);
+    if (fd < 0)
+        return;
+    std::int64_t length = 0;
+    if (files::regularLength(fd, length) == 0) {
+        const std::size_t size = static_cast<std::size_t>(std::min<std::int64_t>(length, 128));
+        std::string tail(size, '\0');
+        if (files::readAt(fd, tail.data(), size, length - static_cast<std::int64_t>(size))
+            == static_cast<long long>(size))
+            rename.tail = std::move(tail);
+    }
+    files::closeFile(fd);
+}
+
 bool Writer::record(const Change& change)
 {
     if (const auto* tag = std::get_if<TagChange>(&change))
         return recordTag(tag->name, {tag->before.length, tag->before.tail}, {tag->after.length, tag->after.tail});
     if (broken_)
         return false;
-    const auto& rename = std::get<RenameChange>(change);
+    RenameChange rename = std::get<RenameChange>(change);
+    complete(rename);
     payload_.clear();
     putText(payload_, rename.from);
     putText(payload_, rename.to);
     putText(payload_, rename.tail);
-    return append(kRenameBlock);
+    if (!rename.identity)
+        return append(kRenameBlock);
+    putNumber(payload_, rename.identity->device, 8);
+    putNumber(payload_, rename.identity->inode, 8);
+    return append(kIdentifiedRenameBlock);
 }
 
 bool Writer::recordTag(std::string_view name, const FileEndView& before, const FileEndView& after)
@@ -308,6 +480,14 @@ bool Writer::recordTag(std::string_view name, const FileEndView& before, const F
     return append(kTagBlock);
 }
 
+bool Writer::recordNotMade()
+{
+    if (broken_ || fd_ < 0)
+        return false;
+    payload_.clear();
+    return append(kNotMadeBlock);
+}
+
 bool Writer::append(unsigned char kind)
 {
     if ((fd_ < 0 && !create()) || !reserve(payload_.size() + kBlockFrame)) {
@@ -316,6 +496,16 @@ bool Writer::append(unsigned char kind)
     }
     putBlock(map_ + used_, kind, payload_);
     used_ += payload_.size() + kBlockFrame;
+    // Without this, the disk could get the first changed file before the
+    // journal that holds how to take it back: one wait for each run.
+    if (!durable_) {
+        durable_ = true;
+        if (!system::makeDurable(fd_, lock_->dir())) {
+            broken_ = true;
+            return false;
+        }
+        lastFlush_ = std::chrono::steady_clock::now();
+    }
     if (++sinceFlush_ >= 64) {
         sinceFlush_ = 0;
         const auto now = std::chrono::steady_clock::now();
@@ -327,54 +517,148 @@ bool Writer::append(unsigned char kind)
     return true;
 }
 
+namespace {
+
+// The change a block records; false when its payload does not read as one.
+bool readChange(unsigned char kind, std::string_view payload, Change& out)
+{
+    Reader change(payload);
+    if (kind == kTagBlock) {
+        TagChange tag;
+        if (!change.text(tag.name) || !readFileEnd(change, tag.before) || !readFileEnd(change, tag.after))
+            return false;
+        out = std::move(tag);
+    } else if (kind == kPatchBlock) {
+        TagChange tag;
+        std::uint64_t first = 0;
+        std::string changed;
+        if (!change.text(tag.name) || !readFileEnd(change, tag.before) || !change.number(first, 4)
+            || !change.text(changed) || first + changed.size() > tag.before.tail.size())
+            return false;
+        tag.after = tag.before;
+        tag.after.tail.replace(first, changed.size(), changed);
+        out = std::move(tag);
+    } else {
+        RenameChange rename;
+        if (!change.text(rename.from) || !change.text(rename.to) || !change.text(rename.tail))
+            return false;
+        if (kind == kIdentifiedRenameBlock) {
+            files::Identity identity;
+            if (!change.number(identity.device, 8) || !change.number(identity.inode, 8))
+                return false;
+            rename.identity = identity;
+        }
+        out = std::move(rename);
+    }
+    return change.atEnd();
+}
+
+// Marks changes `from` as `to`; false when a number is not one of a change.
+bool readMarks(std::string_view payload, std::vector<Standing>& standing, Standing from, Standing to)
+{
+    Reader marks(payload);
+    std::uint64_t count = 0;
+    if (!marks.number(count, 4) || count != (payload.size() - 4) / 4 || payload.size() % 4 != 0)
+        return false;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        std::uint64_t index = 0;
+        marks.number(index, 4);
+        if (index >= standing.size())
+            return false;
+        if (standing[index] == from)
+            standing[index] = to;
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<Journal> read(const std::string& path)
 {
-    const std::optional<std::string> whole = system::readWhole(path);
+    const std::optional<std::string> whole = system::readWhole(path, kLargestJournal);
     if (!whole)
         return std::nullopt;
-    const std::string& bytes = *whole;
+    const std::string_view bytes = *whole;
     if (!bytes.starts_with(kMagic))
         return std::nullopt;
 
-    Reader in(std::string_view(bytes).substr(kMagic.size()));
-    const auto header = in.block();
-    if (!header || header->first != kHeaderBlock)
+    const auto header = blockAt(bytes, kMagic.size());
+    if (!header || header->kind != kHeaderBlock)
         return std::nullopt;
     Journal journal;
     journal.path = path;
     journal.undone = path.ends_with(kUndone);
-    Reader fields(header->second);
+    Reader fields(header->payload);
     std::uint64_t time = 0;
     if (!fields.text(journal.folder) || !fields.text(journal.what) || !fields.number(time, 8))
         return std::nullopt;
     journal.time = static_cast<std::int64_t>(time);
 
-    while (const auto entry = in.block()) {
-        Reader change(entry->second);
-        if (entry->first == kTagBlock) {
-            TagChange tag;
-            if (!change.text(tag.name) || !readFileEnd(change, tag.before) || !readFileEnd(change, tag.after))
+    bool marked = false;
+    journal.length = static_cast<std::int64_t>(bytes.size());
+    std::size_t at = header->end;
+    while (at < bytes.size()) {
+        const auto found = blockAt(bytes, at);
+        if (!found) {
+            if (unfinished(bytes, at)) {
+                journal.length = static_cast<std::int64_t>(at);
                 break;
-            journal.changes.emplace_back(std::move(tag));
-        } else if (entry->first == kPatchBlock) {
-            TagChange tag;
-            std::uint64_t first = 0;
-            std::string changed;
-            if (!change.text(tag.name) || !readFileEnd(change, tag.before) || !change.number(first, 4)
-                || !change.text(changed) || first + changed.size() > tag.before.tail.size())
-                break;
-            tag.after = tag.before;
-            tag.after.tail.replace(first, changed.size(), changed);
-            journal.changes.emplace_back(std::move(tag));
-        } else if (entry->first == kRenameBlock) {
-            RenameChange rename;
-            if (!change.text(rename.from) || !change.text(rename.to) || !change.text(rename.tail))
-                break;
-            journal.changes.emplace_back(std::move(rename));
-        } else {
+            }
+            // Damage: the count goes up once for the stretch, and reading
+            // goes on at the next whole block.
+            ++journal.unreadable;
+            std::size_t next = at + 1;
+            while (next < bytes.size()
+                   && (!knownKind(static_cast<unsigned char>(bytes[next])) || !blockAt(bytes, next)))
+                ++next;
+            at = next;
+            continue;
+        }
+        at = found->end;
+        bool ok = true;
+        switch (found->kind) {
+        case kTagBlock:
+        case kPatchBlock:
+        case kRenameBlock:
+        case kIdentifiedRenameBlock: {
+            Change change;
+            ok = readChange(found->kind, found->payload, change);
+            if (ok) {
+                journal.changes.push_back(std::move(change));
+                journal.standing.push_back(Standing::InForce);
+            }
             break;
         }
+        case kNotMadeBlock:
+            ok = found->payload.empty() && !journal.changes.empty();
+            if (ok) {
+                journal.changes.pop_back();
+                journal.standing.pop_back();
+            }
+            break;
+        case kTakenBackBlock:
+            marked = true;
+            ok = readMarks(found->payload, journal.standing, Standing::InForce, Standing::TakenBack);
+            break;
+        case kMadeAgainBlock:
+            marked = true;
+            ok = readMarks(found->payload, journal.standing, Standing::TakenBack, Standing::InForce);
+            break;
+        case kRedoEndedBlock:
+            marked = true;
+            for (Standing& standing : journal.standing) {
+                if (standing == Standing::TakenBack)
+                    standing = Standing::Dropped;
+            }
+            break;
+        default: ok = false; break;
+        }
+        if (!ok)
+            ++journal.unreadable;
     }
+    // Journals taken back whole carried no marks before marks were kept.
+    if (journal.undone && !marked)
+        journal.standing.assign(journal.changes.size(), Standing::TakenBack);
     return journal;
 }
 
@@ -385,6 +669,38 @@ std::vector<std::string> list(const std::string& state, const std::string& folde
     for (const Named& file : journalFiles(dir))
         paths.push_back(dir + "/" + file.name);
     return paths;
+}
+
+bool mark(Journal& journal, const std::vector<std::size_t>& changes, bool back)
+{
+    if (!changes.empty()) {
+        std::string payload;
+        putNumber(payload, changes.size(), 4);
+        for (const std::size_t index : changes) {
+            putNumber(payload, index, 4);
+            Standing& standing = journal.standing[index];
+            if (standing == (back ? Standing::InForce : Standing::TakenBack))
+                standing = back ? Standing::TakenBack : Standing::InForce;
+        }
+        if (!system::appendTo(journal.path, block(back ? kTakenBackBlock : kMadeAgainBlock, payload), journal.length))
+            return false;
+        journal.length += static_cast<std::int64_t>(payload.size() + kBlockFrame);
+    }
+    const auto count = [&](Standing which) {
+        return std::count(journal.standing.begin(), journal.standing.end(), which);
+    };
+    const std::string_view suffix = count(Standing::InForce) == 0 ? kUndone
+                                    : count(Standing::TakenBack) > 0 ? kPartial
+                                                                     : kDone;
+    const std::string_view now = suffixOf(journal.path);
+    if (now == suffix)
+        return true;
+    const std::string marked = journal.path.substr(0, journal.path.size() - now.size()) + std::string(suffix);
+    if (!system::renameFile(journal.path, marked))
+        return false;
+    journal.path = marked;
+    journal.undone = suffix == kUndone;
+    return true;
 }
 
 } // namespace journal

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/Identity.h"
+
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -37,12 +39,14 @@ struct TagChange {
 };
 
 // `from` is renamed to `to` in the same folder. `tail` is what the file's end
-// holds, so that the file at either name can be recognised; empty when not
-// known.
+// holds and `identity` which file it is, so that the file at either name
+// can be recognised; a file with the same last bytes is not taken for it.
+// Either is left out when not known; the writer finds them when it can.
 struct RenameChange {
     std::string from;
     std::string to;
     std::string tail;
+    std::optional<files::Identity> identity = std::nullopt;
 };
 
 using Change = std::variant<TagChange, RenameChange>;
@@ -53,11 +57,37 @@ struct FileEndView {
 };
 
 // Where journals are kept: $XDG_STATE_HOME/ondrel, else
-// $HOME/.local/state/ondrel; empty when neither variable is set.
+// $HOME/.local/state/ondrel; empty when neither variable is set to an
+// absolute path.
 std::string defaultStateFolder();
 
 // The folder that holds the journals of one music folder.
 std::string journalFolder(const std::string& state, const std::string& folder);
+
+// The journals of one music folder held by one run, undo or redo, from its
+// start to its end, so that the order of the journals is the order of the
+// changes and no undo takes a journal still being written. A second one is
+// refused at once, with the reason, rather than kept waiting.
+class FolderLock {
+public:
+    // The journal folder made when missing (with every folder above it, for
+    // the user alone) and locked. Nothing, with an English sentence in
+    // *error, when `state` is not an absolute path, the folder cannot be
+    // made, or another holds it. With `make` false a missing folder is not
+    // made: nothing, with *error left empty.
+    static std::unique_ptr<FolderLock> take(const std::string& state, const std::string& folder, bool make,
+                                            std::string* error);
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock();
+
+    const std::string& dir() const { return dir_; }
+
+private:
+    FolderLock(std::string dir, int fd);
+    std::string dir_;
+    int fd_;
+};
 
 // Records the changes of one action. The journal file is made at the first
 // change, so an action that changes nothing leaves no journal. Each change
@@ -66,8 +96,11 @@ std::string journalFolder(const std::string& state, const std::string& folder);
 // are batched.
 class Writer {
 public:
-    // Nothing when `state` is empty.
-    static std::unique_ptr<Writer> begin(const std::string& state, const std::string& folder, std::string_view what);
+    // The folder's journals locked for the run (see FolderLock) until the
+    // writer is gone. Nothing, with the reason in *error, when no journal
+    // can be kept: the caller must change no file then.
+    static std::unique_ptr<Writer> begin(const std::string& state, const std::string& folder, std::string_view what,
+                                         std::string* error = nullptr);
 
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
@@ -79,17 +112,23 @@ public:
     // The same for a tag change, without copying its texts first: a run
     // records one for every file.
     bool recordTag(std::string_view name, const FileEndView& before, const FileEndView& after);
+    // The change recorded last was not made after all (a rename found the
+    // name taken): undo and redo pass over it. False when this could not be
+    // recorded; undo then finds the file as it was and says so.
+    bool recordNotMade();
 
     // The journal's file, empty until the first change.
     const std::string& path() const { return path_; }
-    // A change could not be recorded: it, and every later one, was refused.
+    // A change could not be recorded (the disk is full, say): it, and every
+    // later one, was refused.
     bool failed() const { return broken_; }
 
 private:
-    Writer(std::string state, std::string folder, std::string what);
+    Writer(std::unique_ptr<FolderLock> lock, std::string folder, std::string what);
     bool create();
+    void complete(RenameChange& rename) const;
 
-    std::string state_;
+    std::unique_ptr<FolderLock> lock_;
     std::string folder_;
     std::string what_;
     std::string path_;
@@ -106,7 +145,15 @@ private:
     std::string payload_;
     std::chrono::steady_clock::time_point lastFlush_;
     int sinceFlush_ = 0;
+    bool durable_ = false;
     bool broken_ = false;
+};
+
+// Where a change of a journal stands.
+enum class Standing : unsigned char {
+    InForce,   // made, and not taken back
+    TakenBack, // taken back by an undo, waiting for a redo
+    Dropped,   // taken back, and a later change ended its redo
 };
 
 struct Journal {
@@ -116,13 +163,33 @@ struct Journal {
     std::int64_t time = 0; // seconds since the epoch when it was begun
     bool undone = false;   // taken back, waiting for a redo
     std::vector<Change> changes;
+    std::vector<Standing> standing; // one for each change
+    // Stretches of the journal that could not be read (cut short, or
+    // changed on the disk): each lost one change at least. The record a
+    // killed process was writing when it died is not among them: its change
+    // was never made.
+    int unreadable = 0;
+    // Where its last record ends: the room a killed writer left after it is
+    // cut off before marks are added.
+    std::int64_t length = 0;
 };
 
-// Reads a journal file; the changes end at the first one that was not
-// written whole. Nothing when the file is not a journal.
+// The largest journal read or written: far more than a run over the
+// largest folder records, far less than a reader can hold.
+constexpr std::size_t kLargestJournal = std::size_t{64} << 20;
+
+// Reads a journal file, passing over a record that cannot be read to the
+// next that can. Nothing when the file is not a journal, is not a regular
+// file, or is larger than kLargestJournal.
 std::optional<Journal> read(const std::string& path);
 
 // The journals of the folder, oldest first.
 std::vector<std::string> list(const std::string& state, const std::string& folder);
+
+// Marks changes of a journal taken back (`back`) or made again, and names
+// the file after where its changes stand: ".journal" while all are in
+// force, ".partial" while some are, ".undone" when none is. The journal's
+// path is updated.
+bool mark(Journal& journal, const std::vector<std::size_t>& changes, bool back);
 
 } // namespace journal

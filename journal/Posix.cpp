@@ -6,11 +6,14 @@
 
 #include "files/Folder.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,9 +38,50 @@ bool makeFolders(const std::string& path)
         if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
             return false;
         if (slash == std::string::npos)
-            return true;
+            break;
     }
+    // A folder an earlier version made with the umask's mode: the journals
+    // hold the names of the user's files.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    const bool ok = ::fstat(fd, &info) == 0 && ((info.st_mode & 07777) == 0700 || ::fchmod(fd, 0700) == 0);
+    ::close(fd);
+    return ok;
 }
+
+bool isAbsolute(const std::string& path) { return path.starts_with('/'); }
+
+bool isFolder(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// flock rather than fcntl: its lock belongs to the open file, so two
+// holders in one process exclude each other as two processes do, and it
+// goes with the process however that ends.
+int lock(const std::string& path, bool& busy)
+{
+    busy = false;
+    const std::string name = path + "/lock";
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        const int error = errno;
+        ::close(fd);
+        busy = error == EWOULDBLOCK;
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+void unlock(int fd) { ::close(fd); }
 
 std::vector<std::string> namesIn(const std::string& folder)
 {
@@ -57,23 +101,49 @@ bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 bool renameFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
 
-std::optional<std::string> readWhole(const std::string& path)
+std::optional<std::string> readWhole(const std::string& path, std::size_t limit)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
-    std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0
+        || static_cast<std::uint64_t>(info.st_size) > limit) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    // Read in pieces up to the length it had: a file that grows meanwhile
+    // costs no more than that.
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t have = 0;
+    while (have < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + have, std::min<std::size_t>(bytes.size() - have, 1 << 20));
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0)
+        if (got < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0)
             break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        have += static_cast<std::size_t>(got);
     }
     ::close(fd);
+    bytes.resize(have);
     return bytes;
+}
+
+bool appendTo(const std::string& path, std::string_view bytes, std::int64_t length)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    const bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
+                    && (length < 0 || info.st_size <= length || ::ftruncate(fd, static_cast<off_t>(length)) == 0)
+                    && writeAll(fd, bytes);
+    ::close(fd);
+    return ok;
 }
 
 bool writeAll(int fd, std::string_view bytes)
@@ -102,13 +172,33 @@ void startWriteBack(int fd)
 #endif
 }
 
+bool makeDurable(int fd, const std::string& folder)
+{
+    if (::fdatasync(fd) != 0)
+        return false;
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return false;
+    const bool ok = ::fsync(dir) == 0;
+    ::close(dir);
+    return ok;
+}
+
+// A file only made longer (ftruncate) has no blocks behind its new room: a
+// write through the mapping on a full disk would end the process with
+// SIGBUS. posix_fallocate takes the blocks now, or says it cannot.
+bool reserve(int fd, std::size_t capacity)
+{
+    int error = 0;
+    do
+        error = ::posix_fallocate(fd, 0, static_cast<off_t>(capacity));
+    while (error == EINTR);
+    errno = error;
+    return error == 0;
+}
+
 char* growMapping(int fd, char* map, std::size_t oldCapacity, std::size_t capacity)
 {
-    if (::ftruncate(fd, static_cast<off_t>(capacity)) != 0) {
-        if (map)
-            ::munmap(map, oldCapacity);
-        return nullptr;
-    }
     void* grown = map ? ::mremap(map, oldCapacity, capacity, MREMAP_MAYMOVE)
                       : ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (grown == MAP_FAILED) {
@@ -157,6 +247,14 @@ bool Folder::has(const std::string& name) const
 {
     struct stat st {};
     return ::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+std::optional<files::Identity> Folder::identity(const std::string& name) const
+{
+    struct stat info {};
+    if (::fstatat(fd_, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return files::Identity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
 void Folder::flush() const { ::syncfs(fd_); }

@@ -6,8 +6,11 @@
 #include "journal/Journal.h"
 #include "journal/System.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <ctime>
 #include <optional>
 
@@ -98,16 +101,31 @@ bool endsWith(const system::Folder& folder, const std::string& name, const std::
     return end && end->tail == tail;
 }
 
+// Whether the file with the name is the one the change renamed: by its
+// identity where that was recorded and can still be compared (the same
+// device: numbers of a file system mounted again say nothing), and by its
+// last bytes where they are known.
+bool isRenamedFile(const system::Folder& folder, const std::string& name, const RenameChange& change)
+{
+    if (!folder.has(name))
+        return false;
+    if (change.identity) {
+        const auto now = folder.identity(name);
+        if (now && now->device == change.identity->device && now->inode != change.identity->inode)
+            return false;
+    }
+    return endsWith(folder, name, change.tail);
+}
+
 Outcome restoreName(const system::Folder& place, const std::string& folder, const RenameChange& change, Way way)
 {
     const std::string& from = way == Way::Back ? change.to : change.from;
     const std::string& to = way == Way::Back ? change.from : change.to;
-    // Where the file is now, recognised by its last bytes when they are
-    // known. A rename that failed (another file had the name) left the file
-    // where it was: that is already as before, and the other file is not
-    // touched.
-    const bool atFrom = place.has(from) && endsWith(place, from, change.tail);
-    const bool atTo = place.has(to) && endsWith(place, to, change.tail);
+    // Where the file is now. A rename that failed (another file had the
+    // name) left the file where it was: that is already as before, and the
+    // other file is not touched.
+    const bool atFrom = isRenamedFile(place, from, change);
+    const bool atTo = isRenamedFile(place, to, change);
     if (atTo && !atFrom)
         return Outcome::Already;
     if (!place.has(from))
@@ -164,38 +182,173 @@ std::string reportLine(const Change& change, Way way, Outcome outcome)
     return line;
 }
 
-UndoResult walk(const std::string& state, const std::string& folder, const LineSink& line, Way way)
-{
-    line("Status Report :");
-    line("----------------------");
-    line("");
-    UndoResult result;
-    // Undo takes the newest change still in force, redo the oldest of those
-    // taken back: the one the last undo took.
-    std::optional<Journal> journal;
-    const std::vector<std::string> paths = state.empty() ? std::vector<std::string>{} : list(state, folder);
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        const std::string& path = way == Way::Back ? paths[paths.size() - 1 - i] : paths[i];
-        const bool undone = path.ends_with(".undone");
-        if ((way == Way::Back) == undone)
-            continue;
-        journal = read(path);
-        if (journal && journal->folder == folder)
-            break;
-        journal.reset();
+// One line sink as an observer.
+class SinkObserver : public UndoObserver {
+public:
+    explicit SinkObserver(const LineSink& sink)
+        : sink_(sink)
+    {
     }
+    void line(std::string_view text) override { sink_(text); }
+
+private:
+    const LineSink& sink_;
+};
+
+std::string nameOf(const std::string& path) { return path.substr(path.find_last_of("/\\") + 1); }
+
+// A journal that cannot be read is put aside under a name the listing
+// passes over, so the next undo goes on to the one before it.
+void setAside(const std::string& path, UndoObserver& observer, UndoResult& result)
+{
+    const std::string aside = path.substr(0, path.rfind('.')) + ".damaged";
+    system::renameFile(path, aside);
+    observer.line("*** THE JOURNAL " + nameOf(path) + " CANNOT BE READ: IT IS SET ASIDE AS " + nameOf(aside) + " ***");
+    result.found = true;
+    result.unreadable = 1;
+}
+
+bool holds(const Journal& journal, Standing standing)
+{
+    return std::find(journal.standing.begin(), journal.standing.end(), standing) != journal.standing.end();
+}
+
+// Undo takes the newest journal with changes in force; redo the one the
+// last undo took: the newest in force, while an undo has taken back part
+// of it, else the oldest taken back. Journals of another folder under the
+// same key are passed over, and so is a journal whose name says less than
+// its marks (a process died between the two): it is named right on the way.
+std::optional<Journal> choose(const std::vector<std::string>& paths, Way way, const std::string& folder,
+                              UndoObserver& observer, UndoResult& result)
+{
+    const Standing wanted = way == Way::Back ? Standing::InForce : Standing::TakenBack;
+    std::vector<std::string> order;
+    if (way == Way::Back) {
+        for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
+            if (!it->ends_with(".undone"))
+                order.push_back(*it);
+        }
+    } else {
+        for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
+            if (!it->ends_with(".undone")) {
+                if (it->ends_with(".partial"))
+                    order.push_back(*it);
+                break;
+            }
+        }
+        for (const std::string& path : paths) {
+            if (path.ends_with(".undone"))
+                order.push_back(path);
+        }
+    }
+    for (const std::string& path : order) {
+        std::optional<Journal> journal = read(path);
+        if (!journal) {
+            setAside(path, observer, result);
+            return std::nullopt;
+        }
+        if (journal->folder != folder)
+            continue;
+        if (holds(*journal, wanted))
+            return journal;
+        mark(*journal, {}, way == Way::Back);
+    }
+    return std::nullopt;
+}
+
+// The changes of one file, followed through its renames: the editor's
+// rename records a tag write and a rename of one file, which is one file
+// restored, not two.
+class FileCount {
+public:
+    void add(const Change& change, Way way, Outcome outcome)
+    {
+        std::string before;
+        std::string after;
+        if (const auto* tag = std::get_if<TagChange>(&change)) {
+            before = after = tag->name;
+        } else {
+            const auto& rename = std::get<RenameChange>(change);
+            before = way == Way::Back ? rename.to : rename.from;
+            after = way == Way::Back ? rename.from : rename.to;
+        }
+        std::size_t file = files_.size();
+        if (const auto it = byName_.find(before); it != byName_.end()) {
+            file = it->second;
+            byName_.erase(it);
+        } else {
+            files_.push_back({});
+        }
+        byName_[after] = file;
+        if (outcome != Outcome::Done && outcome != Outcome::Already)
+            files_[file].left = true;
+        if (outcome == Outcome::Failed)
+            files_[file].failed = true;
+    }
+
+    void count(UndoResult& result) const
+    {
+        for (const File& file : files_) {
+            ++(file.left ? result.skipped : result.done);
+            result.failed += file.failed ? 1 : 0;
+        }
+    }
+
+private:
+    struct File {
+        bool left = false;
+        bool failed = false;
+    };
+    std::vector<File> files_;
+    std::map<std::string, std::size_t> byName_;
+};
+
+UndoResult walk(const std::string& state, const std::string& folder, UndoObserver& observer, Way way)
+{
+    observer.line("Status Report :");
+    observer.line("----------------------");
+    observer.line("");
+    UndoResult result;
+    const char* nothing = way == Way::Back ? "Nothing to undo in this folder." : "Nothing to redo in this folder.";
+    // No state folder, or no journal folder yet: nothing was ever recorded.
+    std::string error;
+    const std::unique_ptr<FolderLock> lock =
+        system::isAbsolute(state) ? FolderLock::take(state, folder, false, &error) : nullptr;
+    if (!lock) {
+        if (error.empty()) {
+            observer.line(nothing);
+        } else {
+            observer.line(error);
+            result.refused = error;
+        }
+        return result;
+    }
+    std::optional<Journal> journal = choose(list(state, folder), way, folder, observer, result);
     if (!journal) {
-        line(way == Way::Back ? "Nothing to undo in this folder." : "Nothing to redo in this folder.");
+        if (!result.damaged())
+            observer.line(nothing);
         return result;
     }
     result.found = true;
-    line((way == Way::Back ? "Undoing : " : "Redoing : ") + journal->what + ", " + when(journal->time));
-    line("");
+    observer.line((way == Way::Back ? "Undoing : " : "Redoing : ") + journal->what + ", " + when(journal->time));
+    observer.line("");
+
+    const Standing wanted = way == Way::Back ? Standing::InForce : Standing::TakenBack;
+    std::vector<std::size_t> todo;
+    for (std::size_t i = 0; i < journal->changes.size(); ++i) {
+        if (journal->standing[i] == wanted)
+            todo.push_back(i);
+    }
+    if (way == Way::Back)
+        std::reverse(todo.begin(), todo.end());
 
     const system::Folder place(folder);
-    const auto count = journal->changes.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Change& change = journal->changes[way == Way::Back ? count - 1 - i : i];
+    FileCount files;
+    std::vector<std::size_t> seenTo;
+    const int total = static_cast<int>(todo.size());
+    for (int i = 0; i < total; ++i) {
+        const std::size_t index = todo[static_cast<std::size_t>(i)];
+        const Change& change = journal->changes[index];
         Outcome outcome = Outcome::Failed;
         if (place.isOpen()) {
             if (const auto* tag = std::get_if<TagChange>(&change))
@@ -203,39 +356,59 @@ UndoResult walk(const std::string& state, const std::string& folder, const LineS
             else
                 outcome = restoreName(place, folder, std::get<RenameChange>(change), way);
         }
-        if (outcome == Outcome::Done || outcome == Outcome::Already) {
-            ++result.done;
-            if (outcome == Outcome::Done && std::holds_alternative<RenameChange>(change))
-                result.renamed = true;
-        } else {
-            ++result.skipped;
-        }
-        line(reportLine(change, way, outcome));
+        if (outcome == Outcome::Done && std::holds_alternative<RenameChange>(change))
+            result.renamed = true;
+        // A file changed since, or in the way, stays as it is for good; one
+        // the system would not let be restored is tried again next time.
+        if (outcome != Outcome::Failed)
+            seenTo.push_back(index);
+        files.add(change, way, outcome);
+        observer.line(reportLine(change, way, outcome));
+        observer.progress(i + 1, total);
     }
+    files.count(result);
+    result.unreadable = journal->unreadable;
 
     if (place.isOpen())
         place.flush();
     // Marked only once every file was seen to: an undo cut short is
     // simply started again.
-    const std::string base = journal->path.substr(0, journal->path.rfind('.'));
-    const std::string marked = base + (way == Way::Back ? ".undone" : ".journal");
-    system::renameFile(journal->path, marked);
+    mark(*journal, seenTo, way == Way::Back);
 
-    line("");
-    line((way == Way::Back ? "Restored " : "Redone ") + std::to_string(result.done) + " files.");
+    observer.line("");
+    observer.line((way == Way::Back ? "Restored " : "Redone ") + std::to_string(result.done) + " files.");
+    if (result.partial())
+        observer.line("*** " + std::to_string(result.failed)
+                      + (way == Way::Back ? " FILES COULD NOT BE RESTORED: THE NEXT UNDO TRIES THEM AGAIN ***"
+                                          : " FILES COULD NOT BE CHANGED AGAIN: THE NEXT REDO TRIES THEM AGAIN ***"));
+    if (result.damaged())
+        observer.line("*** THE JOURNAL IS DAMAGED: " + std::to_string(result.unreadable)
+                      + " RECORDS COULD NOT BE READ ***");
     return result;
 }
 
 } // namespace
 
+UndoResult undo(const std::string& state, const std::string& folder, UndoObserver& observer)
+{
+    return walk(state, folder, observer, Way::Back);
+}
+
 UndoResult undo(const std::string& state, const std::string& folder, const LineSink& line)
 {
-    return walk(state, folder, line, Way::Back);
+    SinkObserver observer(line);
+    return walk(state, folder, observer, Way::Back);
+}
+
+UndoResult redo(const std::string& state, const std::string& folder, UndoObserver& observer)
+{
+    return walk(state, folder, observer, Way::Again);
 }
 
 UndoResult redo(const std::string& state, const std::string& folder, const LineSink& line)
 {
-    return walk(state, folder, line, Way::Again);
+    SinkObserver observer(line);
+    return walk(state, folder, observer, Way::Again);
 }
 
 } // namespace journal

@@ -5,14 +5,18 @@
 #include "journal/System.h"
 
 #include "files/FileRename.h"
+#include "files/Identity.h"
 #include "files/Paths.h"
 #include "files/WideNames.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 #include <fcntl.h>
 #include <io.h>
+#include <share.h>
 #include <sys/stat.h>
 #include <windows.h>
 
@@ -53,6 +57,35 @@ bool makeFolders(const std::string& path)
     return CreateDirectoryW(whole.c_str(), nullptr) || isFolder(whole);
 }
 
+bool isFolder(const std::string& path) { return isFolder(files::wideName(path)); }
+
+// A drive's root ("C:\") or a server's share ("\\server\share").
+bool isAbsolute(const std::string& path)
+{
+    const auto delimiter = [](char c) { return c == '\\' || c == '/'; };
+    return (path.size() >= 3 && path[1] == ':' && delimiter(path[2]))
+           || (path.size() >= 2 && delimiter(path[0]) && delimiter(path[1]));
+}
+
+// The lock file opened for this holder alone: a second opening, by this
+// process or another, is refused while it is open, and the system closes
+// it however the process ends.
+int lock(const std::string& path, bool& busy)
+{
+    busy = false;
+    int fd = -1;
+    const errno_t error = _wsopen_s(&fd, files::wideName(path + "\\lock").c_str(),
+                                    _O_RDWR | _O_CREAT | _O_BINARY | _O_NOINHERIT, _SH_DENYRW, _S_IREAD | _S_IWRITE);
+    if (error == 0)
+        return fd;
+    // A sharing violation comes as EACCES, as a lock file the user may not open.
+    busy = error == EACCES;
+    errno = error;
+    return -1;
+}
+
+void unlock(int fd) { _close(fd); }
+
 std::vector<std::string> namesIn(const std::string& folder)
 {
     std::vector<std::string> names;
@@ -73,20 +106,38 @@ bool renameFile(const std::string& from, const std::string& to)
     return MoveFileExW(files::wideName(from).c_str(), files::wideName(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
-std::optional<std::string> readWhole(const std::string& path)
+// A reparse point (a link) is not followed: it is not a regular file to
+// the check that follows.
+std::optional<std::string> readWhole(const std::string& path, std::size_t limit)
 {
-    const int fd = _wopen(files::wideName(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    const std::wstring wide = files::wideName(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES
+        || (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0)
+        return std::nullopt;
+    const int fd = _wopen(wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
     if (fd < 0)
         return std::nullopt;
-    std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        const int got = _read(fd, buffer, sizeof buffer);
-        if (got <= 0)
+    struct _stat64 info;
+    if (_fstat64(fd, &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG || info.st_size < 0
+        || static_cast<unsigned long long>(info.st_size) > limit) {
+        _close(fd);
+        return std::nullopt;
+    }
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t have = 0;
+    while (have < bytes.size()) {
+        const int got = _read(fd, bytes.data() + have, static_cast<unsigned>(std::min<std::size_t>(bytes.size() - have, 1 << 20)));
+        if (got < 0) {
+            _close(fd);
+            return std::nullopt;
+        }
+        if (got == 0)
             break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        have += static_cast<std::size_t>(got);
     }
     _close(fd);
+    bytes.resize(have);
     return bytes;
 }
 
@@ -99,6 +150,32 @@ bool writeAll(int fd, std::string_view bytes)
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
+}
+
+bool appendTo(const std::string& path, std::string_view bytes, std::int64_t length)
+{
+    const int fd = _wopen(files::wideName(path).c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+    if (fd < 0)
+        return false;
+    const long long size = _lseeki64(fd, 0, SEEK_END);
+    const bool ok = size >= 0 && (length < 0 || size <= length || _chsize_s(fd, length) == 0)
+                    && _lseeki64(fd, 0, SEEK_END) >= 0 && writeAll(fd, bytes);
+    _close(fd);
+    return ok;
+}
+
+// The file's data and its size; its name in the folder is NTFS's own
+// journal's to keep.
+bool makeDurable(int fd, const std::string&)
+{
+    return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) != 0;
+}
+
+// Making a file longer gives it its clusters on NTFS: the disk is asked
+// here, not at the write through the view.
+bool reserve(int fd, std::size_t capacity)
+{
+    return _chsize_s(fd, static_cast<long long>(capacity)) == 0;
 }
 
 // Windows has no write-back that does not wait; what was written is the
@@ -145,6 +222,11 @@ int Folder::open(const std::string& name, files::Access access) const
 bool Folder::has(const std::string& name) const
 {
     return files::nameExists(files::pathInFolder(path_, name));
+}
+
+std::optional<files::Identity> Folder::identity(const std::string& name) const
+{
+    return files::identityAt(files::pathInFolder(path_, name));
 }
 
 // Windows flushes a file at a time, not a folder; the changes are the

@@ -144,8 +144,13 @@ TEST(JournalledRun, NoRecordNoChange)
     TempDir music;
     TempDir dir;
     writeBytes(music.file("a.mp3"), kAudio);
-    writeBytes(dir.file("not a folder"), "");
-    auto writer = journal::Writer::begin(dir.file("not a folder"), music.path().string(), "Mass tag");
+    // The journal's folder is taken away once the writer holds it: the
+    // journal file cannot be made.
+    auto writer = journal::Writer::begin(dir.path().string(), music.path().string(), "Mass tag");
+    ASSERT_TRUE(writer);
+    const std::string journals = journal::journalFolder(dir.path().string(), music.path().string());
+    std::filesystem::remove_all(journals);
+    writeBytes(journals, "");
     MassTagSettings settings;
     settings.setTitle = true;
     const Outcome outcome = massTagFile(music.file("a.mp3"), massTagPatch(settings), writer.get());

@@ -1,5 +1,6 @@
 #include "browse/SingleRename.h"
 #include "browse/TagEditor.h"
+#include "files/Identity.h"
 #include "journal/Journal.h"
 #include "journal/Undo.h"
 
@@ -86,8 +87,13 @@ TEST(EditorJournal, NoRecordNoWrite)
     TempDir music;
     TempDir dir;
     writeBytes(music.file("a.mp3"), kAudio);
-    writeBytes(dir.file("not a folder"), "");
-    auto writer = journal::Writer::begin(dir.file("not a folder"), music.path().string(), "Editor");
+    // The journal's folder is taken away once the writer holds it: the
+    // journal file cannot be made.
+    auto writer = journal::Writer::begin(dir.path().string(), music.path().string(), "Editor");
+    ASSERT_TRUE(writer);
+    const std::string journals = journal::journalFolder(dir.path().string(), music.path().string());
+    std::filesystem::remove_all(journals);
+    writeBytes(journals, "");
     tag::TagFile file;
     const auto result = browse::writeEditorTag(file, music.file("a.mp3"), false, nova(), writer.get());
     EXPECT_EQ(result.status, browse::WriteStatus::WriteFailed);
@@ -97,4 +103,91 @@ TEST(EditorJournal, NoRecordNoWrite)
     EXPECT_EQ(browse::renameAfterTag(music.file("a.mp3"), music.path().string(), "Nova", "Sky", writer.get()),
               browse::SingleRenameResult::Failed);
     EXPECT_TRUE(std::filesystem::exists(music.file("a.mp3")));
+}
+
+// The editor's "Premenuj súbor" writes the tag and renames the file, one
+// change of one file to take back.
+TEST(EditorJournal, TagAndRenameAreOneFileRestored)
+{
+    TempDir music;
+    TempDir state;
+    const std::string folder = music.path().string();
+    writeBytes(music.file("01.mp3"), kAudio);
+    {
+        auto writer = journal::Writer::begin(state.path().string(), folder, "Tag written, file renamed");
+        tag::TagFile file;
+        ASSERT_EQ(browse::writeEditorTag(file, music.file("01.mp3"), false, nova(), writer.get()).status,
+                  browse::WriteStatus::Written);
+        ASSERT_EQ(browse::renameAfterTag(music.file("01.mp3"), folder, "Nova", "Sky", writer.get()),
+                  browse::SingleRenameResult::Renamed);
+    }
+    std::vector<std::string> lines;
+    const auto result =
+        journal::undo(state.path().string(), folder, [&](std::string_view line) { lines.emplace_back(line); });
+    EXPECT_EQ(result.done, 1);
+    EXPECT_TRUE(result.complete());
+    EXPECT_EQ(lines.back(), "Restored 1 files.");
+    EXPECT_EQ(readBytes(music.file("01.mp3")), kAudio);
+    EXPECT_FALSE(std::filesystem::exists(music.file("Nova - Sky.mp3")));
+}
+
+// A single rename that found its name taken is not taken back, and the file
+// that had the name is never renamed by an undo: not after the file that
+// failed was deleted, nor after it was renamed away.
+TEST(EditorJournal, AFailedSingleRenameLeavesTheOtherFileAlone)
+{
+    // The other file ends as the first does: its last bytes do not tell.
+    const std::string other = "x" + kAudio;
+    for (const bool deleted : {false, true}) {
+        TempDir music;
+        TempDir state;
+        const std::string folder = music.path().string();
+        writeBytes(music.file("01.mp3"), kAudio);
+        writeBytes(music.file("Nova - Sky.mp3"), other);
+        {
+            auto writer = journal::Writer::begin(state.path().string(), folder, "Rename");
+            EXPECT_EQ(browse::renameAfterTag(music.file("01.mp3"), folder, "Nova", "Sky", writer.get()),
+                      browse::SingleRenameResult::Exists);
+        }
+        if (deleted)
+            std::filesystem::remove(music.file("01.mp3"));
+        else
+            std::filesystem::rename(music.file("01.mp3"), music.file("02.mp3"));
+        std::vector<std::string> lines;
+        const auto result =
+            journal::undo(state.path().string(), folder, [&](std::string_view line) { lines.emplace_back(line); });
+        // The rename was the only change, and was never made.
+        EXPECT_FALSE(result.found) << deleted;
+        EXPECT_EQ(lines.back(), "Nothing to undo in this folder.") << deleted;
+        EXPECT_EQ(readBytes(music.file("Nova - Sky.mp3")), other) << deleted;
+        EXPECT_FALSE(std::filesystem::exists(music.file("01.mp3"))) << deleted;
+        if (!deleted) {
+            EXPECT_EQ(readBytes(music.file("02.mp3")), kAudio);
+        }
+    }
+}
+
+// The record of a single rename carries the file's last bytes and identity,
+// so a file with the new name that is another one is left alone even where
+// the record of the failure itself was lost (the program killed between).
+TEST(EditorJournal, TheSingleRenameRecordsWhichFileItRenames)
+{
+    TempDir music;
+    TempDir state;
+    const std::string folder = music.path().string();
+    writeBytes(music.file("01.mp3"), kAudio);
+    {
+        auto writer = journal::Writer::begin(state.path().string(), folder, "Rename");
+        ASSERT_EQ(browse::renameAfterTag(music.file("01.mp3"), folder, "Nova", "Sky", writer.get()),
+                  browse::SingleRenameResult::Renamed);
+    }
+    const auto paths = journal::list(state.path().string(), folder);
+    ASSERT_EQ(paths.size(), 1u);
+    const auto recorded = journal::read(paths[0]);
+    ASSERT_TRUE(recorded);
+    ASSERT_EQ(recorded->changes.size(), 1u);
+    const auto& rename = std::get<journal::RenameChange>(recorded->changes[0]);
+    EXPECT_EQ(rename.tail, kAudio.substr(kAudio.size() - 128));
+    ASSERT_TRUE(rename.identity);
+    EXPECT_EQ(rename.identity, files::identityAt(music.file("Nova - Sky.mp3")));
 }

@@ -34,6 +34,9 @@ TEST(Arguments, BadCommandLinesExitWithTwoAndOneLine)
         {{"list", "--title", "x"}, "option '--title' does not apply to 'list'"},
         {{"undo", "--json"}, "option '--json' does not apply to 'undo'"},
         {{"show", "--dry-run", "a.mp3"}, "option '--dry-run' does not apply to 'show'"},
+        {{"undo", "--no-journal"}, "option '--no-journal' does not apply to 'undo'"},
+        {{"list", "--no-journal"}, "option '--no-journal' does not apply to 'list'"},
+        {{"set", "--artist", "x", "--no-journal=1"}, "option '--no-journal' takes no value"},
         {{"set"}, "set needs at least one of --title, --artist, --album, --year, --comment, --genre"},
         {{"set", "--dry-run", "--json"}, "set needs at least one of --title, --artist, --album, --year, --comment, --genre"},
         {{"set", "--title"}, "option '--title' needs a value"},
@@ -101,6 +104,13 @@ TEST(Arguments, TheFolderAndTheFiles)
     EXPECT_EQ(parsed({"show", "a.mp3", "-", "c.mp3"}).files, (std::vector<std::string>{"a.mp3", "-", "c.mp3"}));
     EXPECT_EQ(parsed({"undo", "x"}).command, cli::Command::Undo);
     EXPECT_EQ(parsed({"redo"}).command, cli::Command::Redo);
+    EXPECT_FALSE(parsed({"rename"}).noJournal);
+    for (const char* command : {"set", "from-names", "rename"}) {
+        std::vector<std::string> args{command, "--no-journal"};
+        if (std::string_view(command) == "set")
+            args.insert(args.end(), {"--artist", "x"});
+        EXPECT_TRUE(parsed(args).noJournal) << command;
+    }
 }
 
 TEST(Arguments, TagTextsBecomeWindows1250)

@@ -181,10 +181,33 @@ TEST_F(CliRuns, NoRunWithoutItsJournal)
     const Result result = run({"set", "--artist", "X", folder_});
     EXPECT_EQ(result.status, cli::kSomeFailed);
     EXPECT_EQ(result.out, "");
-    EXPECT_TRUE(result.err.starts_with("ondrel-cli: " + blocked + "/ondrel/")) << result.err;
-    EXPECT_TRUE(result.err.ends_with(": cannot keep the journal of the run: Not a directory; nothing was written\n"))
-        << result.err;
+    EXPECT_TRUE(result.err.starts_with("ondrel-cli: The journal folder " + blocked + "/ondrel/")) << result.err;
+    EXPECT_TRUE(result.err.ends_with(" cannot be made: Not a directory. Nothing was written.\n")) << result.err;
     EXPECT_EQ(readBytes(file("a.mp3")), kAudio);
+}
+
+// Without a state folder (HOME and XDG_STATE_HOME unset, or relative) a run
+// changes nothing and says why, unless it is told to go on without a
+// journal.
+TEST_F(CliRuns, NoStateFolderNoRunUnlessToldSo)
+{
+    write("a.mp3", kAudio);
+    const char* home = std::getenv("HOME");
+    const std::optional<std::string> savedHome = home ? std::optional<std::string>(home) : std::nullopt;
+    for (const char* value : {static_cast<const char*>(nullptr), "relative/state"}) {
+        value ? ::setenv("XDG_STATE_HOME", value, 1) : ::unsetenv("XDG_STATE_HOME");
+        value ? ::setenv("HOME", value, 1) : ::unsetenv("HOME");
+        const Result refused = run({"set", "--artist", "X", folder_});
+        EXPECT_EQ(refused.status, cli::kSomeFailed);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_EQ(refused.err, "ondrel-cli: There is no folder to keep the journal of the changes in: neither "
+                               "XDG_STATE_HOME nor HOME is set to an absolute path. Nothing was written.\n");
+        EXPECT_EQ(readBytes(file("a.mp3")), kAudio);
+    }
+    const Result told = run({"set", "--no-journal", "--artist", "X", folder_});
+    EXPECT_EQ(told.status, cli::kDone) << told.err;
+    EXPECT_NE(readBytes(file("a.mp3")), kAudio);
+    savedHome ? ::setenv("HOME", savedHome->c_str(), 1) : ::unsetenv("HOME");
 }
 
 TEST_F(CliRuns, DryRunWritesNothing)

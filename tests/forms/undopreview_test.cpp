@@ -51,6 +51,8 @@ private slots:
     void undoOfARenameRunListsTheOldNames();
     void undoOfAnEditorWrite();
     void runWithoutAJournalWritesNothingAndSaysWhy();
+    void noStateFolderNoChange_data();
+    void noStateFolderNoChange();
 };
 
 void UndoPreviewTest::previewWritesNothing_data()
@@ -196,6 +198,49 @@ void UndoPreviewTest::runWithoutAJournalWritesNothingAndSaysWhy()
     QVERIFY(contents(f) == before);
     QCOMPARE(f.boxes.size(), 1u);
     QVERIFY(f.boxes[0].text.startsWith(QStringLiteral("The changes could not be recorded for undo")));
+}
+
+void UndoPreviewTest::noStateFolderNoChange_data()
+{
+    QTest::addColumn<QByteArray>("state");
+    QTest::addColumn<QByteArray>("home");
+    QTest::addColumn<bool>("editor");
+    // An empty value: the variable is not set.
+    QTest::newRow("unset, a run") << QByteArray() << QByteArray() << false;
+    QTest::newRow("unset, the editor") << QByteArray() << QByteArray() << true;
+    QTest::newRow("relative, a run") << QByteArrayLiteral("state") << QByteArrayLiteral("home") << false;
+    QTest::newRow("relative, the editor") << QByteArrayLiteral("state") << QByteArrayLiteral("home") << true;
+}
+
+// Without a state folder no journal can be kept: the run, or the editor's
+// write, changes nothing, and the box names the reason.
+void UndoPreviewTest::noStateFolderNoChange()
+{
+    QFETCH(QByteArray, state);
+    QFETCH(QByteArray, home);
+    QFETCH(bool, editor);
+    FormsFixture f;
+    makeCollection(f);
+    const Folder before = contents(f);
+    const QByteArray savedHome = qgetenv("HOME");
+    const bool hadHome = qEnvironmentVariableIsSet("HOME");
+    state.isEmpty() ? qunsetenv("XDG_STATE_HOME") : qputenv("XDG_STATE_HOME", state);
+    home.isEmpty() ? qunsetenv("HOME") : qputenv("HOME", home);
+    if (editor) {
+        f.clickRow(0);
+        FormsFixture::typeInto(f.find<QLineEdit>("TitleEdit"), QStringLiteral("Sea"));
+        f.click("WriteTagBtn");
+    } else {
+        f.find<QTabWidget>("PageControl1").setCurrentIndex(2);
+        f.click("SetTagsByFileBtn");
+    }
+    hadHome ? qputenv("HOME", savedHome) : qunsetenv("HOME");
+    QVERIFY(contents(f) == before);
+    QCOMPARE(f.boxes.size(), 1u);
+    QCOMPARE(f.boxes[0].text,
+             QStringLiteral("The changes could not be recorded for undo, so no file was changed. There is no folder to "
+                            "keep the journal of the changes in: neither XDG_STATE_HOME nor HOME is set to an absolute "
+                            "path."));
 }
 
 ONDREL_QTEST_MAIN(UndoPreviewTest)

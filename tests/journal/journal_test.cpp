@@ -47,8 +47,9 @@ TEST(Journal, WhatIsRecordedReadsBack)
     EXPECT_TRUE(list(state.path().string(), "/music").empty());
 }
 
-// A crash can cut the last change short: what came before it still counts.
-TEST(Journal, ATornLastChangeIsDropped)
+// A journal cut off after a whole change is what a run ended early leaves:
+// whole. Cut inside a change, it has lost that change, and says so.
+TEST(Journal, ACutInsideAChangeIsDamage)
 {
     TempDir state;
     std::string path;
@@ -58,27 +59,40 @@ TEST(Journal, ATornLastChangeIsDropped)
         writer->record(kRename);
         path = writer->path();
     }
-    const auto whole = std::filesystem::file_size(path);
-    for (const std::uintmax_t cut : {std::uintmax_t{1}, std::uintmax_t{5}, std::uintmax_t{40}}) {
-        std::filesystem::resize_file(path, whole - cut);
+    const std::string whole = readBytes(path);
+    for (const std::size_t cut : {std::size_t{1}, std::size_t{5}, std::size_t{40}}) {
+        writeBytes(path, whole.substr(0, whole.size() - cut));
         const auto journal = read(path);
         ASSERT_TRUE(journal);
         EXPECT_EQ(journal->changes.size(), 1u) << cut;
+        EXPECT_EQ(journal->unreadable, 1) << cut;
     }
     writeBytes(path, "not a journal");
     EXPECT_FALSE(read(path));
 }
 
+// Where no journal can be kept, there is no writer, and the reason is given:
+// a change must not be made without its record.
 TEST(Journal, NoStateFolderNoJournal)
 {
-    EXPECT_FALSE(Writer::begin("", "/m", "Mass tag"));
     TempDir dir;
-    // A state folder that cannot be made: the change is refused, not made
-    // without a record.
     writeBytes(dir.file("file"), "");
-    auto writer = Writer::begin(dir.file("file"), "/m", "Mass tag");
-    ASSERT_TRUE(writer);
-    EXPECT_FALSE(writer->record(kTag));
+    const struct {
+        std::string state;
+        std::string reason;
+    } rows[] = {
+        {"", "neither XDG_STATE_HOME nor HOME is set to an absolute path"},
+        {"relative/state", "neither XDG_STATE_HOME nor HOME is set to an absolute path"},
+        {dir.file("file"), "cannot be made"},
+        {dir.file("file") + "/below", "cannot be made"},
+    };
+    for (const auto& row : rows) {
+        std::string error;
+        EXPECT_FALSE(Writer::begin(row.state, "/m", "Mass tag", &error)) << row.state;
+        EXPECT_NE(error.find(row.reason), std::string::npos) << row.state << ": " << error;
+        EXPECT_TRUE(error.ends_with(".")) << error;
+        EXPECT_FALSE(Writer::begin(row.state, "/m", "Mass tag"));
+    }
 }
 
 TEST(Journal, StateFolderFromTheEnvironment)

@@ -198,3 +198,172 @@ TEST_F(UndoTest, AnUndoCutShortIsFinishedByTheNext)
     EXPECT_EQ(bytes("b.mp3"), kAudio);
     EXPECT_EQ(body()[0], "b.mp3  ==>  UNCHANGED, AS BEFORE.");
 }
+
+// Two files with the same tag: the run renames the first and finds the name
+// taken for the second, which it records as not made. Undo takes back the
+// rename that was made, says nothing of the other, and leaves every other
+// file alone: also when the file that failed was deleted since.
+TEST_F(UndoTest, ARenameNotMadeIsNotTakenBack)
+{
+    for (const bool deleted : {false, true}) {
+        TempDir otherMusic;
+        TempDir otherState;
+        const std::string dir = otherMusic.path().string();
+        const auto file = [&](const std::string& name) { return otherMusic.file(name); };
+        writeBytes(file("a.mp3"), kAudio + kOldTag);
+        writeBytes(file("b.mp3"), "b" + kAudio + kOldTag);
+        {
+            auto writer = Writer::begin(otherState.path().string(), dir, "File names from tags");
+            ASSERT_TRUE(writer->record(RenameChange{"a.mp3", "Nova.mp3", kOldTag}));
+            std::filesystem::rename(file("a.mp3"), file("Nova.mp3"));
+            ASSERT_TRUE(writer->record(RenameChange{"b.mp3", "Nova.mp3", kOldTag}));
+            ASSERT_TRUE(writer->recordNotMade());
+        }
+        if (deleted)
+            std::filesystem::remove(file("b.mp3"));
+        const UndoResult back = undo(otherState.path().string(), dir, sink());
+        EXPECT_TRUE(back.complete()) << deleted;
+        EXPECT_EQ(back.done, 1);
+        EXPECT_EQ(body(), (std::vector<std::string>{"Nova.mp3  ==>  a.mp3", "", "Restored 1 files."}));
+        EXPECT_EQ(readBytes(file("a.mp3")), kAudio + kOldTag);
+        EXPECT_FALSE(std::filesystem::exists(file("Nova.mp3")));
+        EXPECT_EQ(std::filesystem::exists(file("b.mp3")), !deleted);
+        if (!deleted) {
+            EXPECT_EQ(readBytes(file("b.mp3")), "b" + kAudio + kOldTag);
+        }
+
+        const UndoResult again = redo(otherState.path().string(), dir, sink());
+        EXPECT_TRUE(again.complete());
+        EXPECT_EQ(body(), (std::vector<std::string>{"a.mp3  ==>  Nova.mp3", "", "Redone 1 files."}));
+        EXPECT_EQ(readBytes(file("Nova.mp3")), kAudio + kOldTag);
+    }
+}
+
+// A rename whose record lost the note that it was not made (the program
+// killed between) is still told from the file that had the name: by its
+// identity, when both end alike.
+TEST_F(UndoTest, ARenameTellsItsFileByIdentity)
+{
+    writeBytes(music.file("a.mp3"), kAudio + kOldTag);
+    writeBytes(music.file("Nova.mp3"), "other" + kAudio + kOldTag);
+    {
+        auto writer = Writer::begin(state, folder, "Rename");
+        ASSERT_TRUE(writer->record(RenameChange{"a.mp3", "Nova.mp3", {}}));
+    }
+    std::filesystem::remove(music.file("a.mp3"));
+    const UndoResult back = undo(state, folder, sink());
+    EXPECT_FALSE(back.renamed);
+    EXPECT_EQ(bytes("Nova.mp3"), "other" + kAudio + kOldTag);
+    EXPECT_FALSE(std::filesystem::exists(music.file("a.mp3")));
+    EXPECT_EQ(body()[0], "Nova.mp3  ==>  *** CHANGED SINCE, LEFT ALONE ***");
+}
+
+// An undo that could not restore a file takes back only what it restored:
+// the rest stays for the next undo, and both undo and redo say it was
+// partial. Here the file is a folder for the first undo (the system refuses
+// to open it for writing, as a folder mounted read-only would).
+TEST_F(UndoTest, AnUndoThatFailedInPartLeavesTheRestForTheNext)
+{
+    writeBytes(music.file("a.mp3"), kAudio);
+    writeBytes(music.file("b.mp3"), kAudio);
+    writeBytes(music.file("c.mp3"), kAudio);
+    {
+        auto writer = Writer::begin(state, folder, "Earlier");
+        changeTag(*writer, "c.mp3", kAudio + kOldTag);
+    }
+    {
+        auto writer = Writer::begin(state, folder, "Mass tag");
+        changeTag(*writer, "a.mp3", kAudio + kNewTag);
+        changeTag(*writer, "b.mp3", kAudio + kNewTag);
+    }
+    std::filesystem::remove(music.file("a.mp3"));
+    std::filesystem::create_directory(music.file("a.mp3"));
+
+    UndoResult back = undo(state, folder, sink());
+    EXPECT_TRUE(back.partial());
+    EXPECT_FALSE(back.complete());
+    EXPECT_EQ(back.done, 1);
+    EXPECT_EQ(back.failed, 1);
+    EXPECT_EQ(bytes("b.mp3"), kAudio);
+    EXPECT_EQ(body(), (std::vector<std::string>{"b.mp3  ==>  TAG RESTORED.", "a.mp3  ==>  *** FAILED ***!!", "",
+                                                "Restored 1 files.",
+                                                "*** 1 FILES COULD NOT BE RESTORED: THE NEXT UNDO TRIES THEM AGAIN ***"}));
+
+    // A redo now makes again what that undo took back.
+    EXPECT_TRUE(redo(state, folder, sink()).complete());
+    EXPECT_EQ(bytes("b.mp3"), kAudio + kNewTag);
+    EXPECT_TRUE(undo(state, folder, sink()).partial());
+    EXPECT_EQ(bytes("b.mp3"), kAudio);
+
+    std::filesystem::remove(music.file("a.mp3"));
+    writeBytes(music.file("a.mp3"), kAudio + kNewTag);
+    back = undo(state, folder, sink());
+    EXPECT_TRUE(back.complete());
+    EXPECT_TRUE(lines[3].starts_with("Undoing : Mass tag, ")) << lines[3];
+    EXPECT_EQ(body(), (std::vector<std::string>{"a.mp3  ==>  TAG RESTORED.", "", "Restored 1 files."}));
+    EXPECT_EQ(bytes("a.mp3"), kAudio);
+    EXPECT_EQ(bytes("c.mp3"), kAudio + kOldTag);
+
+    undo(state, folder, sink());
+    EXPECT_TRUE(lines[3].starts_with("Undoing : Earlier, ")) << lines[3];
+    EXPECT_EQ(bytes("c.mp3"), kAudio);
+
+    // Redo walks forward again: the earlier run, then both files of the
+    // later one.
+    redo(state, folder, sink());
+    EXPECT_EQ(bytes("c.mp3"), kAudio + kOldTag);
+    EXPECT_TRUE(redo(state, folder, sink()).complete());
+    EXPECT_EQ(bytes("a.mp3"), kAudio + kNewTag);
+    EXPECT_EQ(bytes("b.mp3"), kAudio + kNewTag);
+}
+
+// A new run after a partial undo ends what that undo could have redone; the
+// part still in force can still be taken back.
+TEST_F(UndoTest, ARunAfterAPartialUndoEndsItsRedo)
+{
+    writeBytes(music.file("a.mp3"), kAudio);
+    writeBytes(music.file("b.mp3"), kAudio);
+    {
+        auto writer = Writer::begin(state, folder, "Mass tag");
+        changeTag(*writer, "a.mp3", kAudio + kNewTag);
+        changeTag(*writer, "b.mp3", kAudio + kNewTag);
+    }
+    std::filesystem::remove(music.file("a.mp3"));
+    std::filesystem::create_directory(music.file("a.mp3"));
+    EXPECT_TRUE(undo(state, folder, sink()).partial());
+    std::filesystem::remove(music.file("a.mp3"));
+    writeBytes(music.file("a.mp3"), kAudio + kNewTag);
+    {
+        auto writer = Writer::begin(state, folder, "Editor");
+        changeTag(*writer, "b.mp3", kAudio + kOldTag);
+    }
+    EXPECT_FALSE(redo(state, folder, sink()).found);
+    undo(state, folder, sink());
+    EXPECT_EQ(bytes("b.mp3"), kAudio);
+    EXPECT_TRUE(undo(state, folder, sink()).complete());
+    EXPECT_EQ(body(), (std::vector<std::string>{"a.mp3  ==>  TAG RESTORED.", "", "Restored 1 files."}));
+    redo(state, folder, sink());
+    EXPECT_EQ(body(), (std::vector<std::string>{"a.mp3  ==>  TAG APPLIED AGAIN.", "", "Redone 1 files."}));
+}
+
+// Undo and redo tell an observer how far they are, change by change.
+TEST_F(UndoTest, ProgressReachesTheObserver)
+{
+    struct Recorder : UndoObserver {
+        std::vector<std::pair<int, int>> steps;
+        int lines = 0;
+        void line(std::string_view) override { ++lines; }
+        void progress(int done, int total) override { steps.emplace_back(done, total); }
+    };
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
+        writeBytes(music.file(name), kAudio);
+    {
+        auto writer = Writer::begin(state, folder, "Mass tag");
+        for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
+            changeTag(*writer, name, kAudio + kNewTag);
+    }
+    Recorder recorder;
+    EXPECT_EQ(undo(state, folder, recorder).done, 3);
+    EXPECT_EQ(recorder.steps, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+    EXPECT_EQ(recorder.lines, 10);
+}
