@@ -4,6 +4,8 @@
 #include "journal/Journal.h"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace browse {
 
@@ -69,6 +71,42 @@ WriteResult writeEditorTag(tag::TagFile& file, const std::string& path, bool tag
         return {WriteStatus::WriteFailed, tag::OpenMode::Update, kNotJournalled};
     }
     return closeAfterWrite(file, file.writeTagBytes(record, 0, record.size()));
+}
+
+std::unique_ptr<journal::Writer> beginEditorJournal(const std::string& state, const std::string& folder,
+                                                    std::string_view what, std::string& journalFolder,
+                                                    std::string& error)
+{
+    error.clear();
+    journalFolder.clear();
+    if (state.empty())
+        return nullptr;
+    // The journal's file is made at the first change; its folder is made
+    // now, so that a change that could not be recorded is not begun.
+    journalFolder = journal::journalFolder(state, folder);
+    std::error_code made;
+    std::filesystem::create_directories(journalFolder, made);
+    if (made) {
+        error = made.message();
+        return nullptr;
+    }
+    std::unique_ptr<journal::Writer> writer = journal::Writer::begin(state, folder, what);
+    if (!writer)
+        error = "the journal could not be begun";
+    return writer;
+}
+
+SaveResult saveTag(const std::string& state, const std::string& folder, const std::string& name, bool tagExists,
+                   const tag::Record& fields)
+{
+    SaveResult result;
+    const std::unique_ptr<journal::Writer> writer = beginEditorJournal(
+        state, folder, tagExists ? kTagWrittenJournal : kTagCreatedJournal, result.journalFolder, result.journalError);
+    if (!result.journalError.empty())
+        return result;
+    tag::TagFile file;
+    result.write = writeEditorTag(file, files::pathInFolder(folder, name), tagExists, fields, writer.get());
+    return result;
 }
 
 std::string writeErrorText(const std::string& path, int error)
