@@ -28,7 +28,7 @@ bool NamesInRun::taken(const std::string& folder, const std::string& name, std::
 {
     if (taken_.count(name))
         return true;
-    if (freed_.count(name))
+    if (freed_.count(name) || !asksDisk_)
         return false;
     // A change of letter case alone is left to the rename, which allows it
     // where the file system ignores case and never replaces another file.
@@ -149,8 +149,12 @@ Outcome nameFromTagFile(const std::string& path, const NamesFromTagsSettings& se
             outcome.counted = true;
             return outcome;
         case files::RenameResult::Exists:
+            // The plan as the preview makes it, which looked at the disk.
             outcome.error = EEXIST;
-            outcome.warnings.push_back({Loss::NameTaken});
+            outcome.plan.status = Status::Failed;
+            outcome.plan.counted = false;
+            outcome.plan.warnings.insert(outcome.plan.warnings.begin(), Warning(Loss::NameTaken));
+            outcome.warnings = outcome.plan.warnings;
             break;
         case files::RenameResult::Failed: outcome.error = errno != 0 ? errno : EIO; break;
         }
@@ -167,13 +171,13 @@ Outcome nameFromTagFile(const std::string& path, const NamesFromTagsSettings& se
 
 Outcome nameFromTagFile(const std::string& path, const NamesFromTagsSettings& settings, journal::Writer* journal)
 {
-    NamesInRun names;
+    NamesInRun names(false);
     return nameFromTagFile(path, settings, journal, names);
 }
 
 Job namesFromTagsJob(const NamesFromTagsSettings& settings, journal::Writer* journal)
 {
-    return {[settings, journal, names = std::make_shared<NamesInRun>()](const std::string& path, std::string_view) {
+    return {[settings, journal, names = std::make_shared<NamesInRun>(false)](const std::string& path, std::string_view) {
                 return nameFromTagFile(path, settings, journal, *names);
             },
             false, std::string(kNamesFromTagsSummary), true};

@@ -27,13 +27,21 @@ std::string nameFromTag(const tag::Record& fields, const NamesFromTagsSettings& 
 
 // The names of the folder as the run has left them so far: the names it
 // made are taken and the names it gave up are free, before the disk is asked.
+// The run itself does not ask the disk: its rename, which never replaces a
+// file, finds a name taken on the way without a look of its own.
 class NamesInRun {
 public:
+    explicit NamesInRun(bool asksDisk = true)
+        : asksDisk_(asksDisk)
+    {
+    }
+
     // Whether `name` in `folder` is taken for the file now called `from`.
     bool taken(const std::string& folder, const std::string& name, std::string_view from) const;
     void renamed(std::string_view from, const std::string& to);
 
 private:
+    bool asksDisk_;
     std::set<std::string> taken_;
     std::set<std::string> freed_;
 };
