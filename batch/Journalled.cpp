@@ -54,7 +54,9 @@ std::unique_ptr<journal::Writer> beginJournal(const std::string& state, const st
     // rather than failing file by file.
     error.folder = journal::journalFolder(state, folder);
     std::error_code made;
-    std::filesystem::create_directories(error.folder, made);
+    // The path is UTF-8 on every system, also where a narrow path is not.
+    const std::u8string utf8(error.folder.begin(), error.folder.end());
+    std::filesystem::create_directories(std::filesystem::path(utf8), made);
     if (made) {
         error.reason = made.message();
         return nullptr;

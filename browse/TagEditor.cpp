@@ -85,7 +85,9 @@ std::unique_ptr<journal::Writer> beginEditorJournal(const std::string& state, co
     // now, so that a change that could not be recorded is not begun.
     journalFolder = journal::journalFolder(state, folder);
     std::error_code made;
-    std::filesystem::create_directories(journalFolder, made);
+    // The path is UTF-8 on every system, also where a narrow path is not.
+    const std::u8string utf8(journalFolder.begin(), journalFolder.end());
+    std::filesystem::create_directories(std::filesystem::path(utf8), made);
     if (made) {
         error = made.message();
         return nullptr;
