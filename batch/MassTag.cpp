@@ -40,23 +40,16 @@ TagPatch massTagPatch(const MassTagSettings& s)
     return patch;
 }
 
+FilePlan massTagPlan(const FileRead& read, const TagPatch& patch)
+{
+    return patchPlan(read, patch);
+}
+
 Outcome massTagFile(const std::string& path, const TagPatch& patch, journal::Writer* journal)
 {
-    Outcome outcome;
-    switch (applyPatch(path, patch, journal, &outcome.error)) {
-    case PatchResult::OpenFailed:
-        outcome.next = Next::StopWithSummary;
-        outcome.failedOpen = tag::OpenMode::Update;
-        return outcome;
-    case PatchResult::Written:
-        outcome.reportLine.append(files::fileNameOf(path)).append("  ==>  TAG APPLIED.");
-        outcome.counted = true;
-        return outcome;
-    case PatchResult::Failed:
-        outcome.reportLine.append(files::fileNameOf(path)).append(kFailed);
-        return outcome;
-    }
-    return outcome;
+    tag::TagFile file;
+    const FilePlan plan = massTagPlan(readForPlan(file, path, kMassTagOpen), patch);
+    return applyTagStep(file, path, plan, journal, Next::StopWithSummary, files::fileNameOf(path), "  ==>  TAG APPLIED.");
 }
 
 Job massTagJob(const MassTagSettings& settings, journal::Writer* journal)
@@ -64,7 +57,7 @@ Job massTagJob(const MassTagSettings& settings, journal::Writer* journal)
     return {[patch = massTagPatch(settings), journal](const std::string& path, std::string_view) {
                 return massTagFile(path, patch, journal);
             },
-            true, "Applied tags to ", false};
+            true, std::string(kMassTagSummary), false};
 }
 
 } // namespace batch

@@ -30,6 +30,14 @@ tag::id3v1::Bytes massTagEmptyBlock();
 // ticked comment of at most 28 bytes leaves a track number in place.
 TagPatch massTagPatch(const MassTagSettings& settings);
 
+// What the run does to a file it read: the patch laid over its tag, or a
+// new tag.
+FilePlan massTagPlan(const FileRead& read, const TagPatch& patch);
+
+// The file is opened for update: one that cannot be opened stops the run.
+inline constexpr tag::OpenMode kMassTagOpen = tag::OpenMode::Update;
+inline constexpr std::string_view kMassTagSummary = "Applied tags to ";
+
 // The per-file step. A file that cannot be opened stops the run with its
 // summary; a file whose write fails gets the failure line, and the run goes
 // on.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/Plan.h"
 #include "tag/TagFile.h"
 
 #include <optional>
@@ -14,6 +15,15 @@ enum class Next {
     GoOn,            // the file is finished
     Stop,            // a file could not be opened: the run ends here
     StopWithSummary, // as Stop, and the summary line is still written
+};
+
+// Why a run ended before its last file.
+enum class StopReason {
+    None,
+    OpenFailed,  // a file could not be opened
+    NotRecorded, // the journal refused a change (its disk is full, say): the
+                 // change was not made, and every change before it stays
+                 // undoable
 };
 
 // The answer of a per-file step. The step opens and closes the file itself;
@@ -32,6 +42,14 @@ struct Outcome {
     // opened, read, written or renamed; 0 when all went well or the reason
     // is not the system's (a name from a tag that cannot be a file name).
     int error = 0;
+    // What became of the file; callers steer by this, never by the text.
+    Status status = Status::Done;
+    StopReason stop = StopReason::None;
+    // The plan the step carried out or, in a preview, described.
+    FilePlan plan{};
+    // What the file loses or why it was not done: the plan's warnings, and
+    // a name found taken only by the rename itself.
+    std::vector<Warning> warnings{};
 };
 
 // The two endings of report lines that every run shares.

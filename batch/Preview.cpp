@@ -1,163 +1,154 @@
 #include "batch/Preview.h"
 
-#include "files/FileRename.h"
 #include "files/Paths.h"
 #include "tag/Cp1250.h"
 #include "tag/Genres.h"
 #include "tag/Record.h"
 #include "tag/TagFile.h"
 #include "tag/Text.h"
-#include "tag/Unicode.h"
 
-#include <climits>
 #include <memory>
-#include <set>
 
 namespace batch {
 
 using tag::id3v1::Bytes;
-using tag::id3v1::Field;
-using tag::id3v1::kArtist;
-using tag::id3v1::kTitle;
 
 namespace {
 
 // Continuation lines of a file line up under its first change.
 constexpr std::string_view kIndent = "       ";
 
-struct Shown {
-    enum class Kind { Tag, NoTag, Unreadable } kind = Kind::Unreadable;
-    Bytes record{};
-    int error = 0;
-};
-
-Shown readFile(const std::string& path)
-{
-    Shown shown;
-    tag::TagFile file;
-    if (!file.open(path, tag::OpenMode::Read)) {
-        shown.error = file.errorCode();
-        return shown;
-    }
-    switch (file.readTail(shown.record)) {
-    case tag::TagFile::Tail::Tag: shown.kind = Shown::Kind::Tag; break;
-    case tag::TagFile::Tail::NoTag: shown.kind = Shown::Kind::NoTag; break;
-    case tag::TagFile::Tail::ReadFailed: shown.error = file.errorCode(); break;
-    }
-    return shown;
-}
-
 std::string quoted(std::string_view tagBytes)
 {
     return "\"" + tag::cp1250::toUtf8(tagBytes) + "\"";
 }
 
-// The report of one file: its first line carries the name, the others are
-// indented below it.
-class FileReport {
-public:
-    explicit FileReport(std::string_view name)
-        : name_(tag::trimmed(name))
-    {
-    }
-
-    void add(std::string text) { changes_.push_back(std::move(text)); }
-    bool changes() const { return !changes_.empty(); }
-
-    Outcome outcome(std::string_view whenNothing) const
-    {
-        Outcome outcome;
-        outcome.reportLine = name_ + std::string(kArrow);
-        if (changes_.empty()) {
-            outcome.reportLine += whenNothing;
-            return outcome;
-        }
-        outcome.reportLine += changes_.front();
-        for (std::size_t i = 1; i < changes_.size(); ++i)
-            outcome.details.push_back(std::string(kIndent) + changes_[i]);
-        outcome.counted = true;
-        return outcome;
-    }
-
-private:
-    std::string name_;
-    std::vector<std::string> changes_;
-};
-
 std::string warning(std::string_view text) { return "  [! " + std::string(text) + "]"; }
 
-// Before and after of every field that differs between two records, with
-// the warnings a user must see before losing something.
-void compareRecords(FileReport& report, const Shown& shown, const Bytes& afterBytes,
-                    const std::vector<std::pair<Field, std::string>>& cutFields)
+std::string wording(const Warning& w)
 {
-    const bool tagged = shown.kind == Shown::Kind::Tag;
-    if (!tagged)
-        report.add("new tag");
-    const tag::Record before = tagged ? tag::Record::parse(shown.record) : tag::Record{};
-    const tag::Record after = tag::Record::parse(afterBytes);
-    const std::tuple<const char*, Field, const std::string*, const std::string*> fields[] = {
-        {"title", kTitle, &before.title, &after.title},
-        {"artist", kArtist, &before.artist, &after.artist},
-        {"album", tag::id3v1::kAlbum, &before.album, &after.album},
-        {"year", tag::id3v1::kYear, &before.year, &after.year},
-        {"comment", tag::id3v1::kComment, &before.comment, &after.comment},
-    };
-    for (const auto& [label, field, old, now] : fields) {
-        if (*old == *now)
-            continue;
-        std::string line = std::string(label) + ": " + quoted(*old) + " -> " + quoted(*now);
-        if (!old->empty() && now->empty())
-            line += warning("becomes empty");
-        for (const auto& [cut, whole] : cutFields) {
-            if (cut.offset == field.offset)
-                line += warning("cut to 30 characters from " + quoted(whole));
-        }
-        report.add(std::move(line));
+    switch (w.loss) {
+    case Loss::FieldEmptied: return warning("becomes empty");
+    case Loss::TextCut: return warning("cut to 30 characters from " + quoted(w.whole));
+    case Loss::CharacterReplaced: return warning("a character Windows-1250 cannot hold becomes \"?\"");
+    case Loss::TrackOverwritten: return warning("track number overwritten");
+    case Loss::NoDelimiter: return warning("no delimiter");
+    case Loss::NameTaken: return warning("another file has this name: this file is not renamed");
+    case Loss::NameImpossible: return warning("cannot be a name: this file is not renamed");
+    case Loss::ArtistEmpty: return warning("the artist is empty");
+    case Loss::TitleEmpty: return warning("the title is empty");
+    case Loss::OpenFailed: return warning("cannot be opened: the run stops here");
+    case Loss::TitleLongerInName: return warning("the title in the name is longer than in the tag");
+    case Loss::NumberDropped: return warning("the number in front of the name is dropped");
     }
-    if (before.genre != after.genre) {
-        const auto name = [](std::uint8_t genre) {
-            const std::string_view text = tag::genreName(genre);
-            return text.empty() ? std::string("none") : quoted(text);
-        };
-        report.add("genre: " + name(before.genre) + " -> " + name(after.genre));
-    }
-    if (before.track != 0 && after.track != before.track)
-        report.add("track: " + std::to_string(before.track) + " -> none" + warning("track number overwritten"));
+    return {};
 }
 
-Bytes patched(const Shown& before, const TagPatch& patch)
+// The warnings of the plan about one part, in the plan's order.
+std::string partWarnings(const FilePlan& plan, Part part)
 {
-    return before.kind == Shown::Kind::Tag ? patch.appliedTo(before.record) : patch.created;
+    std::string text;
+    for (const Warning& w : plan.warnings) {
+        if (w.part == part && w.loss != Loss::NoDelimiter && w.loss != Loss::TrackOverwritten)
+            text += wording(w);
+    }
+    return text;
 }
 
-Outcome unreadable(std::string_view name, int error)
+Outcome described(const FilePlan& plan)
 {
     Outcome outcome;
-    outcome.error = error;
-    outcome.reportLine = tag::trim(name) + std::string(kArrow) + "*** CANNOT BE READ ***";
+    outcome.plan = plan;
+    outcome.warnings = plan.warnings;
+    outcome.status = plan.status;
+    outcome.counted = plan.counted;
+    outcome.error = plan.read.error;
     return outcome;
 }
 
-// The part of a name that a field is cut from, when it is longer than the
-// field: the text the user would lose.
-std::vector<std::pair<Field, std::string>> cutParts(std::string_view name, std::string_view delimiter)
+// A file the preview could not read: when the run could not open it
+// either, the run ends there, and so does the preview, by the same rule.
+std::optional<Outcome> notRead(std::string_view name, const FilePlan& plan, Next stop)
 {
-    constexpr std::size_t kExtension = 4;
-    const std::string_view stem = name.substr(0, name.size() >= kExtension ? name.size() - kExtension : 0);
-    const std::size_t at = delimiter.empty() ? std::string_view::npos : stem.find(delimiter);
-    std::vector<std::pair<Field, std::string_view>> parts;
-    if (at == std::string_view::npos)
-        parts = {{kTitle, stem}};
-    else
-        parts = {{kArtist, stem.substr(0, at)}, {kTitle, stem.substr(at + delimiter.size())}};
-    std::vector<std::pair<Field, std::string>> cut;
-    for (const auto& [field, part] : parts) {
-        const std::string bytes = tag::trim(tag::cp1250::fromUtf8Lossy(tag::unicode::composed(part)));
-        if (bytes.size() > field.width)
-            cut.emplace_back(field, bytes);
+    if (plan.read.kind != FileRead::Kind::OpenFailed && plan.read.kind != FileRead::Kind::Unreadable)
+        return std::nullopt;
+    Outcome outcome = described(plan);
+    outcome.reportLine = tag::trim(name) + std::string(kArrow) + "*** CANNOT BE READ ***";
+    if (plan.status == Status::Stopped) {
+        outcome.reportLine += wording({Loss::OpenFailed});
+        outcome.next = stop;
+        outcome.stop = StopReason::OpenFailed;
     }
-    return cut;
+    return outcome;
+}
+
+// The file's report: its first line carries the name and the first change,
+// the others are indented below it.
+Outcome tagReport(std::string_view name, const FilePlan& plan)
+{
+    std::vector<std::string> changes;
+    const bool tagged = plan.read.kind == FileRead::Kind::Tag;
+    if (!tagged)
+        changes.emplace_back("new tag");
+    const tag::Record before = tagged ? tag::Record::parse(plan.read.record) : tag::Record{};
+    const tag::Record after = tag::Record::parse(plan.after);
+    const std::tuple<const char*, Part, const std::string*, const std::string*> fields[] = {
+        {"title", Part::Title, &before.title, &after.title},
+        {"artist", Part::Artist, &before.artist, &after.artist},
+        {"album", Part::Album, &before.album, &after.album},
+        {"year", Part::Year, &before.year, &after.year},
+        {"comment", Part::Comment, &before.comment, &after.comment},
+    };
+    for (const auto& [label, part, old, now] : fields) {
+        if (*old != *now)
+            changes.push_back(std::string(label) + ": " + quoted(*old) + " -> " + quoted(*now) + partWarnings(plan, part));
+    }
+    if (before.genre != after.genre) {
+        const auto genre = [](std::uint8_t number) {
+            const std::string_view text = tag::genreName(number);
+            return text.empty() ? std::string("none") : quoted(text);
+        };
+        changes.push_back("genre: " + genre(before.genre) + " -> " + genre(after.genre));
+    }
+    if (plan.warns(Loss::TrackOverwritten))
+        changes.push_back("track: " + std::to_string(before.track) + " -> none" + wording({Loss::TrackOverwritten}));
+    if (plan.warns(Loss::NoDelimiter))
+        changes.push_back("the name has no delimiter: all of it is the title" + wording({Loss::NoDelimiter}));
+    if (changes.empty() && plan.status == Status::Done)
+        // The bytes differ where the fields do not: blanks for NULs after a
+        // text, say. The run writes them, and its undo lists the file.
+        changes.emplace_back("no field changes; the tag is written again");
+
+    Outcome outcome = described(plan);
+    outcome.reportLine = tag::trim(name) + std::string(kArrow);
+    if (changes.empty()) {
+        outcome.reportLine += "no change";
+        return outcome;
+    }
+    outcome.reportLine += changes.front();
+    for (std::size_t i = 1; i < changes.size(); ++i)
+        outcome.details.push_back(std::string(kIndent) + changes[i]);
+    return outcome;
+}
+
+Outcome renameReport(std::string_view name, const FilePlan& plan)
+{
+    if (auto outcome = notRead(name, plan, Next::Stop))
+        return *outcome;
+    Outcome outcome = described(plan);
+    outcome.reportLine = tag::trim(name) + std::string(kArrow);
+    if (plan.read.kind == FileRead::Kind::NoTag) {
+        outcome.reportLine += "*** NO TAG FOUND *** !";
+        return outcome;
+    }
+    if (plan.status == Status::Unchanged) {
+        outcome.reportLine += "no change";
+        return outcome;
+    }
+    outcome.reportLine += tag::trimmed(plan.newName);
+    for (const Warning& w : plan.warnings)
+        outcome.reportLine += wording(w);
+    return outcome;
 }
 
 } // namespace
@@ -165,12 +156,11 @@ std::vector<std::pair<Field, std::string>> cutParts(std::string_view name, std::
 Job massTagPreview(const MassTagSettings& settings)
 {
     return {[patch = massTagPatch(settings)](const std::string& path, std::string_view name) {
-                const Shown before = readFile(path);
-                if (before.kind == Shown::Kind::Unreadable)
-                    return unreadable(name, before.error);
-                FileReport report(name);
-                compareRecords(report, before, patched(before, patch), {});
-                return report.outcome("no change");
+                tag::TagFile file;
+                const FilePlan plan = massTagPlan(readForPlan(file, path, kMassTagOpen), patch);
+                if (auto outcome = notRead(name, plan, Next::StopWithSummary))
+                    return *outcome;
+                return tagReport(name, plan);
             },
             true, "Would change ", false};
 }
@@ -178,16 +168,11 @@ Job massTagPreview(const MassTagSettings& settings)
 Job tagsFromNamesPreview(const TagsFromNamesSettings& settings)
 {
     return {[settings](const std::string& path, std::string_view name) {
-                const Shown before = readFile(path);
-                if (before.kind == Shown::Kind::Unreadable)
-                    return unreadable(name, before.error);
-                const TagPatch patch = namesPatch(name, settings);
-                FileReport report(name);
-                compareRecords(report, before, patched(before, patch), cutParts(name, settings.delimiter));
-                if (settings.delimiter.empty() || name.find(settings.delimiter) == std::string_view::npos)
-                    report.add(std::string("the name has no delimiter: all of it is the title")
-                               + warning("no delimiter"));
-                return report.outcome("no change");
+                tag::TagFile file;
+                const FilePlan plan = tagsFromNamePlan(name, readForPlan(file, path, kTagsFromNamesOpen), settings);
+                if (auto outcome = notRead(name, plan, Next::Stop))
+                    return *outcome;
+                return tagReport(name, plan);
             },
             true, "Would change ", false};
 }
@@ -196,65 +181,19 @@ Job namesFromTagsPreview(const NamesFromTagsSettings& settings)
 {
     // The names the run would have made and freed so far: a later file
     // meets them as the run would.
-    struct Plan {
-        std::set<std::string> taken;
-        std::set<std::string> freed;
-    };
-    auto plan = std::make_shared<Plan>();
-    return {[settings, plan](const std::string& path, std::string_view name) {
-                Outcome outcome;
-                const Shown before = readFile(path);
-                if (before.kind == Shown::Kind::Unreadable)
-                    return unreadable(name, before.error);
-                outcome.reportLine = tag::trim(name);
-                if (before.kind == Shown::Kind::NoTag) {
-                    outcome.reportLine += "  ==>  *** NO TAG FOUND *** !";
-                    return outcome;
-                }
-                const tag::Record fields = tag::Record::parse(before.record);
-                const std::string newName = nameFromTag(fields, settings);
-                outcome.reportLine += kArrow;
-                outcome.reportLine += tag::trimmed(newName);
+    return {[settings, names = std::make_shared<NamesInRun>()](const std::string& path, std::string_view name) {
                 const std::string folder(path.substr(0, path.size() - files::fileNameOf(path).size()));
-                const auto exists = [&](const std::string& candidate) {
-                    if (plan->taken.count(candidate))
-                        return true;
-                    if (plan->freed.count(candidate))
-                        return false;
-                    return files::nameExists(folder + candidate);
-                };
-                std::vector<std::string> warnings;
-                if (newName == name) {
-                    outcome.reportLine = tag::trim(name) + std::string(kArrow) + "no change";
-                    return outcome;
+                FileRead read;
+                {
+                    tag::TagFile file;
+                    read = readForPlan(file, path, kNamesFromTagsOpen);
                 }
-                if (!files::isPlainFileName(newName) || !files::fitsNameLimit(newName))
-                    warnings.push_back("cannot be a name: the run fails here");
-                else if (exists(newName))
-                    warnings.push_back("another file has this name: the run fails here");
-                if (fields.artist.empty())
-                    warnings.push_back("the artist is empty");
-                if (fields.title.empty())
-                    warnings.push_back("the title is empty");
-                // A title that fills its field may be the cut of a longer one
-                // that only the file name still holds.
-                const std::string title = tag::cp1250::toUtf8(fields.title);
-                if (title.size() >= kTitle.width && name.find(title) != std::string_view::npos
-                    && name.find(title) + title.size() + 4 < name.size())
-                    warnings.push_back("the title in the name is longer than in the tag");
-                if (!name.empty() && name.front() >= '0' && name.front() <= '9'
-                    && !(newName.front() >= '0' && newName.front() <= '9'))
-                    warnings.push_back("the number in front of the name is dropped");
-                for (const std::string& text : warnings)
-                    outcome.reportLine += warning(text);
-                if (warnings.empty() || warnings.front().find("the run fails") == std::string::npos) {
-                    plan->freed.insert(std::string(name));
-                    plan->taken.erase(std::string(name));
-                    plan->taken.insert(newName);
-                    plan->freed.erase(newName);
-                    outcome.counted = true;
-                }
-                return outcome;
+                const FilePlan plan = nameFromTagPlan(name, read, settings, [&](const std::string& newName) {
+                    return names->taken(folder, newName, name);
+                });
+                if (plan.status == Status::Done)
+                    names->renamed(name, plan.newName);
+                return renameReport(name, plan);
             },
             false, "Would rename ", false};
 }

@@ -24,6 +24,7 @@ RunResult run(const std::string& folder, const std::vector<std::string>& names, 
         const std::string path = files::pathInFolder(folder, name);
         const Outcome outcome = job.step(path, name);
         ++result.worked;
+        observer.fileOutcome(name, outcome);
         if (!outcome.reportLine.empty())
             observer.line(outcome.reportLine);
         for (const std::string& detail : outcome.details)
@@ -32,8 +33,11 @@ RunResult run(const std::string& folder, const std::vector<std::string>& names, 
             ++result.counted;
         if (outcome.next != Next::GoOn) {
             result.end = outcome.next;
+            result.stop = outcome.stop;
             if (outcome.failedOpen)
                 observer.openFailed(result.worked, advanced, path, *outcome.failedOpen);
+            else if (outcome.stop == StopReason::NotRecorded)
+                observer.notRecorded(result.worked, advanced, path);
             break;
         }
         if (job.advancesProgress)

@@ -39,6 +39,11 @@ public:
     virtual void fileDone(int number, int advanced) = 0;
     // The run stops at file `number`: it could not be opened in `mode`.
     virtual void openFailed(int number, int advanced, const std::string& path, tag::OpenMode mode) = 0;
+    // The run stops at file `number`: the journal refused its change, so
+    // the file was not changed. The files before it stay undoable.
+    virtual void notRecorded(int /*number*/, int /*advanced*/, const std::string& /*path*/) {}
+    // The step's answer for one file, before its report lines.
+    virtual void fileOutcome(std::string_view /*name*/, const Outcome& /*outcome*/) {}
 };
 
 struct RunResult {
@@ -48,6 +53,7 @@ struct RunResult {
     int worked = 0;
     // The number of the summary line.
     int counted = 0;
+    StopReason stop = StopReason::None;
 };
 
 // The report's first three lines and the summary line of `counted` files.

@@ -58,7 +58,8 @@ bool recordTagChange(journal::Writer* journal, const std::string& path, std::int
 
 } // namespace
 
-PatchResult applyPatch(const std::string& path, const TagPatch& patch, journal::Writer* journal, int* error)
+PatchResult applyTagPlan(tag::TagFile& file, const std::string& path, const FilePlan& plan,
+                         journal::Writer* journal, int* error)
 {
     int reason = 0;
     const auto failed = [&](PatchResult result) {
@@ -66,55 +67,91 @@ PatchResult applyPatch(const std::string& path, const TagPatch& patch, journal::
             *error = reason != 0 ? reason : EIO;
         return result;
     };
-    tag::TagFile file;
-    if (!file.open(path, tag::OpenMode::Update)) {
-        reason = file.errorCode();
+    if (plan.read.kind == FileRead::Kind::OpenFailed) {
+        reason = plan.read.error;
         return failed(PatchResult::OpenFailed);
     }
 
-    tag::id3v1::Bytes record{};
-    bool ok = true;
+    const tag::id3v1::Bytes& record = plan.read.record;
     const std::int64_t length = file.size();
-    switch (file.readTail(record)) {
-    case tag::TagFile::Tail::Tag: {
-        const tag::id3v1::Bytes after = patch.appliedTo(record);
-        std::size_t first = record.size();
-        std::size_t last = 0;
-        for (std::size_t i = 0; i < record.size(); ++i) {
-            if (record[i] != after[i]) {
-                first = std::min(first, i);
-                last = i;
-            }
-        }
-        if (first < record.size()) {
-            errno = 0;
-            ok = recordTagChange(journal, path, length, &record, length, after);
-            if (!ok)
-                reason = errno;
-            ok = ok && file.writeTagBytes(after, first, last + 1 - first);
-        }
-        break;
-    }
-    case tag::TagFile::Tail::NoTag:
-        // Before an append only the length counts: no byte in front of it
-        // is touched, and taking it back cuts the file to that length.
+    bool ok = plan.read.kind != FileRead::Kind::Unreadable;
+    bool refused = false;
+    if (ok && plan.status == Status::Done) {
         errno = 0;
-        ok = recordTagChange(journal, path, length, nullptr,
-                             length + static_cast<std::int64_t>(tag::id3v1::kRecordSize), patch.created);
-        if (!ok)
+        if (plan.read.kind == FileRead::Kind::Tag) {
+            // The bytes that change are written in one go, from the first to the last of them.
+            std::size_t first = record.size();
+            std::size_t last = 0;
+            for (std::size_t i = 0; i < record.size(); ++i) {
+                if (record[i] != plan.after[i]) {
+                    first = std::min(first, i);
+                    last = i;
+                }
+            }
+            refused = !recordTagChange(journal, path, length, &record, length, plan.after);
+            ok = !refused && file.writeTagBytes(plan.after, first, last + 1 - first);
+        } else {
+            // Before an append only the length counts: no byte in front of it
+            // is touched, and taking it back cuts the file to that length.
+            refused = !recordTagChange(journal, path, length, nullptr,
+                                       length + static_cast<std::int64_t>(tag::id3v1::kRecordSize), plan.after);
+            ok = !refused && file.appendRecord(plan.after);
+        }
+        if (refused)
             reason = errno;
-        ok = ok && file.appendRecord(patch.created);
-        break;
-    case tag::TagFile::Tail::ReadFailed:
-        ok = false;
-        break;
+    } else if (!ok) {
+        reason = plan.read.error;
     }
     const bool closed = file.close();
     if (ok && closed)
         return PatchResult::Written;
     if (reason == 0)
         reason = file.errorCode();
-    return failed(PatchResult::Failed);
+    return failed(refused ? PatchResult::NotRecorded : PatchResult::Failed);
+}
+
+Outcome applyTagStep(tag::TagFile& file, const std::string& path, const FilePlan& plan, journal::Writer* journal,
+                     Next stop, std::string_view shownName, std::string_view applied)
+{
+    Outcome outcome;
+    outcome.plan = plan;
+    outcome.warnings = plan.warnings;
+    switch (applyTagPlan(file, path, plan, journal, &outcome.error)) {
+    case PatchResult::OpenFailed:
+        outcome.next = stop;
+        outcome.failedOpen = tag::OpenMode::Update;
+        outcome.status = Status::Stopped;
+        outcome.stop = StopReason::OpenFailed;
+        return outcome;
+    case PatchResult::Written:
+        outcome.reportLine.append(shownName).append(applied);
+        outcome.counted = true;
+        outcome.status = plan.status;
+        return outcome;
+    case PatchResult::Failed:
+        outcome.reportLine.append(shownName).append(kFailed);
+        outcome.status = Status::Failed;
+        return outcome;
+    case PatchResult::NotRecorded:
+        outcome.reportLine.append(shownName).append(kFailed);
+        outcome.next = Next::StopWithSummary;
+        outcome.status = Status::Stopped;
+        outcome.stop = StopReason::NotRecorded;
+        return outcome;
+    }
+    return outcome;
+}
+
+PatchResult applyPatch(const std::string& path, const TagPatch& patch, journal::Writer* journal, int* error)
+{
+    tag::TagFile file;
+    const FileRead read = readForPlan(file, path, tag::OpenMode::Update);
+    return applyTagPlan(file, path, patchPlan(read, patch), journal, error);
+}
+
+FilePlan patchPlan(const FileRead& read, const TagPatch& patch)
+{
+    return tagPlan(read, read.kind == FileRead::Kind::Tag ? patch.appliedTo(read.record) : patch.created);
 }
 
 } // namespace batch

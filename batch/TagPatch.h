@@ -1,6 +1,9 @@
 #pragma once
 
+#include "batch/Outcome.h"
+#include "batch/Plan.h"
 #include "tag/Id3v1.h"
+#include "tag/TagFile.h"
 
 namespace journal {
 class Writer;
@@ -33,17 +36,33 @@ struct TagPatch {
     tag::id3v1::Bytes appliedTo(const tag::id3v1::Bytes& record) const;
 };
 
+// The plan of a tag run that lays `patch` over what was read.
+FilePlan patchPlan(const FileRead& read, const TagPatch& patch);
+
 enum class PatchResult {
-    OpenFailed, // the file could not be opened for update: it is unchanged
-    Written,
-    Failed,     // a read, write or close failed: the file is as it was
+    OpenFailed,  // the file could not be opened for update: it is unchanged
+    Written,     // also when nothing had to change
+    Failed,      // a read, write or close failed: the file is as it was
+    NotRecorded, // the journal refused the change, so it was not made
 };
 
-// One open and one close. For a tagged file the bytes that change are
-// written in one go, from the first to the last of them; nothing is written
-// when none changes. With a journal, the change is recorded before it is
-// made, and not made when it cannot be recorded. `error`, when given, takes
-// the system's reason for a failure.
+// Carries out a plan made from what readForPlan read through `file`, in the
+// same opening, and closes the file. For a tagged file the bytes that change
+// are written in one go, from the first to the last of them; nothing is
+// written when none changes. With a journal, the change is recorded before
+// it is made, and not made when it cannot be recorded. `error`, when given,
+// takes the system's reason for a failure.
+PatchResult applyTagPlan(tag::TagFile& file, const std::string& path, const FilePlan& plan,
+                         journal::Writer* journal = nullptr, int* error = nullptr);
+
+// The outcome of a tag run's file: applies the plan and words the report
+// line, `shownName` and then `applied` or the failure. A file that cannot
+// be opened ends the run as `stop` says; a change the journal refuses ends
+// it with the summary of the files before.
+Outcome applyTagStep(tag::TagFile& file, const std::string& path, const FilePlan& plan, journal::Writer* journal,
+                     Next stop, std::string_view shownName, std::string_view applied);
+
+// Reads, plans and applies `patch` in one opening.
 PatchResult applyPatch(const std::string& path, const TagPatch& patch, journal::Writer* journal = nullptr,
                        int* error = nullptr);
 

@@ -8,6 +8,7 @@
 #include "tag/Unicode.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace batch {
 
@@ -27,20 +28,36 @@ std::string fieldPart(std::string_view utf8)
 
 } // namespace
 
-tag::Record splitFileName(std::string_view name, std::string_view delimiter)
+namespace {
+
+// The name as artist, delimiter, title and a four-character extension: only
+// the first delimiter splits. Without one, all of the name but the
+// extension is the title and there is no artist part.
+struct NameParts {
+    std::string_view title;
+    std::optional<std::string_view> artist;
+};
+
+NameParts nameParts(std::string_view name, std::string_view delimiter)
 {
-    tag::Record parts;
     const std::size_t end = name.size() >= kExtension ? name.size() - kExtension : 0;
     const std::size_t at = delimiter.empty() ? std::string_view::npos : name.find(delimiter);
-    if (at == std::string_view::npos) {
-        parts.title = fieldPart(name.substr(0, end));
-        return parts;
-    }
+    if (at == std::string_view::npos)
+        return {name.substr(0, end), std::nullopt};
     const std::size_t titleFrom = at + delimiter.size();
-    const std::string_view title = titleFrom < end ? name.substr(titleFrom, end - titleFrom) : std::string_view{};
-    parts.title = fieldPart(title);
-    parts.artist = fieldPart(name.substr(0, at));
-    return parts;
+    return {titleFrom < end ? name.substr(titleFrom, end - titleFrom) : std::string_view{}, name.substr(0, at)};
+}
+
+} // namespace
+
+tag::Record splitFileName(std::string_view name, std::string_view delimiter)
+{
+    const NameParts parts = nameParts(name, delimiter);
+    tag::Record fields;
+    fields.title = fieldPart(parts.title);
+    if (parts.artist)
+        fields.artist = fieldPart(*parts.artist);
+    return fields;
 }
 
 tag::Record namesFields(std::string_view fileName, const TagsFromNamesSettings& settings)
@@ -72,26 +89,35 @@ TagPatch namesPatch(std::string_view name, const TagsFromNamesSettings& settings
     return patch;
 }
 
+FilePlan tagsFromNamePlan(std::string_view name, const FileRead& read, const TagsFromNamesSettings& settings)
+{
+    FilePlan plan = patchPlan(read, namesPatch(name, settings));
+    if (plan.status == Status::Stopped || read.kind == FileRead::Kind::Unreadable)
+        return plan;
+    const NameParts parts = nameParts(name, settings.delimiter);
+    std::vector<std::pair<Part, std::string_view>> texts;
+    if (parts.artist)
+        texts.emplace_back(Part::Artist, *parts.artist);
+    texts.emplace_back(Part::Title, parts.title);
+    for (const auto& [part, text] : texts) {
+        const std::string composed = tag::unicode::composed(text);
+        const std::string bytes = tag::trim(tag::cp1250::fromUtf8Lossy(composed));
+        if (bytes.size() > id3v1::kTitle.width)
+            plan.warnings.push_back({Loss::TextCut, part, bytes});
+        if (!tag::cp1250::encode(composed, tag::cp1250::Policy::Refuse))
+            plan.warnings.push_back({Loss::CharacterReplaced, part});
+    }
+    if (!parts.artist)
+        plan.warnings.push_back({Loss::NoDelimiter});
+    return plan;
+}
+
 Outcome tagsFromNameFile(const std::string& path, const TagsFromNamesSettings& settings, journal::Writer* journal)
 {
     const std::string_view name = files::fileNameOf(path);
-    const TagPatch patch = namesPatch(name, settings);
-
-    Outcome outcome;
-    switch (applyPatch(path, patch, journal, &outcome.error)) {
-    case PatchResult::OpenFailed:
-        outcome.next = Next::Stop;
-        outcome.failedOpen = tag::OpenMode::Update;
-        return outcome;
-    case PatchResult::Written:
-        outcome.reportLine.append(tag::trimmed(name)).append("  ==>  TAG Fields APPLIED.");
-        outcome.counted = true;
-        return outcome;
-    case PatchResult::Failed:
-        outcome.reportLine.append(tag::trimmed(name)).append(kFailed);
-        return outcome;
-    }
-    return outcome;
+    tag::TagFile file;
+    const FilePlan plan = tagsFromNamePlan(name, readForPlan(file, path, kTagsFromNamesOpen), settings);
+    return applyTagStep(file, path, plan, journal, Next::Stop, tag::trimmed(name), "  ==>  TAG Fields APPLIED.");
 }
 
 Job tagsFromNamesJob(const TagsFromNamesSettings& settings, journal::Writer* journal)
@@ -99,7 +125,7 @@ Job tagsFromNamesJob(const TagsFromNamesSettings& settings, journal::Writer* jou
     return {[settings, journal](const std::string& path, std::string_view) {
                 return tagsFromNameFile(path, settings, journal);
             },
-            true, "Applied tags to ", false};
+            true, std::string(kTagsFromNamesSummary), false};
 }
 
 } // namespace batch

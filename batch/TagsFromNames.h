@@ -32,6 +32,16 @@ tag::id3v1::Bytes namesTagEmptyBlock();
 // What the run writes into the file of this name.
 TagPatch namesPatch(std::string_view fileName, const TagsFromNamesSettings& settings);
 
+// What the run does to the file of this name that it read: title and
+// artist from the name, with the text cut or replaced and a missing
+// delimiter as warnings.
+FilePlan tagsFromNamePlan(std::string_view name, const FileRead& read, const TagsFromNamesSettings& settings);
+
+// The file is opened for update: one that cannot be opened stops the run,
+// with no summary.
+inline constexpr tag::OpenMode kTagsFromNamesOpen = tag::OpenMode::Update;
+inline constexpr std::string_view kTagsFromNamesSummary = "Applied tags to ";
+
 // The per-file step. A tag created in this run gets genre 255; a tag that
 // was there keeps everything but title and artist.
 Outcome tagsFromNameFile(const std::string& path, const TagsFromNamesSettings& settings,

@@ -40,4 +40,22 @@ SingleRenameResult renameAfterTag(const std::string& oldPath, std::string_view f
     return SingleRenameResult::Failed;
 }
 
+SaveAndRenameResult saveAndRename(const std::string& state, const std::string& folder, const std::string& name,
+                                  bool tagExists, const tag::Record& fields)
+{
+    SaveAndRenameResult result;
+    result.name = name;
+    const std::unique_ptr<journal::Writer> writer =
+        beginEditorJournal(state, folder, kTagRenamedJournal, result.journalFolder, result.journalError);
+    if (!result.journalError.empty())
+        return result;
+    const std::string path = files::pathInFolder(folder, name);
+    tag::TagFile file;
+    result.write = writeEditorTag(file, path, tagExists, fields, writer.get());
+    result.rename = renameAfterTag(path, folder, fields.artist, fields.title, writer.get());
+    if (result.rename == SingleRenameResult::Renamed)
+        result.name = tag::cp1250::toUtf8(nameFromTag(fields.artist, fields.title));
+    return result;
+}
+
 } // namespace browse

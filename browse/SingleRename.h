@@ -1,6 +1,8 @@
 #pragma once
 
+#include "browse/TagEditor.h"
 #include "files/FileRename.h"
+#include "tag/Record.h"
 
 #include <string>
 #include <string_view>
@@ -27,5 +29,24 @@ enum class SingleRenameResult {
 SingleRenameResult renameAfterTag(const std::string& oldPath, std::string_view folder,
                                   std::string_view artist, std::string_view title,
                                   journal::Writer* journal = nullptr);
+
+struct SaveAndRenameResult {
+    // Set when no journal could be made: nothing was written or renamed.
+    std::string journalError;
+    // The folder the journal was to go in.
+    std::string journalFolder;
+    WriteResult write;
+    // The rename, tried whether or not the write went through, as the
+    // editor's rename button has always done.
+    SingleRenameResult rename = SingleRenameResult::Failed;
+    // The file's name afterwards: the new one when it was renamed.
+    std::string name;
+};
+
+// The editor's rename as one action, one change to take back: the journal
+// of the folder under `state`, the write of the edited fields into the file
+// `name` of `folder`, and its rename after them.
+SaveAndRenameResult saveAndRename(const std::string& state, const std::string& folder, const std::string& name,
+                                  bool tagExists, const tag::Record& fields);
 
 } // namespace browse

@@ -4,6 +4,7 @@
 #include "journal/Journal.h"
 
 #include <cstring>
+#include <system_error>
 
 namespace browse {
 
@@ -69,6 +70,31 @@ WriteResult writeEditorTag(tag::TagFile& file, const std::string& path, bool tag
         return {WriteStatus::WriteFailed, tag::OpenMode::Update, kNotJournalled};
     }
     return closeAfterWrite(file, file.writeTagBytes(record, 0, record.size()));
+}
+
+std::unique_ptr<journal::Writer> beginEditorJournal(const std::string& state, const std::string& folder,
+                                                    std::string_view what, std::string& journalFolder,
+                                                    std::string& error)
+{
+    error.clear();
+    journalFolder = state.empty() ? std::string() : journal::journalFolder(state, folder);
+    std::unique_ptr<journal::Writer> writer = journal::Writer::begin(state, folder, what, &error);
+    if (!writer && error.empty())
+        error = "The journal could not be begun.";
+    return writer;
+}
+
+SaveResult saveTag(const std::string& state, const std::string& folder, const std::string& name, bool tagExists,
+                   const tag::Record& fields)
+{
+    SaveResult result;
+    const std::unique_ptr<journal::Writer> writer = beginEditorJournal(
+        state, folder, tagExists ? kTagWrittenJournal : kTagCreatedJournal, result.journalFolder, result.journalError);
+    if (!result.journalError.empty())
+        return result;
+    tag::TagFile file;
+    result.write = writeEditorTag(file, files::pathInFolder(folder, name), tagExists, fields, writer.get());
+    return result;
 }
 
 std::string writeErrorText(const std::string& path, int error)

@@ -3,7 +3,9 @@
 #include "tag/Record.h"
 #include "tag/TagFile.h"
 
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace journal {
 class Writer;
@@ -37,6 +39,32 @@ WriteResult writeEditorTag(tag::TagFile& file, const std::string& path, bool tag
 // The error of a write that was not made because the journal could not
 // record it first.
 inline constexpr int kNotJournalled = -1;
+
+// The names the journals of the editor's changes go by, for undo to show.
+inline constexpr std::string_view kTagWrittenJournal = "Tag written";
+inline constexpr std::string_view kTagCreatedJournal = "Tag created";
+inline constexpr std::string_view kTagRenamedJournal = "Tag written, file renamed";
+
+// Begins the journal of one editor action in `state` for the music
+// `folder`. Nothing, with the folder the journal was to go in and the
+// reason (a sentence for the user), when no journal can be kept: no state
+// folder, its folder cannot be made, or another run holds the folder.
+std::unique_ptr<journal::Writer> beginEditorJournal(const std::string& state, const std::string& folder,
+                                                    std::string_view what, std::string& journalFolder,
+                                                    std::string& error);
+
+struct SaveResult {
+    // Set when no journal could be made: nothing was written (or renamed).
+    std::string journalError;
+    // The folder the journal was to go in.
+    std::string journalFolder;
+    WriteResult write;
+};
+
+// The editor's write as one action: the journal of the folder under
+// `state`, then writeEditorTag on the file `name` of `folder`.
+SaveResult saveTag(const std::string& state, const std::string& folder, const std::string& name, bool tagExists,
+                   const tag::Record& fields);
 
 // The text of the box that reports a failed write.
 std::string writeErrorText(const std::string& path, int error);

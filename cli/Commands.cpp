@@ -1,10 +1,6 @@
 #include "cli/Commands.h"
 
-#include "batch/MassTag.h"
-#include "batch/NamesFromTags.h"
-#include "batch/Preview.h"
-#include "batch/Run.h"
-#include "batch/TagsFromNames.h"
+#include "batch/Journalled.h"
 #include "browse/Listing.h"
 #include "browse/NameOrder.h"
 #include "browse/TagViewer.h"
@@ -21,7 +17,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 
 namespace cli {
@@ -163,43 +158,30 @@ int show(const Arguments& a, Streams& s)
 
 // ---- The runs ---------------------------------------------------------------------
 
-// Prints the report as the window's report box shows it, or nothing but
-// the objects of the files.
-class CommandLineRunView : public batch::RunObserver {
-public:
-    CommandLineRunView(Streams& s, bool json)
-        : s_(s)
-        , json_(json)
-    {
-    }
-
-    void line(std::string_view text) override
-    {
-        if (!json_)
-            s_.out << text << '\n';
-    }
-    void fileDone(int, int) override {}
-    void openFailed(int, int, const std::string&, tag::OpenMode) override {}
-
-private:
-    Streams& s_;
-    bool json_;
-};
-
 enum class Run { MassTag, TagsFromNames, NamesFromTags };
 
-bool isFailure(const batch::Outcome& outcome)
+bool isFailure(bool dryRun, const batch::Outcome& outcome)
 {
-    return outcome.next != batch::Next::GoOn || outcome.error != 0 || outcome.reportLine.ends_with(batch::kFailed);
+    // A dry run fails only where it could not read a file; what the run
+    // would fail at is in its report.
+    if (dryRun)
+        return outcome.plan.read.kind == batch::FileRead::Kind::OpenFailed
+               || outcome.plan.read.kind == batch::FileRead::Kind::Unreadable;
+    return outcome.status == batch::Status::Failed || outcome.status == batch::Status::Stopped;
 }
 
 // One line on the error stream for a file that failed, with the system's reason.
 std::string failureText(Run run, bool dryRun, const batch::Outcome& outcome)
 {
-    if (dryRun)
+    if (dryRun) {
+        if (outcome.status == batch::Status::Stopped)
+            return "cannot be read: " + reason(outcome.error) + "; the run stops here";
         return "cannot be read: " + reason(outcome.error);
-    if (outcome.next == batch::Next::Stop || outcome.next == batch::Next::StopWithSummary)
+    }
+    if (outcome.stop == batch::StopReason::OpenFailed)
         return "cannot be opened: " + reason(outcome.error) + "; the run stops here";
+    if (outcome.stop == batch::StopReason::NotRecorded)
+        return "not changed: the journal refused the change: " + reason(outcome.error) + "; the run stops here";
     if (run == Run::NamesFromTags) {
         if (outcome.error == 0)
             return "not renamed: the name made from its tag cannot be a file name";
@@ -208,7 +190,64 @@ std::string failureText(Run run, bool dryRun, const batch::Outcome& outcome)
     return "not written: " + reason(outcome.error);
 }
 
-batch::Job jobOf(Run run, const Arguments& a, journal::Writer* journal)
+// Prints the report as the window's report box shows it, or nothing but
+// the objects of the files; a failed file also on the error stream.
+class CommandLineRunView : public batch::RunObserver {
+public:
+    CommandLineRunView(Streams& s, Run run, const Arguments& a, const std::string& folder)
+        : s_(s)
+        , run_(run)
+        , a_(a)
+        , folder_(folder)
+    {
+    }
+
+    bool failed() const { return failed_; }
+
+    void line(std::string_view text) override
+    {
+        if (!a_.json)
+            s_.out << text << '\n';
+    }
+    void fileDone(int, int) override {}
+    void openFailed(int, int, const std::string&, tag::OpenMode) override {}
+
+    void fileOutcome(std::string_view name, const batch::Outcome& outcome) override
+    {
+        const bool failure = isFailure(a_.dryRun, outcome);
+        if (failure) {
+            failed_ = true;
+            errorLine(s_, files::pathInFolder(folder_, name), failureText(run_, a_.dryRun, outcome));
+        }
+        if (!a_.json)
+            return;
+        json::Object object;
+        object.name("name", name).text("report", outcome.reportLine);
+        if (!outcome.details.empty()) {
+            std::string details(1, '[');
+            for (const std::string& detail : outcome.details) {
+                if (details.size() > 1)
+                    details += ',';
+                details += json::string(detail);
+            }
+            details += ']';
+            object.raw("details", details);
+        }
+        object.boolean("counted", outcome.counted).boolean("failed", failure);
+        if (failure && outcome.error != 0)
+            object.text("error", reason(outcome.error));
+        s_.out << object.str() << '\n';
+    }
+
+private:
+    Streams& s_;
+    Run run_;
+    const Arguments& a_;
+    const std::string& folder_;
+    bool failed_ = false;
+};
+
+batch::Action actionOf(Run run, const Arguments& a)
 {
     switch (run) {
     case Run::MassTag: {
@@ -226,16 +265,10 @@ batch::Job jobOf(Run run, const Arguments& a, journal::Writer* journal)
         }
         settings.setGenre = a.genre.has_value();
         settings.fields.genre = a.genre.value_or(tag::kNoGenre);
-        return a.dryRun ? batch::massTagPreview(settings) : batch::massTagJob(settings, journal);
+        return {settings};
     }
-    case Run::TagsFromNames: {
-        const batch::TagsFromNamesSettings settings{a.delimiter, a.underscores};
-        return a.dryRun ? batch::tagsFromNamesPreview(settings) : batch::tagsFromNamesJob(settings, journal);
-    }
-    case Run::NamesFromTags: {
-        const batch::NamesFromTagsSettings settings{a.delimiter, a.underscores};
-        return a.dryRun ? batch::namesFromTagsPreview(settings) : batch::namesFromTagsJob(settings, journal);
-    }
+    case Run::TagsFromNames: return {batch::TagsFromNamesSettings{a.delimiter, a.underscores}};
+    case Run::NamesFromTags: return {batch::NamesFromTagsSettings{a.delimiter, a.underscores}};
     }
     return {};
 }
@@ -249,51 +282,24 @@ int runBatch(Run run, const Arguments& a, Streams& s)
     if (!names)
         return kSomeFailed;
 
-    static constexpr std::string_view kWhat[] = {"Mass tag", "Tags from file names", "File names from tags"};
-    // A change the journal cannot hold is not made: where the journal
-    // cannot be kept at all, one line says so, not one a file.
-    std::unique_ptr<journal::Writer> journal;
-    if (!a.dryRun) {
-        std::string error;
-        journal = journal::Writer::begin(journal::defaultStateFolder(), *folder, kWhat[static_cast<int>(run)], &error);
-        if (!journal && !a.noJournal) {
-            s.err << kProgram << error << " Nothing was written.\n";
+    const batch::Action action = actionOf(run, a);
+    CommandLineRunView view(s, run, a, *folder);
+    batch::RunResult result;
+    if (a.dryRun) {
+        result = batch::run(*folder, *names, action.preview(), view);
+    } else {
+        // A change the journal cannot hold is not made: where the journal
+        // cannot be kept at all, one line says so, not one a file.
+        const batch::JournalledResult journalled =
+            batch::runJournalled(journal::defaultStateFolder(), *folder, *names, action, view,
+                                 a.noJournal ? batch::JournalNeed::Optional : batch::JournalNeed::Required);
+        if (!journalled.started) {
+            s.err << kProgram << journalled.journal.reason << " Nothing was written.\n";
             return kSomeFailed;
         }
+        result = journalled.run;
     }
-    batch::Job job = jobOf(run, a, journal.get());
-
-    bool failed = false;
-    job.step = [&, step = std::move(job.step)](const std::string& path, std::string_view name) {
-        batch::Outcome outcome = step(path, name);
-        const bool failure = isFailure(outcome);
-        if (failure) {
-            failed = true;
-            errorLine(s, path, failureText(run, a.dryRun, outcome));
-        }
-        if (a.json) {
-            json::Object object;
-            object.name("name", name).text("report", outcome.reportLine);
-            if (!outcome.details.empty()) {
-                std::string details(1, '[');
-                for (const std::string& detail : outcome.details) {
-                    if (details.size() > 1)
-                        details += ',';
-                    details += json::string(detail);
-                }
-                details += ']';
-                object.raw("details", details);
-            }
-            object.boolean("counted", outcome.counted).boolean("failed", failure);
-            if (failure && outcome.error != 0)
-                object.text("error", reason(outcome.error));
-            s.out << object.str() << '\n';
-        }
-        return outcome;
-    };
-    CommandLineRunView view(s, a.json);
-    const batch::RunResult result = batch::run(*folder, *names, job, view);
-    return failed || result.end != batch::Next::GoOn ? kSomeFailed : kDone;
+    return view.failed() || result.end != batch::Next::GoOn ? kSomeFailed : kDone;
 }
 
 int undoOrRedo(const Arguments& a, Streams& s)

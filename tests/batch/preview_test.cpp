@@ -59,7 +59,9 @@ TEST(Preview, TagsFromNamesShowsWhatTheNamesWouldGive)
          {"X - " + longTitle + ".mp3  ==>  title: \"Old title\" -> \"" + std::string(30, 't')
               + "\"  [! cut to 30 characters from \"" + longTitle + "\"]",
           "       artist: \"Old artist\" -> \"X\""}},
-        {"Old artist - Old title.mp3", "-", {"Old artist - Old title.mp3  ==>  no change"}},
+        // The fixture's fields end in NULs, which the run writes as blanks.
+        {"Old artist - Old title.mp3", "-",
+         {"Old artist - Old title.mp3  ==>  no field changes; the tag is written again"}},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -70,16 +72,24 @@ TEST(Preview, TagsFromNamesShowsWhatTheNamesWouldGive)
     }
 }
 
-TEST(Preview, SummaryCountsTheFilesThatWouldChange)
+// The summary counts what the run's summary would: the run applies the
+// fields also to a file that holds them already.
+TEST(Preview, SummaryCountsTheFilesTheRunWouldCount)
 {
     TempDir dir;
     writeBytes(dir.file("A - B.mp3"), kAudio);
-    writeBytes(dir.file("Old artist - Old title.mp3"), kAudio + kTagged.bytes());
+    // Padded with blanks, as the run writes: nothing in it changes.
+    tag::Record old;
+    old.title = "Old title";
+    old.artist = "Old artist";
+    const tag::id3v1::Bytes oldBytes = old.render();
+    const std::string blankPadded(oldBytes.begin(), oldBytes.end());
+    writeBytes(dir.file("Old artist - Old title.mp3"), kAudio + blankPadded);
     const auto report = preview(dir, {"A - B.mp3", "Old artist - Old title.mp3"}, tagsFromNamesPreview({"-", false}));
     EXPECT_EQ(report, (std::vector<std::string>{"A - B.mp3  ==>  new tag", "       title: \"\" -> \"B\"",
                                                 "       artist: \"\" -> \"A\"",
                                                 "Old artist - Old title.mp3  ==>  no change", "",
-                                                "Would change 1 files."}));
+                                                "Would change 2 files."}));
 }
 
 TEST(Preview, MassTagWarnsOfEmptiedFieldsAndTrackNumbers)
@@ -102,7 +112,8 @@ TEST(Preview, MassTagWarnsOfEmptiedFieldsAndTrackNumbers)
 }
 
 // Names the run could not make, or that another file has (also one the run
-// itself would have made from an earlier file), are warned of.
+// itself would have made from an earlier file), are warned of: the run
+// leaves those files as they are and goes on.
 TEST(Preview, NamesFromTagsWarnsWhereTheRunWouldFail)
 {
     TempDir dir;
@@ -117,10 +128,10 @@ TEST(Preview, NamesFromTagsWarnsWhereTheRunWouldFail)
     EXPECT_EQ(report,
               (std::vector<std::string>{
                   "01 - x.mp3  ==>  Artist - Title.mp3  [! the number in front of the name is dropped]",
-                  "02 - y.mp3  ==>  Artist - Title.mp3  [! another file has this name: the run fails here]  [! the "
+                  "02 - y.mp3  ==>  Artist - Title.mp3  [! another file has this name: this file is not renamed]  [! the "
                   "number in front of the name is dropped]",
                   "blank.mp3  ==>  - .mp3  [! the artist is empty]  [! the title is empty]",
                   "none.mp3  ==>  *** NO TAG FOUND *** !",
-                  "taken.mp3  ==>  Taken - Name.mp3  [! another file has this name: the run fails here]", "",
+                  "taken.mp3  ==>  Taken - Name.mp3  [! another file has this name: this file is not renamed]", "",
                   "Would rename 2 files."}));
 }

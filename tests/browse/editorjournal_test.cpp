@@ -191,3 +191,62 @@ TEST(EditorJournal, TheSingleRenameRecordsWhichFileItRenames)
     ASSERT_TRUE(rename.identity);
     EXPECT_EQ(rename.identity, files::identityAt(music.file("Nova - Sky.mp3")));
 }
+
+
+// The editor's write and its rename are one call each, journalled inside
+// under the action's name; the rename's write and rename are one change to
+// take back.
+TEST(EditorJournal, SaveAndRenameIsOneActionTakenBackWhole)
+{
+    TempDir music;
+    TempDir state;
+    const std::string folder = music.path().string();
+    const std::string old = kAudio + RecordBuilder().title("Old").bytes();
+    writeBytes(music.file("01.mp3"), old);
+    const browse::SaveAndRenameResult result = browse::saveAndRename(state.path().string(), folder, "01.mp3", true, nova());
+    EXPECT_TRUE(result.journalError.empty());
+    EXPECT_EQ(result.write.status, browse::WriteStatus::Written);
+    EXPECT_EQ(result.rename, browse::SingleRenameResult::Renamed);
+    EXPECT_EQ(result.name, "Nova - Sky.mp3");
+    EXPECT_FALSE(std::filesystem::exists(music.file("01.mp3")));
+    const auto journals = journal::list(state.path().string(), folder);
+    ASSERT_EQ(journals.size(), 1u);
+    EXPECT_EQ(journal::read(journals.front())->what, browse::kTagRenamedJournal);
+    EXPECT_EQ(journal::undo(state.path().string(), folder, quiet).done, 1);
+    EXPECT_EQ(readBytes(music.file("01.mp3")), old);
+}
+
+TEST(EditorJournal, SaveTagNamesItsJournalByWhatItDid)
+{
+    for (const bool tagExists : {true, false}) {
+        TempDir music;
+        TempDir state;
+        const std::string folder = music.path().string();
+        writeBytes(music.file("a.mp3"), tagExists ? kAudio + RecordBuilder().bytes() : kAudio);
+        const browse::SaveResult result = browse::saveTag(state.path().string(), folder, "a.mp3", tagExists, nova());
+        EXPECT_EQ(result.write.status, browse::WriteStatus::Written);
+        const auto journals = journal::list(state.path().string(), folder);
+        ASSERT_EQ(journals.size(), 1u);
+        EXPECT_EQ(journal::read(journals.front())->what,
+                  tagExists ? browse::kTagWrittenJournal : browse::kTagCreatedJournal);
+    }
+}
+
+// Where no journal can be kept, the editor changes nothing and says where.
+TEST(EditorJournal, NoJournalNoChange)
+{
+    TempDir music;
+    TempDir dir;
+    const std::string folder = music.path().string();
+    writeBytes(music.file("a.mp3"), kAudio);
+    writeBytes(dir.file("not a folder"), "");
+    const std::string state = dir.file("not a folder");
+    const browse::SaveResult saved = browse::saveTag(state, folder, "a.mp3", false, nova());
+    EXPECT_FALSE(saved.journalError.empty());
+    EXPECT_TRUE(saved.journalFolder.starts_with(state)) << saved.journalFolder;
+    const browse::SaveAndRenameResult renamed = browse::saveAndRename(state, folder, "a.mp3", false, nova());
+    EXPECT_FALSE(renamed.journalError.empty());
+    EXPECT_EQ(renamed.name, "a.mp3");
+    EXPECT_EQ(readBytes(music.file("a.mp3")), kAudio);
+    EXPECT_FALSE(std::filesystem::exists(music.file("Nova - Sky.mp3")));
+}

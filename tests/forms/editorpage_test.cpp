@@ -141,9 +141,10 @@ void EditorPageTest::fileWithTagFillsTheEditor_data()
     QTest::newRow("padded with NULs, genre 17")
         << QByteArray::fromStdString(RecordBuilder().title("Song").artist("Nova").year("1999").genre(17).bytes())
         << "Song" << "Nova" << "1999" << "" << "Rock";
+    // A text ends at its first NUL: what another tool left behind it is not shown.
     QTest::newRow("NUL inside, blanks around, genre 0")
         << QByteArray::fromStdString(RecordBuilder().title(std::string("A\0B", 3)).artist("  Nova ", ' ').genre(0).bytes())
-        << "A B" << "Nova" << "" << "" << "Blues";
+        << "A" << "Nova" << "" << "" << "Blues";
     QTest::newRow("track number byte trimmed, genre 255")
         << QByteArray::fromStdString(RecordBuilder().comment("ok").byte(126, 7).genre(255).bytes())
         << "" << "" << "" << "ok" << "";

@@ -82,10 +82,10 @@ void UndoPreviewTest::previewWritesNothing_data()
                        QStringLiteral("Would change 3 files.")};
     QTest::newRow("names from tags")
         << 3 << "RenamePreviewBtn"
-        << QStringList{QStringLiteral("01 Track.mp3  ==>  AC/DC - Back in Black.mp3  [! cannot be a name: the run fails "
-                                      "here]  [! the number in front of the name is dropped]"),
+        << QStringList{QStringLiteral("01 Track.mp3  ==>  AC/DC - Back in Black.mp3  [! cannot be a name: this file is not "
+                                      "renamed]  [! the number in front of the name is dropped]"),
                        QStringLiteral("AC-DC - Back in Black.mp3  ==>  AC/DC - Back in Black.mp3  [! cannot be a name: "
-                                      "the run fails here]"),
+                                      "this file is not renamed]"),
                        QStringLiteral("Nova - Sky.mp3  ==>  *** NO TAG FOUND *** !"), QString(),
                        QStringLiteral("Would rename 0 files.")};
 }

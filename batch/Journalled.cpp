@@ -1,0 +1,69 @@
+#include "batch/Journalled.h"
+
+#include "batch/Preview.h"
+#include "journal/Journal.h"
+
+
+namespace batch {
+
+namespace {
+
+template <class... Ways>
+struct Overloaded : Ways... {
+    using Ways::operator()...;
+};
+template <class... Ways>
+Overloaded(Ways...) -> Overloaded<Ways...>;
+
+} // namespace
+
+std::string_view Action::journalName() const
+{
+    return std::visit(Overloaded{[](const MassTagSettings&) { return kMassTagJournal; },
+                                 [](const TagsFromNamesSettings&) { return kTagsFromNamesJournal; },
+                                 [](const NamesFromTagsSettings&) { return kNamesFromTagsJournal; }},
+                      settings);
+}
+
+Job Action::job(journal::Writer* journal) const
+{
+    return std::visit(Overloaded{[&](const MassTagSettings& s) { return massTagJob(s, journal); },
+                                 [&](const TagsFromNamesSettings& s) { return tagsFromNamesJob(s, journal); },
+                                 [&](const NamesFromTagsSettings& s) { return namesFromTagsJob(s, journal); }},
+                      settings);
+}
+
+Job Action::preview() const
+{
+    return std::visit(Overloaded{[](const MassTagSettings& s) { return massTagPreview(s); },
+                                 [](const TagsFromNamesSettings& s) { return tagsFromNamesPreview(s); },
+                                 [](const NamesFromTagsSettings& s) { return namesFromTagsPreview(s); }},
+                      settings);
+}
+
+std::unique_ptr<journal::Writer> beginJournal(const std::string& state, const std::string& folder,
+                                              std::string_view what, JournalError& error)
+{
+    error = {};
+    error.folder = state.empty() ? std::string() : journal::journalFolder(state, folder);
+    std::string reason;
+    std::unique_ptr<journal::Writer> writer = journal::Writer::begin(state, folder, what, &reason);
+    if (!writer)
+        error.reason = reason.empty() ? "The journal could not be begun." : reason;
+    return writer;
+}
+
+JournalledResult runJournalled(const std::string& state, const std::string& folder,
+                               const std::vector<std::string>& names, const Action& action, RunObserver& observer,
+                               JournalNeed need)
+{
+    JournalledResult result;
+    const std::unique_ptr<journal::Writer> writer = beginJournal(state, folder, action.journalName(), result.journal);
+    if (result.journal.failed() && need == JournalNeed::Required)
+        return result;
+    result.started = true;
+    result.run = run(folder, names, action.job(writer.get()), observer);
+    return result;
+}
+
+} // namespace batch
