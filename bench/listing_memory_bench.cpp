@@ -37,7 +37,7 @@ bool resetPeak()
     return static_cast<bool>(clear);
 }
 
-std::unique_ptr<TMainForm> forms;
+std::unique_ptr<MainWindow> forms;
 
 void BM_ScanDirectoryPeakMemory(benchmark::State& state)
 {

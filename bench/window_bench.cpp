@@ -44,9 +44,9 @@ bench::ScratchDir& scratch()
 int errorBoxes = 0;
 
 // Made on first use, ended before the application object.
-std::unique_ptr<TMainForm> forms;
+std::unique_ptr<MainWindow> forms;
 
-TMainForm& mainForm()
+MainWindow& mainForm()
 {
     if (!forms) {
         forms = bench::windowOn(scratch().path().string());
@@ -65,7 +65,7 @@ TMainForm& mainForm()
 std::vector<std::string> freshFolder(benchmark::State& state, const char* page)
 {
     state.PauseTiming();
-    TMainForm& form = mainForm();
+    MainWindow& form = mainForm();
     bench::makeFixture(scratch().path(), kFiles);
     bench::listFolder(form);
     bench::control<QTabWidget>(form, "PageControl1").setCurrentWidget(&bench::control(form, page));
@@ -98,7 +98,7 @@ void checkRun(benchmark::State& state, const QString& summary)
 
 void windowRun(benchmark::State& state, const char* page, const char* button, const QString& summary)
 {
-    TMainForm& form = mainForm();
+    MainWindow& form = mainForm();
     for (auto _ : state) {
         freshFolder(state, page);
         bench::control<QPushButton>(form, button).click();
@@ -176,7 +176,7 @@ void BM_NamesFromTagsSteps(benchmark::State& state)
 void BM_NamesFromTagsStepsThenList(benchmark::State& state)
 {
     const batch::NamesFromTagsSettings settings{"-", false};
-    TMainForm& form = mainForm();
+    MainWindow& form = mainForm();
     for (auto _ : state) {
         const std::vector<std::string> paths = freshFolder(state, "TabSheet4");
         {
