@@ -83,7 +83,7 @@ void BM_ScanDirectory(benchmark::State& state)
     MainWindow& form = mainForm();
     for (auto _ : state) {
         bench::listFolder(form);
-        if (bench::fileList(form).count() != kMp3Files)
+        if (bench::fileList(form).model()->rowCount() != kMp3Files)
             state.SkipWithError("wrong count");
     }
     state.SetItemsProcessed(state.iterations() * kMp3Files);
@@ -97,7 +97,7 @@ void BM_ScanDirectoryDrawn(benchmark::State& state)
     for (auto _ : state) {
         bench::listFolder(form);
         QCoreApplication::processEvents();
-        if (bench::fileList(form).count() != kMp3Files)
+        if (bench::fileList(form).model()->rowCount() != kMp3Files)
             state.SkipWithError("wrong count");
     }
     state.SetItemsProcessed(state.iterations() * kMp3Files);

@@ -83,7 +83,7 @@ MainWindow& listedWindow(std::unique_ptr<MainWindow>& forms, const std::string& 
 void scrollToEndAndClickLast(benchmark::State& state, MainWindow& form, int files)
 {
     auto& list = bench::fileList(form);
-    if (list.count() != files) {
+    if (list.model()->rowCount() != files) {
         state.SkipWithError("the folder was not listed");
         return;
     }
@@ -133,7 +133,7 @@ void BM_ScanMillion(benchmark::State& state)
     MainWindow& form = listedWindow(millionForms, millionFolder());
     for (auto _ : state) {
         bench::listFolder(form);
-        if (bench::fileList(form).count() != kMillion)
+        if (bench::fileList(form).model()->rowCount() != kMillion)
             state.SkipWithError("wrong count");
     }
     state.SetItemsProcessed(state.iterations() * kMillion);

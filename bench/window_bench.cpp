@@ -72,11 +72,12 @@ std::vector<std::string> freshFolder(benchmark::State& state, const char* page)
     QCoreApplication::processEvents();
     const FileList& list = bench::fileList(form);
     std::vector<std::string> paths;
-    paths.reserve(static_cast<std::size_t>(list.count()));
+    paths.reserve(static_cast<std::size_t>(list.model()->rowCount()));
     const std::string folder = bench::control<platform::DirectoryList>(form, "DirectoryListBox").directory();
     // The fixture's names are plain ASCII: their captions are their bytes.
-    for (int row = 0; row < list.count(); ++row)
-        paths.push_back(files::pathInFolder(folder, platform::toFileName(list.caption(row))));
+    for (int row = 0; row < list.model()->rowCount(); ++row)
+        paths.push_back(
+            files::pathInFolder(folder, platform::toFileName(list.model()->index(row, 0).data().toString())));
     if (static_cast<int>(paths.size()) != kFiles)
         state.SkipWithError("the fixture was not listed");
     errorBoxes = 0;
@@ -184,7 +185,7 @@ void BM_NamesFromTagsStepsThenList(benchmark::State& state)
             for (const std::string& path : paths)
                 benchmark::DoNotOptimize(batch::nameFromTagFile(path, settings, journal.get()));
         }
-        bench::fileList(form).clearNames();
+        // A listing empties the list before it reads the folder.
         bench::listFolder(form);
     }
     state.SetItemsProcessed(state.iterations() * kFiles);
