@@ -68,7 +68,7 @@ Place placeOf(const std::string& path, const std::string& workingFolder)
     return {slash == 0 ? "/" : full.substr(0, slash), full.substr(slash + 1)};
 }
 
-void openPlace(TMainForm& window, const Place& place)
+void openPlace(MainWindow& window, const Place& place)
 {
     platform::runGuarded([&] { window.openFolder(place.folder, place.file); });
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-class TMainForm;
+class MainWindow;
 
 // What the command line asks of the program. The window takes at most one
 // file or folder; --help and --version answer on standard output and need
@@ -42,6 +42,6 @@ Place placeOf(const std::string& path, const std::string& workingFolder);
 // Selects the place's folder in the window, lists it and shows its file on
 // tab 1. A folder that cannot be entered is reported as any failure at
 // start-up is, and the window stays on the folder it had.
-void openPlace(TMainForm& window, const Place& place);
+void openPlace(MainWindow& window, const Place& place);
 
 } // namespace app

@@ -57,7 +57,7 @@ int main(int argc, char** argv)
     // Lets the desktop match the window to the installed menu entry.
     app.setDesktopFileName(QStringLiteral("ondrel"));
     try {
-        const std::unique_ptr<TMainForm> forms = createForms();
+        const std::unique_ptr<MainWindow> forms = createForms();
         forms->show();
         if (!command.path.empty())
             app::openPlace(*forms, app::placeOf(command.path, startFolder));

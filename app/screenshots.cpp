@@ -124,7 +124,7 @@ int main(int argc, char** argv)
         // the example folder among the user's music.
         files::enterFolder(home.string());
         {
-            const std::unique_ptr<TMainForm> window = createForms();
+            const std::unique_ptr<MainWindow> window = createForms();
             window->show();
             app::openPlace(*window, app::placeOf((music / "Nova - Blue Sky.mp3").string(), "/"));
             auto& pages = control<QTabWidget>(*window, "PageControl1");

@@ -27,9 +27,9 @@ T& control(const QWidget& window, const char* name)
 
 // The window with the folder chosen in its folder dialog, as the dialog's
 // OK leaves it: the folder selected and current, not yet listed.
-inline std::unique_ptr<TMainForm> windowOn(const std::string& folder)
+inline std::unique_ptr<MainWindow> windowOn(const std::string& folder)
 {
-    std::unique_ptr<TMainForm> window = createForms();
+    std::unique_ptr<MainWindow> window = createForms();
     control<platform::DirectoryList>(*window, "DirectoryListBox").setDirectory(folder);
     return window;
 }

@@ -65,9 +65,9 @@ void BM_CoreListingInLocaleOrder(benchmark::State& state)
 }
 
 // Made on first use, ended before the application object.
-std::unique_ptr<TMainForm> forms;
+std::unique_ptr<MainWindow> forms;
 
-TMainForm& mainForm()
+MainWindow& mainForm()
 {
     if (!forms) {
         forms = bench::windowOn(folder());
@@ -80,10 +80,10 @@ TMainForm& mainForm()
 // insertion into ListView, the status panels.
 void BM_ScanDirectory(benchmark::State& state)
 {
-    TMainForm& form = mainForm();
+    MainWindow& form = mainForm();
     for (auto _ : state) {
         bench::listFolder(form);
-        if (bench::fileList(form).count() != kMp3Files)
+        if (bench::fileList(form).model()->rowCount() != kMp3Files)
             state.SkipWithError("wrong count");
     }
     state.SetItemsProcessed(state.iterations() * kMp3Files);
@@ -93,11 +93,11 @@ void BM_ScanDirectory(benchmark::State& state)
 // filled list, which lays out its rows.
 void BM_ScanDirectoryDrawn(benchmark::State& state)
 {
-    TMainForm& form = mainForm();
+    MainWindow& form = mainForm();
     for (auto _ : state) {
         bench::listFolder(form);
         QCoreApplication::processEvents();
-        if (bench::fileList(form).count() != kMp3Files)
+        if (bench::fileList(form).model()->rowCount() != kMp3Files)
             state.SkipWithError("wrong count");
     }
     state.SetItemsProcessed(state.iterations() * kMp3Files);
@@ -107,7 +107,7 @@ void BM_ScanDirectoryDrawn(benchmark::State& state)
 // view (into a picture, which the offscreen platform really paints).
 void BM_SelectAndShowRowOfFilledList(benchmark::State& state)
 {
-    TMainForm& form = mainForm();
+    MainWindow& form = mainForm();
     bench::listFolder(form);
     FileList& list = bench::fileList(form);
     std::mt19937 random(7);

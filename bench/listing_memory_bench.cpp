@@ -37,7 +37,7 @@ bool resetPeak()
     return static_cast<bool>(clear);
 }
 
-std::unique_ptr<TMainForm> forms;
+std::unique_ptr<MainWindow> forms;
 
 void BM_ScanDirectoryPeakMemory(benchmark::State& state)
 {
@@ -53,7 +53,7 @@ void BM_ScanDirectoryPeakMemory(benchmark::State& state)
         QCoreApplication::processEvents();
         const double peak = statusBytes("VmHWM");
         const double after = statusBytes("VmRSS");
-        if (bench::fileList(*forms).count() != bench::kListedMp3Files)
+        if (bench::fileList(*forms).model()->rowCount() != bench::kListedMp3Files)
             state.SkipWithError("wrong count");
         constexpr double kMiB = 1024.0 * 1024.0;
         state.counters["rss_before_MiB"] = before / kMiB;

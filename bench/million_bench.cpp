@@ -66,10 +66,10 @@ const std::string& fewFolder()
 }
 
 // One window a folder, listed once; ended before the application object.
-std::unique_ptr<TMainForm> millionForms;
-std::unique_ptr<TMainForm> fewForms;
+std::unique_ptr<MainWindow> millionForms;
+std::unique_ptr<MainWindow> fewForms;
 
-TMainForm& listedWindow(std::unique_ptr<TMainForm>& forms, const std::string& folder)
+MainWindow& listedWindow(std::unique_ptr<MainWindow>& forms, const std::string& folder)
 {
     if (!forms) {
         forms = bench::windowOn(folder);
@@ -80,10 +80,10 @@ TMainForm& listedWindow(std::unique_ptr<TMainForm>& forms, const std::string& fo
     return *forms;
 }
 
-void scrollToEndAndClickLast(benchmark::State& state, TMainForm& form, int files)
+void scrollToEndAndClickLast(benchmark::State& state, MainWindow& form, int files)
 {
     auto& list = bench::fileList(form);
-    if (list.count() != files) {
+    if (list.model()->rowCount() != files) {
         state.SkipWithError("the folder was not listed");
         return;
     }
@@ -130,10 +130,10 @@ void BM_BareReaddirByteSortOfMillion(benchmark::State& state)
 // The whole listing of the million, as the refresh button starts it.
 void BM_ScanMillion(benchmark::State& state)
 {
-    TMainForm& form = listedWindow(millionForms, millionFolder());
+    MainWindow& form = listedWindow(millionForms, millionFolder());
     for (auto _ : state) {
         bench::listFolder(form);
-        if (bench::fileList(form).count() != kMillion)
+        if (bench::fileList(form).model()->rowCount() != kMillion)
             state.SkipWithError("wrong count");
     }
     state.SetItemsProcessed(state.iterations() * kMillion);

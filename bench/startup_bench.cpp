@@ -64,7 +64,7 @@ int programChild(int argc, char** argv)
     platform::Application app(argc, argv);
     app.setWindowIcon(platform::programIcon());
     app.setDesktopFileName(QStringLiteral("ondrel"));
-    const std::unique_ptr<TMainForm> forms = createForms();
+    const std::unique_ptr<MainWindow> forms = createForms();
     return untilFirstPaint(*forms);
 }
 

@@ -44,9 +44,9 @@ bench::ScratchDir& scratch()
 int errorBoxes = 0;
 
 // Made on first use, ended before the application object.
-std::unique_ptr<TMainForm> forms;
+std::unique_ptr<MainWindow> forms;
 
-TMainForm& mainForm()
+MainWindow& mainForm()
 {
     if (!forms) {
         forms = bench::windowOn(scratch().path().string());
@@ -65,18 +65,19 @@ TMainForm& mainForm()
 std::vector<std::string> freshFolder(benchmark::State& state, const char* page)
 {
     state.PauseTiming();
-    TMainForm& form = mainForm();
+    MainWindow& form = mainForm();
     bench::makeFixture(scratch().path(), kFiles);
     bench::listFolder(form);
     bench::control<QTabWidget>(form, "PageControl1").setCurrentWidget(&bench::control(form, page));
     QCoreApplication::processEvents();
     const FileList& list = bench::fileList(form);
     std::vector<std::string> paths;
-    paths.reserve(static_cast<std::size_t>(list.count()));
+    paths.reserve(static_cast<std::size_t>(list.model()->rowCount()));
     const std::string folder = bench::control<platform::DirectoryList>(form, "DirectoryListBox").directory();
     // The fixture's names are plain ASCII: their captions are their bytes.
-    for (int row = 0; row < list.count(); ++row)
-        paths.push_back(files::pathInFolder(folder, platform::toFileName(list.caption(row))));
+    for (int row = 0; row < list.model()->rowCount(); ++row)
+        paths.push_back(
+            files::pathInFolder(folder, platform::toFileName(list.model()->index(row, 0).data().toString())));
     if (static_cast<int>(paths.size()) != kFiles)
         state.SkipWithError("the fixture was not listed");
     errorBoxes = 0;
@@ -98,7 +99,7 @@ void checkRun(benchmark::State& state, const QString& summary)
 
 void windowRun(benchmark::State& state, const char* page, const char* button, const QString& summary)
 {
-    TMainForm& form = mainForm();
+    MainWindow& form = mainForm();
     for (auto _ : state) {
         freshFolder(state, page);
         bench::control<QPushButton>(form, button).click();
@@ -176,7 +177,7 @@ void BM_NamesFromTagsSteps(benchmark::State& state)
 void BM_NamesFromTagsStepsThenList(benchmark::State& state)
 {
     const batch::NamesFromTagsSettings settings{"-", false};
-    TMainForm& form = mainForm();
+    MainWindow& form = mainForm();
     for (auto _ : state) {
         const std::vector<std::string> paths = freshFolder(state, "TabSheet4");
         {
@@ -184,7 +185,7 @@ void BM_NamesFromTagsStepsThenList(benchmark::State& state)
             for (const std::string& path : paths)
                 benchmark::DoNotOptimize(batch::nameFromTagFile(path, settings, journal.get()));
         }
-        bench::fileList(form).clearNames();
+        // A listing empties the list before it reads the folder.
         bench::listFolder(form);
     }
     state.SetItemsProcessed(state.iterations() * kFiles);

@@ -85,7 +85,7 @@ QGroupBox* warningBox(QWidget* parent, const char* name, const QPoint& place, co
 {
     auto* box = named(new QGroupBox(QStringLiteral("Upozornenie !"), parent), name);
     box->setGeometry(QRect(place, QSize(113, 97)));
-    platform::setColour(box, QPalette::WindowText, Qt::red, platform::Shown::WhileEnabled);
+    platform::setColour(box, QPalette::WindowText, look::kWarningText, platform::Shown::WhileEnabled);
     // The box keeps its designed width; the lines take a pixel less of
     // height so the longest, "zadanom priečinku !", fits inside it.
     QFont small = box->font();
@@ -118,7 +118,7 @@ NameRuleControls nameRuleBox(QWidget* page, const NameRuleTexts& texts)
     panel->setGeometry(12, 96, 298, 100);
     label(panel, nullptr, QStringLiteral("POPIS !"), {8, 8});
     label(panel, nullptr, texts.heading, {8, 26});
-    label(panel, nullptr, QStringLiteral("<AUTOR> - <NÁZOV>.mp3"), {8, 48}, Qt::blue);
+    label(panel, nullptr, QStringLiteral("<AUTOR> - <NÁZOV>.mp3"), {8, 48}, look::kExampleText);
     return {delimiter, underscores};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/Look.h"
+
 #include <QGroupBox>
 
 class QCheckBox;
@@ -32,7 +34,7 @@ namespace batchpage {
 
 // A label in black (grey while disabled); `name` may be nullptr.
 QLabel* label(QWidget* parent, const char* name, const QString& text, const QPoint& place,
-              const QColor& colour = Qt::black);
+              const QColor& colour = look::kLabelText);
 
 // The bold button that starts a page's run.
 QPushButton* startButton(QWidget* parent, const char* name, const QString& caption, const QRect& place);

@@ -7,11 +7,14 @@
 #include "files/Paths.h"
 #include "journal/Journal.h"
 #include "forms/FileList.h"
+#include "forms/Look.h"
 #include "forms/WindowFrame.h"
+#include "forms/WorkList.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/TagEdits.h"
 #include "tag/Genres.h"
+#include "tag/Id3v1.h"
 #include "tag/Record.h"
 
 #include <QComboBox>
@@ -31,8 +34,6 @@
 using platform::named;
 
 namespace {
-
-const QColor kLime(0, 255, 0);
 
 // Calls back on every key that goes down (and, if asked, comes up) in the
 // watched control, before the control handles it; the key goes on unchanged,
@@ -100,15 +101,15 @@ void rowLabel(QWidget* parent, const QString& text, int top)
 
 void paintLimeOnBlack(QWidget* field)
 {
-    platform::setColour(field, QPalette::Base, Qt::black);
-    platform::setColour(field, QPalette::Text, kLime);
+    platform::setColour(field, QPalette::Base, look::kFieldGround);
+    platform::setColour(field, QPalette::Text, look::kFieldText);
 }
 
-QLineEdit* field(QWidget* parent, const char* name, int top, int width, int maxLength)
+QLineEdit* field(QWidget* parent, const char* name, int top, int width, tag::id3v1::Field stored)
 {
     auto* edit = named(new QLineEdit(parent), name);
     edit->setGeometry(68, top, width, 21);
-    edit->setMaxLength(maxLength);
+    edit->setMaxLength(static_cast<int>(stored.width));
     paintLimeOnBlack(edit);
     platform::acceptOnlyTagText(edit);
     return edit;
@@ -126,9 +127,10 @@ QUrl localFileUrl(const std::string& path)
 
 } // namespace
 
-EditorPage::EditorPage(const WindowFrame& frame, QWidget* parent)
+EditorPage::EditorPage(const WindowFrame& frame, WorkList& work, QWidget* parent)
     : QWidget(parent)
     , frame_(frame)
+    , work_(work)
 {
     setObjectName(QStringLiteral("TabSheet1"));
     makeList();
@@ -151,7 +153,7 @@ void EditorPage::makeList()
 {
     auto* listBox = groupBox(this, "MP3ListGroupBox", QStringLiteral("Dvojité kliknutie pre prehrávanie"),
                              QRect(240, 16, 225, 177));
-    files_ = named(new FileList(listBox), "ListView");
+    files_ = named(new FileList(work_, listBox), "ListView");
     files_->setGeometry(10, 15, 221, 162);
     auto* refresh = platform::button(this, "RefreshDirectoryBtn", QStringLiteral("Znovu načítať MP3"),
                                      QRect(242, 197, 223, 24));
@@ -189,16 +191,16 @@ void EditorPage::makeEditor()
     rowLabel(editorBox_, QStringLiteral("Štýl:"), 98);
     rowLabel(editorBox_, QStringLiteral("Komentár:"), 124);
     rowLabel(editorBox_, QStringLiteral("Rok:"), 148);
-    title_ = field(editorBox_, "TitleEdit", 16, 150, 30);
-    artist_ = field(editorBox_, "ArtistEdit", 42, 150, 30);
-    album_ = field(editorBox_, "AlbumEdit", 67, 150, 30);
+    title_ = field(editorBox_, "TitleEdit", 16, 150, tag::id3v1::kTitle);
+    artist_ = field(editorBox_, "ArtistEdit", 42, 150, tag::id3v1::kArtist);
+    album_ = field(editorBox_, "AlbumEdit", 67, 150, tag::id3v1::kAlbum);
     auto* genreBox = named(new GenreBox(editorBox_), "GenreComboBox");
     genre_ = genreBox;
     genre_->setGeometry(68, 94, 150, 21);
     platform::setUpGenreBox(genre_);
     paintLimeOnBlack(genre_);
-    comment_ = field(editorBox_, "CommentEdit", 120, 150, 30);
-    year_ = field(editorBox_, "YearEdit", 144, 35, 4);
+    comment_ = field(editorBox_, "CommentEdit", 120, 150, tag::id3v1::kComment);
+    year_ = field(editorBox_, "YearEdit", 144, 35, tag::id3v1::kYear);
 
     writeButton_ = platform::button(editorBox_, "WriteTagBtn", QStringLiteral("&Ulož Tag"), {12, 172, 97, 25});
     writeButton_->setToolTip(QStringLiteral("Ulož údaje do súboru!"));
@@ -235,34 +237,16 @@ void EditorPage::listRenamedFolder()
 
 void EditorPage::listFolder(bool renamed)
 {
-    const std::string folder = frame_.folder();
-    // The rows shown are of use only for the same folder read again.
-    const bool reuse = renamed && listedFolder_ == folder;
-    if (!reuse)
-        files_->clearNames();
-    listedFolder_.clear();
-    std::optional<browse::PackedNames> names = browse::readPackedMp3Names(folder);
-    if (!names) {
-        files_->clearNames();
-        frame_.showError(QStringLiteral("Korvex v1.1 - IO Error"),
-                         platform::fromFileName(browse::accessErrorText(folder)));
+    if (!(renamed ? work_.relist() : work_.list())) {
+        frame_.showError(look::kIoErrorCaption, platform::fromFileName(browse::accessErrorText(work_.selectedFolder())));
         return;
     }
-    const std::size_t count = names->size();
-    if (reuse)
-        files_->showRenamedNames(std::move(*names));
-    else
-        files_->showNames(std::move(*names));
-    listedFolder_ = folder;
-    frame_.setStatus(0, QStringLiteral("MP3's listed : %1").arg(count));
-    frame_.setStatus(1, QStringLiteral("File Size : "));
+    // As a list emptied and filled again shows its top.
+    files_->scrollToTop();
+    frame_.showListedCount(static_cast<std::size_t>(work_.count()));
+    frame_.showNoFileSize();
     showBox(noFileBox_);
-    emit listed(files_->count());
-}
-
-std::vector<std::string> EditorPage::listedNames() const
-{
-    return files_->fileNames();
+    emit listed(work_.count());
 }
 
 void EditorPage::forgetShownFile()
@@ -272,23 +256,19 @@ void EditorPage::forgetShownFile()
 
 void EditorPage::dropListOfOtherFolder()
 {
-    if (listedFolder_.empty() || listedFolder_ == frame_.folder())
+    if (!work_.dropIfOtherFolder())
         return;
-    files_->clearNames();
-    listedFolder_.clear();
-    frame_.setStatus(0, QStringLiteral("MP3's listed : 0"));
-    frame_.setStatus(1, QStringLiteral("File Size : "));
+    frame_.showListedCount(0);
+    frame_.showNoFileSize();
     showBox(noFileBox_);
 }
 
 void EditorPage::showFile(const std::string& name)
 {
-    const std::vector<std::string> names = files_->fileNames();
-    const auto found = std::find(names.begin(), names.end(), name);
-    if (found == names.end())
+    const std::optional<int> row = work_.rowOf(name);
+    if (!row)
         return;
-    const int row = static_cast<int>(found - names.begin());
-    files_->selectRow(row);
+    files_->selectRow(*row);
     showSelectedTag();
 }
 
@@ -311,7 +291,7 @@ void EditorPage::showSelectedTag()
     if (row < 0)
         return;
     writeButton_->setEnabled(false);
-    const std::string path = files::pathInFolder(frame_.folder(), files_->fileName(row));
+    const std::string path = files::pathInFolder(work_.folder(), work_.fileName(row));
     tag::TagFile file;
     const std::optional<browse::ShownTag> shown = browse::readShownTag(file, path);
     if (!shown) {
@@ -321,8 +301,8 @@ void EditorPage::showSelectedTag()
         showBox(noFileBox_);
         return;
     }
-    frame_.setStatus(1, QString::fromStdString(
-                            browse::sizeText(shown->size, QLocale::system().decimalPoint().toStdString())));
+    frame_.showFileSize(QString::fromStdString(
+        browse::sizeText(shown->size, QLocale::system().decimalPoint().toStdString())));
     shownPath_ = path;
     if (!shown->tag) {
         showBox(noTagBox_);
@@ -376,15 +356,15 @@ void EditorPage::playSelectedFile()
     if (row < 0)
         return;
     // Whether a program took the file is not the program's concern.
-    QDesktopServices::openUrl(localFileUrl(files::pathInFolder(frame_.folder(), files_->fileName(row))));
+    QDesktopServices::openUrl(localFileUrl(files::pathInFolder(work_.folder(), work_.fileName(row))));
 }
 
 std::unique_ptr<journal::Writer> EditorPage::journal(std::string_view what) const
 {
     std::string error;
-    auto writer = journal::Writer::begin(journal::defaultStateFolder(), frame_.folder(), what, &error);
+    auto writer = journal::Writer::begin(journal::defaultStateFolder(), work_.folder(), what, &error);
     if (!writer)
-        frame_.showError(QStringLiteral("Korvex v1.1 - IO Error"),
+        frame_.showError(look::kIoErrorCaption,
                          QStringLiteral("The changes could not be recorded for undo, so no file was changed. %1")
                              .arg(platform::fromFileName(error)));
     return writer;
@@ -415,7 +395,7 @@ void EditorPage::writeTag(journal::Writer* journal)
         frame_.reportOpenFailure(shownPath_, result.mode);
         break;
     case browse::WriteStatus::WriteFailed:
-        frame_.showError(QStringLiteral("Korvex v1.1 - IO Error.... DOH !!"),
+        frame_.showError(look::kFileErrorCaption,
                          platform::fromFileName(browse::writeErrorText(shownPath_, result.error)));
         break;
     }
@@ -446,6 +426,6 @@ void EditorPage::renameFile()
     writeTag(changes.get());
     // The rename's outcome is not reported: the reloaded list shows it.
     if (const auto fields = editedFields())
-        browse::renameAfterTag(shownPath_, frame_.folder(), fields->artist, fields->title, changes.get());
+        browse::renameAfterTag(shownPath_, work_.folder(), fields->artist, fields->title, changes.get());
     listFolder();
 }

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class FileList;
 class QComboBox;
@@ -14,6 +13,7 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class WindowFrame;
+class WorkList;
 
 namespace journal {
 class Writer;
@@ -28,23 +28,19 @@ struct Record;
 class EditorPage : public QWidget {
     Q_OBJECT
 public:
-    EditorPage(const WindowFrame& frame, QWidget* parent);
+    EditorPage(const WindowFrame& frame, WorkList& work, QWidget* parent);
 
-    // Lists the MP3 files of the selected folder, and shows no file again.
+    // Lists the MP3 files of the work list's selected folder, and shows no
+    // file again.
     void listFolder();
     // The same after a run renamed files of the listed folder: the names it
     // did not rename keep their places without being collated again.
     void listRenamedFolder();
-    // The listed names' bytes, row by row as the list shows them: the work
-    // list of the batch runs.
-    std::vector<std::string> listedNames() const;
     // Shows "Vyberte MP3 súbor." and forgets the file shown: after a batch
     // run the fields on screen may belong to no file at all.
     void forgetShownFile();
-    // The listed names are names in the folder listed: once another folder
-    // is the selected one, they are dropped and tab 1 is as after a listing
-    // that found nothing, so that no run or write takes them into a folder
-    // the user did not list.
+    // Once another folder is the selected one, the work list drops the names
+    // listed, and tab 1 is as after a listing that found nothing.
     void dropListOfOtherFolder();
     // Selects the listed file of that name (its bytes) and shows its tag;
     // a name not in the list changes nothing.
@@ -75,9 +71,8 @@ private:
     const WindowFrame& frame_;
     void listFolder(bool renamed);
 
+    WorkList& work_;
     FileList* files_ = nullptr;
-    // The folder whose names the list holds; empty while it holds none.
-    std::string listedFolder_;
 
     // One of the three is shown: no file chosen, the editor, or the offer
     // to create a tag.

@@ -1,10 +1,11 @@
 #include "forms/MainWindow.h"
 
 #include "files/Folder.h"
-#include "forms/About.h"
-#include "forms/DirForm.h"
+#include "forms/AboutBox.h"
 #include "forms/EditorPage.h"
+#include "forms/FolderDialog.h"
 #include "forms/FolderStrip.h"
+#include "forms/Look.h"
 #include "forms/MassTagPage.h"
 #include "forms/NamesFromTagsPage.h"
 #include "forms/RunFrame.h"
@@ -39,10 +40,11 @@ constexpr int kStatusBarHeight = 18;
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent)
+MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
                               | Qt::MSWindowsFixedSizeDialogHint)
+    , work_(files::workingFolder())
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Ondrel  v1.1 Sk"));
@@ -73,9 +75,13 @@ TMainForm::TMainForm(QWidget* parent)
     // The pages come after the frame, so that the tab order runs through the
     // frame first, as designed. Each is made on its own and handed to the
     // tabs, which take it over.
-    editor_ = new EditorPage(*frame_, nullptr);
+    editor_ = new EditorPage(*frame_, work_, nullptr);
     pages_->addTab(editor_, QStringLiteral("Editovanie Tagu"));
-    auto* runs = new RunFrame(*frame_, *report_, *editor_);
+    auto* runs = new RunFrame(*frame_, *report_, work_, [this](bool renamed) {
+        editor_->forgetShownFile();
+        if (renamed)
+            editor_->listRenamedFolder();
+    });
     connect(undo, &QAction::triggered, this, platform::guarded([runs] { runs->undo(); }));
     connect(redo, &QAction::triggered, this, platform::guarded([runs] { runs->redo(); }));
     massTag_ = new MassTagPage(*runs, nullptr);
@@ -109,18 +115,18 @@ TMainForm::TMainForm(QWidget* parent)
 
     // The dialogs come last: the folder dialog's list writes the folder
     // strip's label, and restoring LastDir moves it at once.
-    folderDialog_ = new TSelectDirectoryForm(folders->folderLabel(), this);
-    about_ = new TAboutForm(this);
+    folderDialog_ = new FolderDialog(folders->folderLabel(), work_, this);
+    about_ = new AboutBox(this);
 }
 
-TMainForm::~TMainForm()
+MainWindow::~MainWindow()
 {
     // Closing the window on the way down moves the focus; the half
     // destroyed form must not hear of it.
     disconnect(qApp, nullptr, this, nullptr);
 }
 
-FolderStrip* TMainForm::makeFrame(QWidget* client)
+FolderStrip* MainWindow::makeFrame(QWidget* client)
 {
     auto* bevel = named(new QFrame(client), "Bevel1");
     bevel->setGeometry(0, 0, kClientWidth, 1);
@@ -162,20 +168,20 @@ FolderStrip* TMainForm::makeFrame(QWidget* client)
     progress->setTextVisible(false);
     progress->raise();
 
-    frame_ = std::make_unique<WindowFrame>(*this, panels, *progress, [this] { return selectedFolder(); });
+    frame_ = std::make_unique<WindowFrame>(*this, panels, *progress);
     return folders;
 }
 
 // The logo strip; the batch report covers the logo while it is shown.
-void TMainForm::makeLogoStrip(QWidget* bottom)
+void MainWindow::makeLogoStrip(QWidget* bottom)
 {
     logo_ = named(new QFrame(bottom), "LogoPanel");
     logo_->setGeometry(8, 300, 473, 65);
     logo_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     logo_->setLineWidth(2);
     logo_->setAutoFillBackground(true);
-    platform::setColour(logo_, QPalette::Window, Qt::black);
-    platform::setColour(logo_, QPalette::Base, Qt::black);
+    platform::setColour(logo_, QPalette::Window, look::kLogoGround);
+    platform::setColour(logo_, QPalette::Base, look::kLogoGround);
     auto* image = named(new QLabel(logo_), "Image1");
     image->setGeometry(2, 2, 469, 61);
     image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -185,10 +191,10 @@ void TMainForm::makeLogoStrip(QWidget* bottom)
     // of a report. The batch runs keep the newest line in view.
     report_ = named(new QListWidget(logo_), "OutPutBox");
     report_->setGeometry(2, 2, 469, 61);
-    platform::setColour(report_, QPalette::Window, Qt::black);
-    platform::setColour(report_, QPalette::Base, Qt::black);
-    platform::setColour(report_, QPalette::WindowText, Qt::yellow);
-    platform::setColour(report_, QPalette::Text, Qt::yellow);
+    platform::setColour(report_, QPalette::Window, look::kReportGround);
+    platform::setColour(report_, QPalette::Base, look::kReportGround);
+    platform::setColour(report_, QPalette::WindowText, look::kReportText);
+    platform::setColour(report_, QPalette::Text, look::kReportText);
     QFont reportFont = font();
     reportFont.setPixelSize(13);
     report_->setFont(reportFont);
@@ -200,7 +206,7 @@ void TMainForm::makeLogoStrip(QWidget* bottom)
     report_->setEnabled(false);
 }
 
-void TMainForm::fixDesignedSize()
+void MainWindow::fixDesignedSize()
 {
     // The client area under the menu bar, and the user cannot resize it.
     setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
@@ -208,7 +214,7 @@ void TMainForm::fixDesignedSize()
 
 // The rest of the frame, entering tab 1, 2 or 4: the logo in view, the
 // report hidden, and the window at its designed size.
-void TMainForm::restFrame()
+void MainWindow::restFrame()
 {
     fixDesignedSize();
     logo_->setVisible(true);
@@ -216,41 +222,34 @@ void TMainForm::restFrame()
     report_->setEnabled(false);
 }
 
-void TMainForm::enterPage(QWidget* page)
+void MainWindow::enterPage(QWidget* page)
 {
     // Entering tab 3 changes nothing: the report of its run stays in view.
     if (page == editor_ || page == namesFromTags_) {
         restFrame();
     } else if (page == massTag_) {
         restFrame();
-        frame_->setStatus(1, QString());
+        frame_->clearFileStatus();
     }
 }
 
-void TMainForm::chooseFolder()
+void MainWindow::chooseFolder()
 {
-    const std::string kept = folderDialog_->selectedFolder();
+    const std::string kept = work_.selectedFolder();
     // However the dialog ends, also when the folder kept cannot be entered
     // again, the list holds names of the selected folder or none.
     const auto listMatchesFolder = qScopeGuard([this] { editor_->dropListOfOtherFolder(); });
-    if (folderDialog_->exec() == TSelectDirectoryForm::OkResult)
+    if (folderDialog_->exec() == FolderDialog::OkResult)
         editor_->listFolder();
     else
         folderDialog_->setSelectedFolder(kept);
 }
 
-void TMainForm::openFolder(const std::string& folder, const std::string& fileName)
+void MainWindow::openFolder(const std::string& folder, const std::string& fileName)
 {
     folderDialog_->setSelectedFolder(folder);
     pages_->setCurrentWidget(editor_);
     editor_->listFolder();
     if (!fileName.empty())
         editor_->showFile(fileName);
-}
-
-std::string TMainForm::selectedFolder() const
-{
-    if (folderDialog_)
-        return folderDialog_->selectedFolder();
-    return files::workingFolder();
 }

@@ -5,27 +5,29 @@
 #include <memory>
 #include <string>
 
+#include "forms/WorkList.h"
+
+class AboutBox;
 class EditorPage;
+class FolderDialog;
 class FolderStrip;
 class QFrame;
 class QListWidget;
 class QTabWidget;
-class TAboutForm;
-class TSelectDirectoryForm;
 class WindowFrame;
 
 // The main window: the frame around the four pages. It holds the menu, the
 // folder strip, the tabs, the logo strip with the batch report in front of
-// it, the status bar and the progress bar, and it owns the folder dialog
-// and the About box.
-class TMainForm : public QMainWindow {
+// it, the status bar and the progress bar, and it owns the work list that
+// the pages are handed, the folder dialog and the About box.
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // Makes the window, then the folder dialog, whose list writes the
     // window's folder label and restores LastDir, then the About box. A
     // failure inside either creation is shown and creation goes on.
-    explicit TMainForm(QWidget* parent = nullptr);
-    ~TMainForm() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Selects the folder, lists it and shows the named file of it on tab 1,
     // as choosing them by hand would, but without storing the folder as
@@ -39,9 +41,9 @@ private:
     void enterPage(QWidget* page);
     void restFrame();
     void chooseFolder();
-    std::string selectedFolder() const;
     void fixDesignedSize();
 
+    WorkList work_;
     std::unique_ptr<WindowFrame> frame_;
     QTabWidget* pages_ = nullptr;
     QFrame* logo_ = nullptr;
@@ -49,6 +51,6 @@ private:
     EditorPage* editor_ = nullptr;
     QWidget* massTag_ = nullptr;
     QWidget* namesFromTags_ = nullptr;
-    TSelectDirectoryForm* folderDialog_ = nullptr;
-    TAboutForm* about_ = nullptr;
+    FolderDialog* folderDialog_ = nullptr;
+    AboutBox* about_ = nullptr;
 };

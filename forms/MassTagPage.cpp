@@ -3,11 +3,13 @@
 #include "batch/MassTag.h"
 #include "batch/Preview.h"
 #include "forms/BatchPage.h"
+#include "forms/Look.h"
 #include "forms/RunFrame.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/TagEdits.h"
 #include "tag/Genres.h"
+#include "tag/Id3v1.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,18 +26,15 @@ using platform::named;
 
 namespace {
 
-const QColor kLime(0, 255, 0);
-const QColor kSilver(192, 192, 192);
-
 // The field of a row: lime text, on black while its row is ticked and on
 // silver while it is not; it keeps its text either way.
 void paintField(QWidget* field, bool ticked)
 {
-    const QColor ground = ticked ? QColor(Qt::black) : kSilver;
+    const QColor& ground = ticked ? look::kFieldGround : look::kUntickedGround;
     platform::setColour(field, QPalette::Base, ground);
-    platform::setColour(field, QPalette::Text, kLime);
+    platform::setColour(field, QPalette::Text, look::kFieldText);
     platform::setColour(field, QPalette::Button, ground);
-    platform::setColour(field, QPalette::ButtonText, kLime);
+    platform::setColour(field, QPalette::ButtonText, look::kFieldText);
 }
 
 // A label that acts as the click of its row's check box.
@@ -89,7 +88,7 @@ MassTagPage::MassTagPage(RunFrame& runs, QWidget* parent)
     QFont applyFont = applyButton_->font();
     applyFont.setPixelSize(16);
     applyButton_->setFont(applyFont);
-    platform::setColour(applyButton_, QPalette::ButtonText, QColor(128, 255, 0), platform::Shown::WhileEnabled);
+    platform::setColour(applyButton_, QPalette::ButtonText, look::kApplyText, platform::Shown::WhileEnabled);
     applyButton_->setEnabled(false);
     connect(applyButton_, &QPushButton::clicked, this, platform::guarded([this] { startRun(); }));
     const QStringList warningLines = {QStringLiteral("Nadstavenie Tagov"), QStringLiteral("   aplikujete na "),
@@ -112,9 +111,12 @@ void MassTagPage::makeRows(QGroupBox* rowsBox)
     genre_ = named(new QComboBox(rowsBox), "MassGenreComboBox");
     comment_ = named(new QLineEdit(rowsBox), "MassCommentEdit");
     year_ = named(new QLineEdit(rowsBox), "MassYearEdit");
-    for (QLineEdit* edit : {title_, artist_, album_, comment_})
-        edit->setMaxLength(30);
-    year_->setMaxLength(4);
+    const std::pair<QLineEdit*, tag::id3v1::Field> stored[] = {
+        {title_, tag::id3v1::kTitle},     {artist_, tag::id3v1::kArtist}, {album_, tag::id3v1::kAlbum},
+        {comment_, tag::id3v1::kComment}, {year_, tag::id3v1::kYear},
+    };
+    for (const auto& [edit, field] : stored)
+        edit->setMaxLength(static_cast<int>(field.width));
     platform::setUpGenreBox(genre_);
     for (QLineEdit* edit : {title_, artist_, album_, comment_, year_})
         platform::acceptOnlyTagText(edit);

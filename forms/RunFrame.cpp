@@ -2,8 +2,9 @@
 
 #include "batch/Run.h"
 #include "forms/BatchPage.h"
-#include "forms/EditorPage.h"
+#include "forms/Look.h"
 #include "forms/WindowFrame.h"
+#include "forms/WorkList.h"
 #include "journal/Journal.h"
 #include "journal/Undo.h"
 #include "platform/Controls.h"
@@ -61,7 +62,7 @@ public:
 
     void show(int fileNumber)
     {
-        frame_.setStatus(1, QStringLiteral("Files Processed : %1").arg(fileNumber));
+        frame_.showFilesProcessed(fileNumber);
         // The bar would repaint itself at once, on its own; it is drawn with
         // the rest of the window instead.
         QProgressBar& bar = frame_.progress();
@@ -91,12 +92,13 @@ private:
 
 } // namespace
 
-RunFrame::RunFrame(const WindowFrame& frame, QListWidget& report, EditorPage& editor)
+RunFrame::RunFrame(const WindowFrame& frame, QListWidget& report, const WorkList& work, FilesChanged filesChanged)
     : QObject(&frame.window())
     , frame_(frame)
     , window_(frame.window())
     , report_(report)
-    , editor_(editor)
+    , work_(work)
+    , filesChanged_(std::move(filesChanged))
 {
     window_.installEventFilter(this);
 }
@@ -141,9 +143,9 @@ void RunFrame::run(RunAnimation& animation, std::string_view what, const MakeJob
 {
     std::string error;
     const std::unique_ptr<journal::Writer> changes =
-        journal::Writer::begin(journal::defaultStateFolder(), frame_.folder(), what, &error);
+        journal::Writer::begin(journal::defaultStateFolder(), work_.folder(), what, &error);
     if (!changes) {
-        frame_.showError(QStringLiteral("Korvex v1.1 - IO Error"),
+        frame_.showError(look::kIoErrorCaption,
                          QStringLiteral("The changes could not be recorded for undo, so no file was changed. %1")
                              .arg(platform::fromFileName(error)));
         return;
@@ -151,7 +153,7 @@ void RunFrame::run(RunAnimation& animation, std::string_view what, const MakeJob
     walk(animation, job(changes.get()), true);
     // The report's FAILED lines alone would not say why nothing was written.
     if (changes && changes->failed())
-        frame_.showError(QStringLiteral("Korvex v1.1 - IO Error"),
+        frame_.showError(look::kIoErrorCaption,
                          QStringLiteral("The changes could not be recorded for undo in %1, so no file was changed.")
                              .arg(platform::fromFileName(journal::defaultStateFolder())));
 }
@@ -179,14 +181,14 @@ void RunFrame::walk(RunAnimation& animation, const batch::Job& job, bool changes
     animation.setRunning(true);
     showReport();
 
-    const std::vector<std::string> names = editor_.listedNames();
+    const std::vector<std::string> names = work_.fileNames();
     // A range of 0 to 0 would show a busy bar that never ends: an empty list
     // keeps an empty bar.
     QProgressBar& progress = frame_.progress();
     progress.setRange(0, std::max(static_cast<int>(names.size()), 1));
 
     WindowRunView view(frame_, report_);
-    const batch::RunResult result = batch::run(frame_.folder(), names, job, view);
+    const batch::RunResult result = batch::run(work_.folder(), names, job, view);
     if (result.worked > 0)
         view.show(result.worked);
     animation.setRunning(false);
@@ -197,10 +199,7 @@ void RunFrame::walk(RunAnimation& animation, const batch::Job& job, bool changes
 
     // The run changed files behind tab 1: the editor must not keep showing,
     // and then write, fields of another file.
-    editor_.forgetShownFile();
-
-    if (job.renames && result.end == batch::Next::GoOn)
-        editor_.listRenamedFolder();
+    filesChanged_(job.renames && result.end == batch::Next::GoOn);
 }
 
 void RunFrame::undo()
@@ -269,14 +268,12 @@ void RunFrame::replay(const Replay& way)
         return;
     showReport();
     WindowUndoView view(frame_, report_);
-    const journal::UndoResult result = way(journal::defaultStateFolder(), frame_.folder(), view);
+    const journal::UndoResult result = way(journal::defaultStateFolder(), work_.selectedFolder(), view);
     view.flush();
     frame_.progress().setValue(0);
     endBusy();
     if (!result.found)
         return;
     // As after a run: the editor shows no file whose tag may have changed.
-    editor_.forgetShownFile();
-    if (result.renamed)
-        editor_.listRenamedFolder();
+    filesChanged_(result.renamed);
 }

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-class EditorPage;
 class QListWidget;
 class QWidget;
 class RunAnimation;
 class WindowFrame;
+class WorkList;
 
 namespace batch {
 struct Job;
@@ -30,9 +30,13 @@ class Writer;
 class RunFrame : public QObject {
     Q_OBJECT
 public:
-    RunFrame(const WindowFrame& frame, QListWidget& report, EditorPage& editor);
+    // After a run or an undo changed files of the work list's folder, the
+    // window is told, and whether files were renamed, so that it lists the
+    // folder again.
+    using FilesChanged = std::function<void(bool renamed)>;
+    RunFrame(const WindowFrame& frame, QListWidget& report, const WorkList& work, FilesChanged filesChanged);
 
-    // Runs the job over the files listed on the editor page, each change
+    // Runs the job over the files of the work list, each change
     // recorded first in a journal of the folder named `what`, so that the
     // run can be taken back. A run asked for while one lasts is not started.
     using MakeJob = std::function<batch::Job(journal::Writer* changes)>;
@@ -62,7 +66,8 @@ private:
     const WindowFrame& frame_;
     QWidget& window_;
     QListWidget& report_;
-    EditorPage& editor_;
+    const WorkList& work_;
+    FilesChanged filesChanged_;
     bool running_ = false;
     bool closeAfterRun_ = false;
 };

@@ -2,7 +2,7 @@
 
 #include "forms/MainWindow.h"
 
-std::unique_ptr<TMainForm> createForms()
+std::unique_ptr<MainWindow> createForms()
 {
-    return std::make_unique<TMainForm>();
+    return std::make_unique<MainWindow>();
 }

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-class TMainForm;
+class MainWindow;
 
 // The program's forms in their required order: the main window, then the
 // folder dialog (its folder list writes the main window's folder label and
@@ -10,4 +10,4 @@ class TMainForm;
 // main window owns the two dialogs; destroying it ends all three. A failure
 // inside a creation handler is reported by the default handler and creation
 // goes on.
-std::unique_ptr<TMainForm> createForms();
+std::unique_ptr<MainWindow> createForms();

@@ -1,24 +1,47 @@
 #include "forms/WindowFrame.h"
 
+#include "forms/Look.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 
 #include <QLabel>
 #include <QProgressBar>
 
-WindowFrame::WindowFrame(QWidget& window, const Panels& panels, QProgressBar& progress,
-                         std::function<std::string()> selectedFolder)
+WindowFrame::WindowFrame(QWidget& window, const Panels& panels, QProgressBar& progress)
     : window_(window)
     , panels_(panels)
     , progress_(progress)
-    , selectedFolder_(std::move(selectedFolder))
 {
 }
 
-void WindowFrame::setStatus(int panel, const QString& text) const
+void WindowFrame::setPanel(Panel panel, const QString& text) const
 {
-    if (panel >= 0 && panel < kPanels)
-        panels_[static_cast<std::size_t>(panel)]->setText(text);
+    panels_[panel]->setText(text);
+}
+
+void WindowFrame::showListedCount(std::size_t files) const
+{
+    setPanel(kCountPanel, QStringLiteral("MP3's listed : %1").arg(files));
+}
+
+void WindowFrame::showFileSize(const QString& size) const
+{
+    setPanel(kStatusPanel, size);
+}
+
+void WindowFrame::showNoFileSize() const
+{
+    setPanel(kStatusPanel, QStringLiteral("File Size : "));
+}
+
+void WindowFrame::showFilesProcessed(int files) const
+{
+    setPanel(kStatusPanel, QStringLiteral("Files Processed : %1").arg(files));
+}
+
+void WindowFrame::clearFileStatus() const
+{
+    setPanel(kStatusPanel, QString());
 }
 
 void WindowFrame::showError(const QString& caption, const QString& text) const
@@ -28,7 +51,7 @@ void WindowFrame::showError(const QString& caption, const QString& text) const
 
 void WindowFrame::reportOpenFailure(const std::string& path, tag::OpenMode mode) const
 {
-    showError(QStringLiteral("Korvex v1.1 - IO Error.... DOH !!"), platform::fromFileName(tag::openErrorText(path)));
+    showError(look::kFileErrorCaption, platform::fromFileName(tag::openErrorText(path)));
     if (mode != tag::OpenMode::Read)
         progress_.setValue(0);
 }

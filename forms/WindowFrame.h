@@ -5,34 +5,35 @@
 #include <QString>
 
 #include <array>
-#include <functional>
+#include <cstddef>
 #include <string>
 
 class QLabel;
 class QProgressBar;
 class QWidget;
 
-// What the pages share of the window around them: the selected folder, the
-// status bar's panels, the progress bar and the error boxes. The window
-// makes the controls and passes this to each page.
+// What the pages share of the window around them: the status bar's panels,
+// the progress bar and the error boxes. The window makes the controls and
+// passes this to each page.
 class WindowFrame {
 public:
-    // The panels of the status bar: 0 the count of listed files, 1 a file's
-    // size or a run's status, 2 under the progress bar.
+    // The panels of the status bar: the count of listed files, a file's size
+    // or a run's status, and the one under the progress bar.
     static constexpr int kPanels = 3;
     using Panels = std::array<QLabel*, kPanels>;
 
-    WindowFrame(QWidget& window, const Panels& panels, QProgressBar& progress,
-                std::function<std::string()> selectedFolder);
+    WindowFrame(QWidget& window, const Panels& panels, QProgressBar& progress);
 
     QWidget& window() const { return window_; }
     QProgressBar& progress() const { return progress_; }
 
-    // The selected folder as file-system bytes, exactly as the folder
-    // dialog holds it (a root keeps its delimiter).
-    std::string folder() const { return selectedFolder_(); }
-
-    void setStatus(int panel, const QString& text) const;
+    void showListedCount(std::size_t files) const;
+    void showFileSize(const QString& size) const;
+    // "File Size : " with no size: no file is shown.
+    void showNoFileSize() const;
+    void showFilesProcessed(int files) const;
+    // Empties the panel of the size and the run's status.
+    void clearFileStatus() const;
 
     // A modal box with the error icon, owned by the window.
     void showError(const QString& caption, const QString& text) const;
@@ -42,8 +43,10 @@ public:
     void reportOpenFailure(const std::string& path, tag::OpenMode mode) const;
 
 private:
+    enum Panel : std::size_t { kCountPanel, kStatusPanel };
+    void setPanel(Panel panel, const QString& text) const;
+
     QWidget& window_;
     Panels panels_;
     QProgressBar& progress_;
-    std::function<std::string()> selectedFolder_;
 };

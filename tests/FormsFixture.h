@@ -269,5 +269,5 @@ private:
     std::string startFolder_;
     std::string work_;
     platform::ErrorBoxHandler previousHandler_;
-    std::unique_ptr<TMainForm> forms_;
+    std::unique_ptr<MainWindow> forms_;
 };

@@ -65,7 +65,7 @@ private slots:
     void programRefusesWhatItCannotTake();
 
 private:
-    static TMainForm& window(FormsFixture& f) { return static_cast<TMainForm&>(f.main()); }
+    static MainWindow& window(FormsFixture& f) { return static_cast<MainWindow&>(f.main()); }
     static bool shows(FormsFixture& f, const char* box) { return !f.find<QGroupBox>(box).isHidden(); }
 };
 

@@ -261,7 +261,7 @@ private:
     std::unique_ptr<TempDir> state_;
     std::string cliFolder_;
     std::string windowFolder_;
-    std::unique_ptr<TMainForm> window_;
+    std::unique_ptr<MainWindow> window_;
     QStringList boxes_;
     platform::ErrorBoxHandler previousBoxes_;
 };

@@ -1,4 +1,4 @@
-#include "forms/About.h"
+#include "forms/AboutBox.h"
 
 #include "platform/Controls.h"
 #include "platform/KeyPreview.h"
@@ -32,7 +32,7 @@ const QStringList kMemoLines = {
 
 } // namespace
 
-TAboutForm::TAboutForm(QWidget* parent)
+AboutBox::AboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint)
 {
@@ -75,7 +75,7 @@ TAboutForm::TAboutForm(QWidget* parent)
     });
 }
 
-void TAboutForm::keyPressEvent(QKeyEvent* event)
+void AboutBox::keyPressEvent(QKeyEvent* event)
 {
     // Esc was answered by the key preview; the dialog's own Esc would cancel.
     if (event->key() == Qt::Key_Escape) {
@@ -85,7 +85,7 @@ void TAboutForm::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void TAboutForm::showEvent(QShowEvent* event)
+void AboutBox::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     closeButton_->setFocus();

@@ -1,5 +1,6 @@
-#include "forms/DirForm.h"
+#include "forms/FolderDialog.h"
 
+#include "forms/WorkList.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/FolderList.h"
@@ -20,9 +21,10 @@ const QString kLastDir = QStringLiteral("LastDir");
 
 } // namespace
 
-TSelectDirectoryForm::TSelectDirectoryForm(QLabel* folderLabel, QWidget* parent)
+FolderDialog::FolderDialog(QLabel* folderLabel, WorkList& work, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint)
+    , work_(work)
 {
     setObjectName(QStringLiteral("SelectDirectoryForm"));
     setWindowTitle(QStringLiteral("Výber priečinku"));
@@ -62,6 +64,9 @@ TSelectDirectoryForm::TSelectDirectoryForm(QLabel* folderLabel, QWidget* parent)
     });
 
     folders_->setLinkedLabel(folderLabel);
+    work_.select(folders_->directory());
+    connect(folders_, &platform::DirectoryList::directoryChanged, this,
+            [this] { work_.select(folders_->directory()); });
 
     // A failure here is reported and the dialog is still created, on the
     // start-up folder.
@@ -72,17 +77,12 @@ TSelectDirectoryForm::TSelectDirectoryForm(QLabel* folderLabel, QWidget* parent)
     }
 }
 
-std::string TSelectDirectoryForm::selectedFolder() const
-{
-    return folders_->directory();
-}
-
-void TSelectDirectoryForm::setSelectedFolder(const std::string& folder)
+void FolderDialog::setSelectedFolder(const std::string& folder)
 {
     folders_->setDirectory(folder);
 }
 
-void TSelectDirectoryForm::restoreLastFolder()
+void FolderDialog::restoreLastFolder()
 {
     platform::Registry registry;
     if (!registry.openKey(false))
@@ -90,19 +90,19 @@ void TSelectDirectoryForm::restoreLastFolder()
     folders_->setDirectory(registry.readFolder(kLastDir));
 }
 
-void TSelectDirectoryForm::storeLastFolder()
+void FolderDialog::storeLastFolder()
 {
     platform::Registry registry;
     registry.openKey(true);
     registry.writeFolder(kLastDir, folders_->directory());
 }
 
-void TSelectDirectoryForm::reject()
+void FolderDialog::reject()
 {
     done(CancelResult);
 }
 
-void TSelectDirectoryForm::keyPressEvent(QKeyEvent* event)
+void FolderDialog::keyPressEvent(QKeyEvent* event)
 {
     // Esc was answered by the key preview; the dialog's own Esc would cancel.
     if (event->key() == Qt::Key_Escape) {
@@ -112,7 +112,7 @@ void TSelectDirectoryForm::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void TSelectDirectoryForm::showEvent(QShowEvent* event)
+void FolderDialog::showEvent(QShowEvent* event)
 {
     if (const QScreen* shown = screen())
         move(shown->availableGeometry().center() - rect().center());

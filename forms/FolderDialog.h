@@ -5,16 +5,19 @@
 #include <string>
 
 class QLabel;
+class WorkList;
 
 namespace platform {
 class DirectoryList;
 } // namespace platform
 
-// The folder dialog. It owns the selected folder: the directory of its
-// folder list, which is the process's working directory at all times.
-// Closing with OK (result 1) stores it as LastDir; Esc also closes with
-// result 1 but stores nothing; "Zruš" and the close box give result 2.
-class TSelectDirectoryForm : public QDialog {
+// The folder dialog, where the user chooses the selected folder: the
+// directory of its folder list, which is the process's working directory at
+// all times. Every folder the list enters is told to the work list as the
+// selected one, as the folder strip shows it. Closing with OK (result 1)
+// stores it as LastDir; Esc also closes with result 1 but stores nothing;
+// "Zruš" and the close box give result 2.
+class FolderDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int OkResult = 1;
@@ -23,11 +26,8 @@ public:
     // From its creation on, the folder label shows the selected folder,
     // shortened to the label's width. Creation restores LastDir; a failure
     // there is reported and the dialog stays on the start-up folder.
-    TSelectDirectoryForm(QLabel* folderLabel, QWidget* parent);
+    FolderDialog(QLabel* folderLabel, WorkList& work, QWidget* parent);
 
-    // The selected folder as file-system bytes, as the system reports the
-    // working directory (the root keeps its delimiter).
-    std::string selectedFolder() const;
     // Goes back to a folder; throws platform::Error when it cannot be
     // entered, and the selected folder stays.
     void setSelectedFolder(const std::string& folder);
@@ -42,5 +42,6 @@ private:
     void restoreLastFolder();
     void storeLastFolder();
 
+    WorkList& work_;
     platform::DirectoryList* folders_ = nullptr;
 };

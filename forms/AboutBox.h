@@ -6,10 +6,10 @@ class QPushButton;
 
 // The About box: logo, version strip and a short text. Created once; what
 // the user types into the text lasts until the program ends.
-class TAboutForm : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutForm(QWidget* parent);
+    explicit AboutBox(QWidget* parent);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
