@@ -1,5 +1,5 @@
 // The folder's names on Windows, in UTF-16 from the system and UTF-8 to the
-// core. Built instead of FolderNames.cpp.
+// core. Built instead of Posix.cpp.
 
 #include "browse/Listing.h"
 
