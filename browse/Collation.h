@@ -18,7 +18,8 @@ struct Close {
 using Handle = std::unique_ptr<Collator, Close>;
 
 // `locale` as the environment spells it ("sk_SK.UTF-8"); C and POSIX
-// collate as English. Null where the system has no collation for it: texts
+// collate as English, and so does an empty name on Linux, where on Windows
+// it means the user's setting. Null where the system has no collation for it: texts
 // then weigh by their code units alone.
 Handle open(const std::string& locale);
 // A collator of the same order for another thread; null where none can be

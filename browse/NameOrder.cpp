@@ -29,7 +29,9 @@ void appendStripped(std::u16string_view text, std::u16string& out)
     }
 }
 
-// The locale the collation is asked for, as the C library would choose it.
+// The locale the collation is asked for, as the C library would choose it;
+// empty when the environment names none, and then the system's collation
+// decides (English on Linux, as under C; the user's setting on Windows).
 std::string userLocale()
 {
     for (const char* variable : {"LC_ALL", "LC_COLLATE", "LANG"}) {
@@ -37,7 +39,7 @@ std::string userLocale()
         if (value && *value)
             return value;
     }
-    return "C";
+    return {};
 }
 
 int compareKeys(std::string_view a, std::string_view b)

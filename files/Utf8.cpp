@@ -60,6 +60,30 @@ char32_t nextOrByte(std::string_view s, std::size_t& pos)
     return kStrayByte + static_cast<unsigned char>(s[at]);
 }
 
+bool isValid(std::string_view s)
+{
+    for (std::size_t pos = 0; pos < s.size();) {
+        if (!next(s, pos))
+            return false;
+    }
+    return true;
+}
+
+std::size_t characterCount(std::string_view s)
+{
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < s.size(); ++count)
+        next(s, pos);
+    return count;
+}
+
+std::size_t characterLength(std::string_view s, std::size_t pos)
+{
+    const std::size_t from = pos;
+    next(s, pos);
+    return pos - from;
+}
+
 void appendUtf16(std::u16string& out, char32_t ch)
 {
     if (ch < 0x10000) {
