@@ -1,9 +1,8 @@
 #include "app/CommandLine.h"
 
+#include "files/Folder.h"
 #include "forms/MainWindow.h"
 #include "platform/Application.h"
-
-#include <sys/stat.h>
 
 namespace app {
 
@@ -61,8 +60,7 @@ Place placeOf(const std::string& path, const std::string& workingFolder)
     std::string full = path;
     if (!full.starts_with('/'))
         full = (workingFolder.ends_with('/') ? workingFolder : workingFolder + "/") + path;
-    struct stat status {};
-    if (::stat(full.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+    if (files::isFolder(full))
         return {full, {}};
     const std::size_t slash = full.rfind('/');
     return {slash == 0 ? "/" : full.substr(0, slash), full.substr(slash + 1)};

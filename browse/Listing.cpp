@@ -1,5 +1,7 @@
 #include "browse/Listing.h"
 
+#include "files/Folder.h"
+
 #include <limits>
 #include <stdexcept>
 
@@ -38,6 +40,31 @@ void PackedNames::shrinkToFit()
 {
     bytes_.shrink_to_fit();
     ends_.shrink_to_fit();
+}
+
+std::optional<PackedNames> readPackedMp3Names(const std::string& folder)
+{
+    PackedNames names;
+    const bool read = files::forEachEntry(folder, files::FolderCheck::Skip, [&](std::string_view name, bool) {
+        if (isMp3Name(name))
+            names.push_back(name);
+    });
+    if (!read)
+        return std::nullopt;
+    names.shrinkToFit();
+    return names;
+}
+
+std::optional<std::vector<std::string>> readSubfolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    const bool read = files::forEachEntry(folder, files::FolderCheck::Ask, [&](std::string_view name, bool isFolder) {
+        if (isFolder)
+            names.emplace_back(name);
+    });
+    if (!read)
+        return std::nullopt;
+    return names;
 }
 
 std::optional<std::vector<std::string>> readMp3Names(const std::string& folder)

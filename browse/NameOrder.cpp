@@ -4,320 +4,191 @@
 #include "files/Utf8.h"
 
 #include <algorithm>
-#include <array>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <numeric>
-#include <string_view>
-
-#include <wctype.h>
+#include <stdexcept>
 
 namespace browse {
 
 namespace {
 
-// Bytes in the first-level key. A run of letters ends in kEndOfLetters, which
-// is below every weight byte, so a run that is the beginning of another
-// comes first, as its next character (never a letter) would.
-constexpr char kEndOfLetters = 0x01;
-constexpr char kOther = 0x03;
-constexpr char kDigit = 0x04;
-constexpr char kLetters = 0x05;
-
-// Blanks and the ASCII punctuation in the order of the toolkit's collation
-// (the common Unicode order); other characters that are no letters follow
-// them by code point, before the digits.
-constexpr std::string_view kPunctuation = "\t\n\v\f\r _-,;:!?.'\"()[]{}@*/\\&#%`^+<=>|~$";
-
-// What an ASCII character is to the first level, by its code.
-struct AsciiKind {
-    enum What : unsigned char { Ignored, Punctuation, Digit, Letter } what = Ignored;
-    unsigned char weight = 0; // its place in kPunctuation
-};
-
-constexpr std::array<AsciiKind, 128> asciiKinds()
+bool passedOver(char16_t c)
 {
-    std::array<AsciiKind, 128> kinds{};
-    for (std::size_t i = 0; i < kPunctuation.size(); ++i)
-        kinds[static_cast<unsigned char>(kPunctuation[i])] = {AsciiKind::Punctuation, static_cast<unsigned char>(i)};
-    for (char c = '0'; c <= '9'; ++c)
-        kinds[static_cast<unsigned char>(c)] = {AsciiKind::Digit, 0};
-    for (char c = 'a'; c <= 'z'; ++c) {
-        kinds[static_cast<unsigned char>(c)] = {AsciiKind::Letter, 0};
-        kinds[static_cast<unsigned char>(c - 'a' + 'A')] = {AsciiKind::Letter, 0};
+    return c == u'-' || c == u'\'';
+}
+
+// The shown text of a name without hyphens and apostrophes, after `out`:
+// what its key weighs.
+void appendStripped(std::u16string_view text, std::u16string& out)
+{
+    for (const char16_t c : text) {
+        if (!passedOver(c))
+            out += c;
     }
-    return kinds;
-}
-constexpr std::array<AsciiKind, 128> kAscii = asciiKinds();
-
-// One character of UTF-8 text and its bytes. A byte that begins no
-// well-formed sequence stands for itself, above every character.
-struct Character {
-    char32_t value;
-    std::string_view bytes;
-};
-
-Character next(std::string_view text, std::size_t& at)
-{
-    const std::size_t from = at;
-    const char32_t value = files::utf8::nextOrByte(text, at);
-    return {value, text.substr(from, at - from)};
 }
 
-// Three bytes of a value below 2^21, none of them below 2, in the value's order.
-void appendWeight(std::string& key, char32_t value)
+// The locale the collation is asked for, as the C library would choose it;
+// empty when the environment names none, and then the system's collation
+// decides (English on Linux, as under C; the user's setting on Windows).
+std::string userLocale()
 {
-    key += static_cast<char>(0x02 + ((value >> 14) & 0x7F));
-    key += static_cast<char>(0x02 + ((value >> 7) & 0x7F));
-    key += static_cast<char>(0x02 + (value & 0x7F));
-}
-
-// What the C library makes of a text in `collation`; empty when it fails.
-std::string transformed(std::string_view text, locale_t collation)
-{
-    const std::string source(text);
-    std::string out(source.size() * 4 + 16, '\0');
-    std::size_t length = strxfrm_l(out.data(), source.c_str(), out.size(), collation);
-    if (length >= out.size()) {
-        out.resize(length + 1);
-        length = strxfrm_l(out.data(), source.c_str(), out.size(), collation);
+    for (const char* variable : {"LC_ALL", "LC_COLLATE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value)
+            return value;
     }
-    out.resize(length);
-    return out;
+    return {};
 }
 
-// The C library writes the levels of a key one after the other, each ended
-// by the byte 1, which no weight uses.
-std::string_view firstLevelOf(std::string_view transformedText)
+int compareKeys(std::string_view a, std::string_view b)
 {
-    return transformedText.substr(0, std::min(transformedText.find('\x01'), transformedText.size()));
-}
-
-// A locale that puts "C" before "b" orders by code point.
-bool ordersByCodePoint(locale_t collation)
-{
-    return strcoll_l("C", "b", collation) < 0;
-}
-
-locale_t utf8Characters()
-{
-    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
-    return utf8;
-}
-
-char32_t lowered(char32_t c)
-{
-    if (c >= files::utf8::kStrayByte)
+    const int c = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+    if (c != 0)
         return c;
-    if (const locale_t utf8 = utf8Characters())
-        return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), utf8));
-    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
-bool isUpper(char32_t c)
+// Two names whose keys tie: the collation on the whole texts, then code units.
+int compareTied(const collation::Collator* collator, std::u16string_view a, std::u16string_view b)
 {
-    return lowered(c) != c;
+    if (const int c = collation::compare(collator, a, b))
+        return c;
+    return a.compare(b);
 }
 
 } // namespace
 
+void SortKeys::push_back(std::string_view key)
+{
+    if (segments_.empty() || segments_.back().ends.size() == kSegmentKeys)
+        segments_.emplace_back();
+    Segment& segment = segments_.back();
+    if (key.size() > std::numeric_limits<std::uint32_t>::max() - segment.bytes.size())
+        throw std::length_error("sort keys too long");
+    segment.bytes += key;
+    segment.ends.push_back(static_cast<std::uint32_t>(segment.bytes.size()));
+    ++count_;
+}
+
 NameOrder::NameOrder(const std::string& locale)
+    : collator_(collation::open(locale.empty() ? userLocale() : locale))
 {
-    for (const char* name : {locale.c_str(), "en_US.UTF-8"}) {
-        collation_ = newlocale(LC_COLLATE_MASK, name, locale_t{});
-        if (!collation_)
-            continue;
-        if (!ordersByCodePoint(collation_)) {
-            collates_ = true;
-            weighAsciiLetters();
-            return;
+}
+
+NameOrder::~NameOrder() = default;
+
+std::u16string NameOrder::text(std::string_view name)
+{
+    std::u16string text;
+    text.reserve(name.size());
+    files::utf8::appendShownText(text, name);
+    return text;
+}
+
+std::vector<const collation::Collator*> NameOrder::workerCollators(std::size_t tasks,
+                                                                   std::vector<collation::Handle>& copies) const
+{
+    const std::size_t workers = std::clamp<std::size_t>(std::min(coreCount(), tasks), 1, coreCount());
+    std::vector<const collation::Collator*> collators{collator_.get()};
+    if (!collator_) {
+        collators.resize(workers, nullptr);
+        return collators;
+    }
+    // A collator is not to be shared between threads: each helper works
+    // with a copy of its own, and where none can be made, fewer work.
+    for (std::size_t worker = 1; worker < workers; ++worker) {
+        collation::Handle copy = collation::copy(*collator_);
+        if (!copy)
+            break;
+        copies.push_back(std::move(copy));
+        collators.push_back(copies.back().get());
+    }
+    return collators;
+}
+
+SortKeys NameOrder::keys(std::size_t count, const std::function<std::string_view(std::size_t)>& name) const
+{
+    // One key a name: its shown text without hyphens and apostrophes, whose
+    // collation already puts case last. Names that tie on it (they differ in
+    // hyphens or apostrophes alone, or not at all) are rare, so the collator
+    // settles those directly instead of a second key for every name.
+    SortKeys keys;
+    keys.count_ = count;
+    keys.segments_.resize((count + SortKeys::kSegmentKeys - 1) / SortKeys::kSegmentKeys);
+    // A segment a task, each into its own bytes.
+    std::vector<collation::Handle> copies;
+    const std::vector<const collation::Collator*> collators = workerCollators(keys.segments_.size(), copies);
+    shareOut(keys.segments_.size(), collators.size(), [&](std::size_t s, std::size_t worker) {
+        const collation::Collator* collator = collators[worker];
+        SortKeys::Segment& segment = keys.segments_[s];
+        const std::size_t first = s * SortKeys::kSegmentKeys;
+        const std::size_t last = std::min(count, first + SortKeys::kSegmentKeys);
+        segment.ends.reserve(last - first);
+        std::u16string shown;
+        std::u16string stripped;
+        for (std::size_t i = first; i < last; ++i) {
+            shown.clear();
+            files::utf8::appendShownText(shown, name(i));
+            stripped.clear();
+            appendStripped(shown, stripped);
+            collation::appendKey(collator, stripped, segment.bytes);
+            if (segment.bytes.size() > std::numeric_limits<std::uint32_t>::max())
+                throw std::length_error("sort keys too long");
+            segment.ends.push_back(static_cast<std::uint32_t>(segment.bytes.size()));
         }
-        freelocale(collation_);
-        collation_ = locale_t{};
-    }
+        segment.bytes.shrink_to_fit();
+    });
+    return keys;
 }
 
-void NameOrder::weighAsciiLetters()
+std::vector<std::uint32_t> NameOrder::order(const SortKeys& keys,
+                                            const std::function<std::u16string(std::size_t)>& text) const
 {
-    const auto isAsciiLetter = [](int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    for (int c = 0; c < 128; ++c) {
-        if (isAsciiLetter(c))
-            asciiWeights_[static_cast<std::size_t>(c)] =
-                std::string(firstLevelOf(transformed(std::string(1, static_cast<char>(c)), collation_)));
-    }
-    for (int a = 0; a < 128; ++a) {
-        for (int b = 0; a < 128 && isAsciiLetter(a) && b < 128; ++b) {
-            if (!isAsciiLetter(b))
-                continue;
-            const std::string pair{static_cast<char>(a), static_cast<char>(b)};
-            const std::size_t ia = static_cast<std::size_t>(a), ib = static_cast<std::size_t>(b);
-            if (firstLevelOf(transformed(pair, collation_)) != asciiWeights_[ia] + asciiWeights_[ib])
-                joinedPairs_.set(ia * 128 + ib);
-        }
-    }
-}
-
-NameOrder::~NameOrder()
-{
-    if (collation_)
-        freelocale(collation_);
-}
-
-bool NameOrder::isLetter(std::string_view character) const
-{
-    const unsigned char lead = static_cast<unsigned char>(character.front());
-    if (lead < 0x80)
-        return (lead >= 'a' && lead <= 'z') || (lead >= 'A' && lead <= 'Z');
-    std::size_t at = 0;
-    const char32_t value = next(character, at).value;
-    if (value >= files::utf8::kStrayByte)
-        return false;
-    if (const auto known = letters_.find(value); known != letters_.end())
-        return known->second;
-    bool letter = false;
-    if (collates_) {
-        letter = !firstLevelOf(transformed(character, collation_)).empty();
-    } else {
-        const locale_t utf8 = utf8Characters();
-        letter = utf8 && iswalpha_l(static_cast<wint_t>(value), utf8);
-    }
-    letters_.emplace(value, letter);
-    return letter;
-}
-
-void NameOrder::learnLetters(const std::vector<std::string>& names) const
-{
-    for (const std::string& name : names) {
-        for (std::size_t at = 0; at < name.size();) {
-            if (static_cast<unsigned char>(name[at]) < 0x80) {
-                ++at;
-                continue;
-            }
-            isLetter(next(name, at).bytes);
-        }
-    }
-}
-
-std::string NameOrder::letterWeights(std::string_view run) const
-{
-    if (collates_) {
-        std::string weights;
-        for (std::size_t i = 0; i < run.size(); ++i) {
-            const auto c = static_cast<unsigned char>(run[i]);
-            const auto following = i + 1 < run.size() ? static_cast<unsigned char>(run[i + 1]) : 0;
-            if (c >= 0x80 || following >= 0x80 || (following != 0 && joinedPairs_.test(c * 128u + following)))
-                return std::string(firstLevelOf(transformed(run, collation_)));
-            weights += asciiWeights_[c];
-        }
-        return weights;
-    }
-    std::string weights;
-    for (std::size_t at = 0; at < run.size();)
-        appendWeight(weights, lowered(next(run, at).value));
-    return weights;
-}
-
-std::string NameOrder::firstLevel(std::string_view name, bool passOverHyphens) const
-{
-    std::string key;
-    key.reserve(name.size() * 3);
-    std::string run; // letters, weighed together: a language may join two into one
-    const auto endRun = [&] {
-        if (run.empty())
-            return;
-        key += kLetters;
-        key += letterWeights(run);
-        key += kEndOfLetters;
-        run.clear();
+    if (keys.size() > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("too many names to order");
+    std::vector<std::uint32_t> positions(keys.size());
+    std::iota(positions.begin(), positions.end(), std::uint32_t{0});
+    const auto before = [&](const collation::Collator* collator) {
+        return [&keys, &text, collator](std::uint32_t a, std::uint32_t b) {
+            if (const int c = compareKeys(keys[a], keys[b]))
+                return c < 0;
+            const int c = compareTied(collator, text(a), text(b));
+            return c != 0 ? c < 0 : a < b;
+        };
     };
-    const auto other = [&](char32_t weight) {
-        endRun();
-        key += kOther;
-        appendWeight(key, weight);
-    };
-    for (std::size_t at = 0; at < name.size();) {
-        const auto byte = static_cast<unsigned char>(name[at]);
-        if (byte < 0x80) {
-            ++at;
-            const AsciiKind kind = kAscii[byte];
-            if (kind.what == AsciiKind::Letter) {
-                run += static_cast<char>(byte);
-            } else if (kind.what == AsciiKind::Digit) {
-                endRun();
-                key += kDigit;
-                key += static_cast<char>(byte);
-            } else if (kind.what == AsciiKind::Punctuation) {
-                if (!passOverHyphens || (byte != '-' && byte != '\''))
-                    other(kind.weight);
-            }
-            // Other control characters count for nothing, as in the toolkit.
-            continue;
-        }
-        const Character c = next(name, at);
-        if (isLetter(c.bytes))
-            run += c.bytes;
-        else
-            other(static_cast<char32_t>(kPunctuation.size() + c.value));
-    }
-    endRun();
-    return key;
+    // Each core sorts a part, then the parts are merged.
+    std::vector<collation::Handle> copies;
+    const std::vector<const collation::Collator*> collators =
+        workerCollators(keys.size() / SortKeys::kSegmentKeys, copies);
+    sortInParts(positions, collators.size(), SortKeys::kSegmentKeys,
+                [&](std::size_t worker) { return before(collators[worker]); });
+    return positions;
 }
 
-std::string NameOrder::otherLevels(std::string_view name) const
+std::string NameOrder::key(std::u16string_view text) const
 {
-    if (collates_)
-        return transformed(name, collation_);
-    std::string cases;
-    for (std::size_t at = 0; at < name.size();)
-        cases += isUpper(next(name, at).value) ? '\x03' : '\x02';
-    return cases;
+    std::u16string stripped;
+    appendStripped(text, stripped);
+    std::string result;
+    collation::appendKey(collator_.get(), stripped, result);
+    return result;
 }
 
-int NameOrder::compareTied(std::string_view a, std::string_view b) const
+int NameOrder::compare(std::string_view keyA, std::u16string_view a, std::string_view keyB,
+                       std::u16string_view b) const
 {
-    if (const int c = firstLevel(a, false).compare(firstLevel(b, false)))
+    if (const int c = compareKeys(keyA, keyB))
         return c;
-    if (const int c = otherLevels(a).compare(otherLevels(b)))
-        return c;
-    // Byte order of UTF-8 is code point order.
-    return a.compare(b);
+    return compareTied(collator_.get(), a, b);
 }
 
 std::vector<std::size_t> NameOrder::order(const std::vector<std::string>& names) const
 {
-    // One key a name: the first level, without hyphens and apostrophes.
-    // Names that tie on it are few, so their further levels are made only
-    // when two of them meet.
-    // The keys are made and sorted on every core; the letters among the
-    // characters beyond ASCII are learnt first, so that the cores only read
-    // what is known of them.
-    learnLetters(names);
-    std::vector<std::string> keys(names.size());
-    constexpr std::size_t kChunk = 2048;
-    shareOut((names.size() + kChunk - 1) / kChunk, coreCount(), [&](std::size_t chunk, std::size_t) {
-        for (std::size_t i = chunk * kChunk; i < std::min(names.size(), (chunk + 1) * kChunk); ++i)
-            keys[i] = firstLevel(names[i], true);
-    });
-
-    std::vector<std::size_t> positions(names.size());
-    std::iota(positions.begin(), positions.end(), std::size_t{0});
-    const auto stripped = [](std::string_view name) {
-        std::string result;
-        for (const char c : name) {
-            if (c != '-' && c != '\'')
-                result += c;
-        }
-        return result;
-    };
-    const auto before = [&](std::size_t a, std::size_t b) {
-        if (const int c = keys[a].compare(keys[b]))
-            return c < 0;
-        if (const int c = otherLevels(stripped(names[a])).compare(otherLevels(stripped(names[b]))))
-            return c < 0;
-        const int c = compareTied(names[a], names[b]);
-        return c != 0 ? c < 0 : a < b;
-    };
-    sortInParts(positions, coreCount(), kChunk, [&](std::size_t) { return before; });
-    return positions;
+    const SortKeys nameKeys = keys(names.size(), [&](std::size_t i) { return std::string_view(names[i]); });
+    const std::vector<std::uint32_t> positions = order(nameKeys, [&](std::size_t i) { return text(names[i]); });
+    return {positions.begin(), positions.end()};
 }
 
 void NameOrder::sort(std::vector<std::string>& names) const

@@ -1,5 +1,7 @@
 #include "cli/Arguments.h"
 
+#include "files/Utf8.h"
+
 #include "tag/Cp1250.h"
 #include "tag/Genres.h"
 #include "tag/Id3v1.h"
@@ -78,14 +80,7 @@ std::string quoted(std::string_view text)
 std::string firstUnstorable(std::string_view utf8)
 {
     for (std::size_t at = 0; at < utf8.size();) {
-        std::size_t length = 1;
-        const auto lead = static_cast<unsigned char>(utf8[at]);
-        if (lead >= 0xF0)
-            length = 4;
-        else if (lead >= 0xE0)
-            length = 3;
-        else if (lead >= 0xC0)
-            length = 2;
+        const std::size_t length = files::utf8::characterLength(utf8, at);
         const std::string_view character = utf8.substr(at, length);
         if (!tag::cp1250::encode(character, tag::cp1250::Policy::Refuse))
             return std::string(character);
@@ -96,8 +91,7 @@ std::string firstUnstorable(std::string_view utf8)
 
 std::size_t characters(std::string_view utf8)
 {
-    return static_cast<std::size_t>(
-        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return files::utf8::characterCount(utf8);
 }
 
 class Parser {

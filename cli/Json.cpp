@@ -2,6 +2,8 @@
 
 #include "cli/LocaleText.h"
 
+#include "files/Utf8.h"
+
 #include <cstdio>
 
 namespace cli::json {
@@ -12,14 +14,12 @@ std::string string(std::string_view utf8)
     for (std::size_t at = 0; at < utf8.size();) {
         const auto c = static_cast<unsigned char>(utf8[at]);
         if (c >= 0x80) {
-            std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-            if (at + length > utf8.size() || !isValidUtf8(utf8.substr(at, length))) {
+            // A byte that begins no character stands as U+FFFD.
+            const std::size_t from = at;
+            if (files::utf8::next(utf8, at))
+                out += utf8.substr(from, at - from);
+            else
                 out += "\xEF\xBF\xBD";
-                ++at;
-                continue;
-            }
-            out += utf8.substr(at, length);
-            at += length;
             continue;
         }
         switch (c) {

@@ -1,6 +1,7 @@
 #include "cli/LocaleText.h"
 
 #include "cli/System.h"
+#include "files/Utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -53,34 +54,7 @@ std::string LocaleText::fromUtf8(std::string_view utf8) const
 
 bool isValidUtf8(std::string_view text)
 {
-    for (std::size_t at = 0; at < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        std::size_t length = 0;
-        char32_t min = 0;
-        if (lead < 0x80)
-            length = 1;
-        else if (lead >= 0xC2 && lead < 0xE0)
-            length = 2, min = 0x80;
-        else if (lead >= 0xE0 && lead < 0xF0)
-            length = 3, min = 0x800;
-        else if (lead >= 0xF0 && lead < 0xF5)
-            length = 4, min = 0x10000;
-        else
-            return false;
-        if (at + length > text.size())
-            return false;
-        char32_t value = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t i = 1; i < length; ++i) {
-            const auto next = static_cast<unsigned char>(text[at + i]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            value = (value << 6) | (next & 0x3F);
-        }
-        if (value < min || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-            return false;
-        at += length;
-    }
-    return true;
+    return files::utf8::isValid(text);
 }
 
 } // namespace cli

@@ -3,6 +3,8 @@
 
 #include "cli/System.h"
 
+#include "files/Utf8.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -41,12 +43,7 @@ std::optional<std::string> convert(const std::string& from, const std::string& t
             break;
         }
         // Skip one character of the input (one byte when it is not valid).
-        std::size_t skip = 1;
-        if (from == "UTF-8") {
-            const auto lead = static_cast<unsigned char>(*in);
-            skip = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-            skip = std::min(skip, inLeft);
-        }
+        const std::size_t skip = from == "UTF-8" ? files::utf8::characterLength({in, inLeft}, 0) : 1;
         in += skip;
         inLeft -= skip;
         out += replacement;

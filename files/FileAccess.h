@@ -30,6 +30,15 @@ long long writeAt(int fd, const void* bytes, std::size_t count, std::int64_t off
 // Writes at the end the file has at this moment, as one step no other
 // appending writer comes between, and leaves the position after it.
 long long appendOnce(int fd, const void* bytes, std::size_t count);
+// The same, retried when a signal cuts the call short. readAll and
+// writeAll do all of `count` from `offset`, appendAll all of it at the end
+// (`put` counting the bytes that went in, also when a later part failed):
+// 0, or the reason of the failure (EIO when the file ended before, ENOSPC
+// when the system took nothing).
+long long readOnce(int fd, void* bytes, std::size_t count, std::int64_t offset);
+int readAll(int fd, unsigned char* bytes, std::size_t count, std::int64_t offset);
+int writeAll(int fd, const unsigned char* bytes, std::size_t count, std::int64_t offset);
+int appendAll(int fd, const unsigned char* bytes, std::size_t count, std::size_t& put);
 std::int64_t positionNow(int fd);
 bool cutFile(int fd, std::int64_t length);
 int closeFile(int fd);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 // Folders by path, of any depth: the listing, the folder dialog and the tag
 // access share these. Windows has no descriptors for folders: there only
@@ -41,6 +43,22 @@ private:
     int fd_ = -1;
     bool owned_ = false;
 };
+
+// Whether forEachEntry tells each entry whether it is a folder, which may
+// cost a system call an entry, or not (and then says false of every one).
+enum class FolderCheck { Skip, Ask };
+
+// Calls `take` with each name of the folder (UTF-8 on Windows, the bytes
+// the system gives elsewhere) but "." and "..", in the order the system
+// gives them, and whether it is a folder (a link to one included), as
+// `check` asks. False, with errno set, when the folder cannot be read; a
+// folder without a single entry is no fault. Both systems have it.
+bool forEachEntry(const std::string& folder, FolderCheck check,
+                  const std::function<void(std::string_view name, bool isFolder)>& take);
+
+// Whether the path names a folder, or a link to one. A path the system
+// refuses as too long is asked about by name inside its folder.
+bool isFolder(const std::string& path);
 
 // Makes the folder the working directory; false with errno set when it
 // cannot be entered. Long paths are entered as openFolder opens them.

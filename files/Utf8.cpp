@@ -60,4 +60,52 @@ char32_t nextOrByte(std::string_view s, std::size_t& pos)
     return kStrayByte + static_cast<unsigned char>(s[at]);
 }
 
+bool isValid(std::string_view s)
+{
+    for (std::size_t pos = 0; pos < s.size();) {
+        if (!next(s, pos))
+            return false;
+    }
+    return true;
+}
+
+std::size_t characterCount(std::string_view s)
+{
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < s.size(); ++count)
+        next(s, pos);
+    return count;
+}
+
+std::size_t characterLength(std::string_view s, std::size_t pos)
+{
+    const std::size_t from = pos;
+    next(s, pos);
+    return pos - from;
+}
+
+void appendUtf16(std::u16string& out, char32_t ch)
+{
+    if (ch < 0x10000) {
+        out += static_cast<char16_t>(ch);
+    } else {
+        out += static_cast<char16_t>(0xD7C0 + (ch >> 10));
+        out += static_cast<char16_t>(0xDC00 | (ch & 0x3FF));
+    }
+}
+
+void appendShownText(std::u16string& out, std::string_view name)
+{
+    std::size_t pos = name.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    while (pos < name.size()) {
+        const auto byte = static_cast<unsigned char>(name[pos]);
+        if (byte < 0x80) {
+            out += static_cast<char16_t>(byte);
+            ++pos;
+        } else {
+            appendUtf16(out, next(name, pos).value_or(0xFFFD));
+        }
+    }
+}
+
 } // namespace files::utf8

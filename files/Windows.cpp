@@ -1,7 +1,7 @@
 // Everything of the files layer that differs on Windows, in one place: the
 // names in UTF-16 and the folder search, the tag file access over the C
 // runtime, the rename that never replaces, the working folder and the path
-// delimiters. Built instead of FileAccess.cpp, FileRename.cpp and Folder.cpp.
+// delimiters. Built instead of Posix.cpp.
 
 #include "files/FileAccess.h"
 #include "files/FileRename.h"
@@ -187,6 +187,12 @@ bool nameExists(const std::string& path)
     return GetFileAttributesW(wideName(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool isFolder(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesW(wideName(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 bool enterFolder(const std::string& path)
 {
     if (path.empty()) {
@@ -272,6 +278,13 @@ std::optional<Identity> identityAt(const std::string& path)
         return std::nullopt;
     return Identity{info.dwVolumeSerialNumber,
                     (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+bool forEachEntry(const std::string& folder, FolderCheck,
+                  const std::function<void(std::string_view name, bool isFolder)>& take)
+{
+    // The search tells folders at no cost, asked or not.
+    return forEachName(folder, [&](std::wstring_view wide, bool isFolder) { take(utf8Name(wide), isFolder); });
 }
 
 } // namespace files

@@ -7,14 +7,15 @@
 
 namespace tag {
 
-using files::appendOnce;
+using files::appendAll;
 using files::closeFile;
 using files::cutFile;
 using files::openToCut;
 using files::positionNow;
-using files::readAt;
+using files::readAll;
+using files::readOnce;
 using files::regularLength;
-using files::writeAt;
+using files::writeAll;
 
 namespace {
 
@@ -42,56 +43,6 @@ void callBeforeWrite(const std::string& path)
         hook(path);
 }
 
-// Regular files give all bytes at once; the loops only cover a call cut
-// short by a signal or a full disk. 0, or the reason of the failure.
-int readAll(int fd, unsigned char* bytes, std::size_t count, std::int64_t offset)
-{
-    while (count > 0) {
-        const long long got = readAt(fd, bytes, count, offset);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return errno;
-        if (got == 0)
-            return EIO; // the file became shorter since it was opened
-        bytes += got, count -= static_cast<std::size_t>(got), offset += got;
-    }
-    return 0;
-}
-
-int writeAll(int fd, const unsigned char* bytes, std::size_t count, std::int64_t offset)
-{
-    while (count > 0) {
-        const long long put = writeAt(fd, bytes, count, offset);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            return errno;
-        if (put == 0)
-            return ENOSPC;
-        bytes += put, count -= static_cast<std::size_t>(put), offset += put;
-    }
-    return 0;
-}
-
-// As writeAll, each part at the end the file has when it is written. `put`
-// counts the bytes that went in, also when a later part failed.
-int appendAll(int fd, const unsigned char* bytes, std::size_t count, std::size_t& put)
-{
-    put = 0;
-    while (put < count) {
-        const long long done = appendOnce(fd, bytes + put, count - put);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done < 0)
-            return errno;
-        if (done == 0)
-            return ENOSPC;
-        put += static_cast<std::size_t>(done);
-    }
-    return 0;
-}
-
 // 0 when the file ends at `end` in exactly `bytes`, kChangedSinceRead when
 // it does not, or the reason the read failed. One read of a byte more than
 // is compared tells the length as well: on a regular file a read comes
@@ -102,10 +53,7 @@ int endsIn(int fd, std::string_view bytes, std::int64_t end)
     if (end < size)
         return kChangedSinceRead;
     std::string now(bytes.size() + 1, '\0');
-    long long got;
-    do
-        got = readAt(fd, now.data(), now.size(), end - size);
-    while (got < 0 && errno == EINTR);
+    const long long got = readOnce(fd, now.data(), now.size(), end - size);
     if (got < 0)
         return errno;
     return got == size && std::string_view(now.data(), bytes.size()) == bytes ? 0 : kChangedSinceRead;

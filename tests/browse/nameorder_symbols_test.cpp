@@ -1,10 +1,11 @@
 // The core's name order over symbols beyond ASCII that are no letters:
-// dashes, guillemets, signs and the ellipsis. They come among the blanks and
-// punctuation, before the digits, by code point, whatever weight the
-// system's collation gives them; a currency sign is weighed as the C
-// library weighs it, among the letters. These cases run on Windows as on
-// Linux, with the order Linux gives.
+// dashes, guillemets, signs and the ellipsis. On Linux the order is the
+// collation library's, the window's: symbols before digits, in the
+// collation's order. The Windows build emulates that order over the C
+// library and puts the symbols by code point instead, a currency sign among
+// the letters: a difference that the manual page names.
 
+#include "browse/LocaleCalls.h"
 #include "browse/NameOrder.h"
 
 #include <gtest/gtest.h>
@@ -17,14 +18,6 @@ namespace {
 
 class NameOrderSymbols : public ::testing::TestWithParam<const char*> {};
 
-bool installed(const char* locale)
-{
-    const locale_t probe = newlocale(LC_COLLATE_MASK, locale, locale_t{});
-    if (probe)
-        freelocale(probe);
-    return probe != locale_t{};
-}
-
 std::string joined(const std::vector<std::string>& names)
 {
     std::string list;
@@ -33,20 +26,29 @@ std::string joined(const std::vector<std::string>& names)
     return list;
 }
 
-TEST_P(NameOrderSymbols, OtherCharactersComeBeforeDigitsByCodePoint)
+TEST_P(NameOrderSymbols, OtherCharactersComeBeforeDigits)
 {
     const char* locale = GetParam();
-    if (!installed(locale))
-        GTEST_SKIP() << locale << " is not installed (localedef -i LANG -f UTF-8 LANG.UTF-8 makes it)";
+#ifdef _WIN32
+    const locale_t probe = newlocale(LC_COLLATE_MASK, locale, locale_t{});
+    if (!probe)
+        GTEST_SKIP() << locale << " is not known to the system";
+    freelocale(probe);
+    const std::string expected = "«Live».mp3 | 1 Live.mp3 | a b.mp3 | a©b.mp3 | a«b.mp3 | a°b.mp3 | a»b.mp3 | "
+                                 "a–b.mp3 | a…b.mp3 | a1.mp3 | a€.mp3 | a-b.mp3 | ab.mp3 | Live.mp3 | Ž c.mp3 | "
+                                 "Ž–c.mp3 | Žc.mp3";
+#else
+    const std::string expected = "«Live».mp3 | 1 Live.mp3 | a b.mp3 | a–b.mp3 | a…b.mp3 | a«b.mp3 | a»b.mp3 | "
+                                 "a°b.mp3 | a©b.mp3 | a€.mp3 | a1.mp3 | a-b.mp3 | ab.mp3 | Live.mp3 | Ž c.mp3 | "
+                                 "Ž–c.mp3 | Žc.mp3";
+#endif
     std::vector<std::string> names = {
         "ab.mp3", "a1.mp3", "a…b.mp3", "a°b.mp3", "a-b.mp3", "a«b.mp3", "a b.mp3", "a€.mp3", "a©b.mp3",
         "a–b.mp3", "a»b.mp3", "1 Live.mp3", "«Live».mp3", "Live.mp3", "Ž–c.mp3", "Žc.mp3", "Ž c.mp3"};
     NameOrder(locale).sort(names);
-    // Were the symbols letters, "«Live»" would follow "1 Live", "a«b" would
-    // follow "a1", and the symbols would take the collation's order.
-    EXPECT_EQ(joined(names), "«Live».mp3 | 1 Live.mp3 | a b.mp3 | a©b.mp3 | a«b.mp3 | a°b.mp3 | a»b.mp3 | "
-                             "a–b.mp3 | a…b.mp3 | a1.mp3 | a€.mp3 | a-b.mp3 | ab.mp3 | Live.mp3 | Ž c.mp3 | "
-                             "Ž–c.mp3 | Žc.mp3");
+    // Were the symbols letters, "«Live»" would follow "1 Live" and "a«b"
+    // would follow "a1".
+    EXPECT_EQ(joined(names), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, NameOrderSymbols, ::testing::Values("en_US.UTF-8", "sk_SK.UTF-8"));

@@ -151,6 +151,16 @@ TEST(Arguments, TextsInTheLocalesEncoding)
     EXPECT_EQ(parsed({"rename", "--delimiter", "\xB7"}, latin2).delimiter, "\u02C7");
 }
 
+TEST(Arguments, TextsShownInTheLocalesEncoding)
+{
+    const cli::LocaleText latin2("ISO-8859-2");
+    EXPECT_EQ(latin2.fromUtf8("\u017Dlt\u00FD"), "\xAElt\xFD");
+    // What the encoding has no byte for is a "?" a character; a byte that
+    // begins no character is one "?", and the text after it stays.
+    EXPECT_EQ(latin2.fromUtf8("a\u20AC b"), "a? b");
+    EXPECT_EQ(latin2.fromUtf8("a\xE2\x82" "bc"), "a??bc");
+}
+
 TEST(Arguments, Genres)
 {
     const struct {

@@ -1,6 +1,18 @@
 // The program's own part of the runs: its exit status, its error lines, a
 // dry run that writes nothing, undo and redo, and the program as a process.
 
+#ifdef _WIN32
+
+#include <gtest/gtest.h>
+
+TEST(CliRuns, OnWindows)
+{
+    GTEST_SKIP() << "the program runs by fork and exec, with its journals in $XDG_STATE_HOME and change times "
+                 "from lstat; scripts/test-windows runs it under wine instead";
+}
+
+#else
+
 #include "cli/Commands.h"
 
 #include "RecordBuilder.h"
@@ -358,3 +370,5 @@ TEST_F(CliRuns, TheProgramAsAProcess)
     }
     EXPECT_EQ(readBytes(file("a.mp3")).substr(kAudio.size() + 93, 4), "2024");
 }
+
+#endif

@@ -65,3 +65,38 @@ TEST(Utf8, StrayBytesStandForThemselves)
                                             char32_t{0xD800}};
     EXPECT_EQ(read, expected);
 }
+
+// The walks the command line and the order share: how long each character
+// is, how many there are, whether the whole is UTF-8, and the text a list
+// shows for a name.
+TEST(Utf8, WalksOverText)
+{
+    const struct {
+        std::string_view bytes;
+        std::vector<std::size_t> lengths; // one a character, a stray byte one long
+        bool valid;
+        std::u16string shown;
+    } cases[] = {
+        {"", {}, true, u""},
+        {"a\xC5\xBD", {1, 2}, true, u"a\u017D"},
+        {"\xF0\x9F\x8E\xB5", {4}, true, u"\U0001F3B5"},
+        // A sequence cut short does not take the character after it.
+        {"\xE2\x82" "b", {1, 1, 1}, false, u"\uFFFD\uFFFDb"},
+        {"\xC0\xAF", {1, 1}, false, u"\uFFFD\uFFFD"},
+        {"\xED\xA0\x80", {1, 1, 1}, false, u"\uFFFD\uFFFD\uFFFD"},
+        {"\xF4\x90\x80\x80", {1, 1, 1, 1}, false, u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        // A byte order mark at the start is no character of a shown name.
+        {"\xEF\xBB\xBF" "x", {3, 1}, true, u"x"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::size_t> lengths;
+        for (std::size_t pos = 0; pos < c.bytes.size(); pos += lengths.back())
+            lengths.push_back(files::utf8::characterLength(c.bytes, pos));
+        EXPECT_EQ(lengths, c.lengths) << c.bytes;
+        EXPECT_EQ(files::utf8::characterCount(c.bytes), c.lengths.size()) << c.bytes;
+        EXPECT_EQ(files::utf8::isValid(c.bytes), c.valid) << c.bytes;
+        std::u16string shown;
+        files::utf8::appendShownText(shown, c.bytes);
+        EXPECT_EQ(shown, c.shown) << c.bytes;
+    }
+}

@@ -1,6 +1,18 @@
 // Folders deeper than the system's path limit: the system refuses their
 // paths whole, so every open and rename goes by name inside the folder.
 
+#ifdef _WIN32
+
+#include <gtest/gtest.h>
+
+TEST(DeepPath, OnWindows)
+{
+    GTEST_SKIP() << "paths past the path limit are made and read through folders held open by descriptor (the "
+                 "*at calls), which Windows does not have";
+}
+
+#else
+
 #include "batch/MassTag.h"
 #include "batch/NamesFromTags.h"
 #include "browse/SingleRename.h"
@@ -199,3 +211,5 @@ TEST(DeepPath, BatchStepsWriteAndRename)
     EXPECT_EQ(renamed.reportLine, "x.mp3  ==>  Artist - Title.mp3");
     EXPECT_EQ(deep.get("Artist - Title.mp3").substr(0, kAudio.size()), kAudio);
 }
+
+#endif

@@ -1,3 +1,14 @@
+#ifdef _WIN32
+
+#include <gtest/gtest.h>
+
+TEST(CrossCheck, OnWindows)
+{
+    GTEST_SKIP() << "lame, ffprobe, id3v2 and mid3v2 are Linux programs started as processes";
+}
+
+#else
+
 #include "batch/MassTag.h"
 #include "browse/TagEditor.h"
 #include "tag/Genres.h"
@@ -157,3 +168,5 @@ TEST_P(TrackCrossCheck, TrackSurvivesEditorWriteAndMassTag)
 }
 
 INSTANTIATE_TEST_SUITE_P(Taggers, TrackCrossCheck, ::testing::Values("id3v2", "mid3v2"));
+
+#endif

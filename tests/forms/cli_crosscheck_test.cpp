@@ -273,4 +273,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "window_crosscheck_test.moc"
+#include "cli_crosscheck_test.moc"
