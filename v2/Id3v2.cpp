@@ -3,6 +3,7 @@
 #include "files/FileAccess.h"
 #include "v2/Frames.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
