@@ -359,18 +359,14 @@ void EditorPage::playSelectedFile()
     QDesktopServices::openUrl(localFileUrl(files::pathInFolder(work_.folder(), work_.fileName(row))));
 }
 
-std::unique_ptr<journal::Writer> EditorPage::journal(std::string_view what) const
+void EditorPage::refuseWithoutJournal(const std::string& reason) const
 {
-    std::string error;
-    auto writer = journal::Writer::begin(journal::defaultStateFolder(), work_.folder(), what, &error);
-    if (!writer)
-        frame_.showError(look::kIoErrorCaption,
-                         QStringLiteral("The changes could not be recorded for undo, so no file was changed. %1")
-                             .arg(platform::fromFileName(error)));
-    return writer;
+    frame_.showError(look::kIoErrorCaption,
+                     QStringLiteral("The changes could not be recorded for undo, so no file was changed. %1")
+                         .arg(platform::fromFileName(reason)));
 }
 
-void EditorPage::writeTag(journal::Writer* journal)
+void EditorPage::writeTag()
 {
     // Only the file whose fields stand in the editor is ever written.
     if (!editsShownTag())
@@ -378,15 +374,17 @@ void EditorPage::writeTag(journal::Writer* journal)
     const auto fields = editedFields();
     if (!fields)
         return;
-    std::unique_ptr<journal::Writer> own;
-    if (!journal) {
-        own = this->journal(tagExists_ ? "Tag written" : "Tag created");
-        if (!own)
-            return;
-        journal = own.get();
+    const browse::SaveResult result = browse::saveTag(journal::defaultStateFolder(), work_.folder(),
+                                                      std::string(files::fileNameOf(shownPath_)), tagExists_, *fields);
+    if (!result.journalError.empty()) {
+        refuseWithoutJournal(result.journalError);
+        return;
     }
-    tag::TagFile file;
-    const browse::WriteResult result = browse::writeEditorTag(file, shownPath_, tagExists_, *fields, journal);
+    showWrite(result.write);
+}
+
+void EditorPage::showWrite(const browse::WriteResult& result)
+{
     switch (result.status) {
     case browse::WriteStatus::Written:
         tagExists_ = true;
@@ -419,13 +417,18 @@ void EditorPage::renameFile()
 {
     if (!editsShownTag())
         return;
-    // The write and the rename are one change to take back.
-    const std::unique_ptr<journal::Writer> changes = journal("Tag written, file renamed");
-    if (!changes)
+    const auto fields = editedFields();
+    if (!fields)
         return;
-    writeTag(changes.get());
+    // The write and the rename are one action, and one change to take back.
+    const browse::SaveAndRenameResult result =
+        browse::saveAndRename(journal::defaultStateFolder(), work_.folder(),
+                              std::string(files::fileNameOf(shownPath_)), tagExists_, *fields);
+    if (!result.journalError.empty()) {
+        refuseWithoutJournal(result.journalError);
+        return;
+    }
+    showWrite(result.write);
     // The rename's outcome is not reported: the reloaded list shows it.
-    if (const auto fields = editedFields())
-        browse::renameAfterTag(shownPath_, work_.folder(), fields->artist, fields->title, changes.get());
     listFolder();
 }

@@ -15,8 +15,8 @@ class QPushButton;
 class WindowFrame;
 class WorkList;
 
-namespace journal {
-class Writer;
+namespace browse {
+struct WriteResult;
 }
 namespace tag {
 struct Record;
@@ -61,9 +61,11 @@ private:
     std::optional<tag::Record> editedFields() const;
     bool editsShownTag() const;
     // The editor's changes go into a journal of the folder first, so that
-    // they can be taken back.
-    std::unique_ptr<journal::Writer> journal(std::string_view what) const;
-    void writeTag(journal::Writer* journal = nullptr);
+    // they can be taken back; where none can be kept, nothing is changed
+    // and a box says why.
+    void writeTag();
+    void refuseWithoutJournal(const std::string& reason) const;
+    void showWrite(const browse::WriteResult& result);
     void createTag();
     void renameFile();
     void showBox(QGroupBox* shown);

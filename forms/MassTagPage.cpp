@@ -1,7 +1,7 @@
 #include "forms/MassTagPage.h"
 
 #include "batch/MassTag.h"
-#include "batch/Preview.h"
+#include "batch/Journalled.h"
 #include "forms/BatchPage.h"
 #include "forms/Look.h"
 #include "forms/RunFrame.h"
@@ -98,7 +98,7 @@ MassTagPage::MassTagPage(RunFrame& runs, QWidget* parent)
     animation_ = new RunAnimation(warning, "AVIGroupBox", QRect(0, 0, 113, 97), "Animate1");
     QPushButton* preview = batchpage::previewButton(startPanel, "MassPreviewBtn", QRect(10, 168, 113, 30), applyButton_);
     connect(preview, &QPushButton::clicked, this,
-            platform::guarded([this] { runs_.preview(*animation_, batch::massTagPreview(settings())); }));
+            platform::guarded([this] { runs_.preview(*animation_, batch::Action{settings()}); }));
 }
 
 // Each row: a tick, its label, which acts as the tick's click, and a field
@@ -171,8 +171,7 @@ void MassTagPage::applyRow(std::size_t index)
 
 void MassTagPage::startRun()
 {
-    runs_.run(*animation_, "Mass tag",
-              [settings = settings()](journal::Writer* changes) { return batch::massTagJob(settings, changes); });
+    runs_.run(*animation_, batch::Action{settings()});
 }
 
 batch::MassTagSettings MassTagPage::settings() const

@@ -1,7 +1,7 @@
 #include "forms/NamesFromTagsPage.h"
 
 #include "batch/NamesFromTags.h"
-#include "batch/Preview.h"
+#include "batch/Journalled.h"
 #include "forms/BatchPage.h"
 #include "forms/RunFrame.h"
 #include "platform/Application.h"
@@ -26,7 +26,7 @@ NamesFromTagsPage::NamesFromTagsPage(RunFrame& runs, QWidget* parent)
     QPushButton* start = batchpage::startButton(this, "Button3", QStringLiteral("Premenuj"), QRect(340, 14, 113, 41));
     QPushButton* preview = batchpage::previewButton(this, "RenamePreviewBtn", QRect(340, 172, 113, 30), start);
     connect(preview, &QPushButton::clicked, this,
-            platform::guarded([this] { runs_.preview(*animation_, batch::namesFromTagsPreview(settings())); }));
+            platform::guarded([this] { runs_.preview(*animation_, batch::Action{settings()}); }));
     connect(start, &QPushButton::clicked, this, platform::guarded([this] { startRun(); }));
     const QStringList warningLines = {QStringLiteral("Tieto nadstavenia"), QStringLiteral("      aplikujete na"),
                                       QStringLiteral("    súbory v "), QStringLiteral("zvolenom priečinku!")};
@@ -41,6 +41,5 @@ batch::NamesFromTagsSettings NamesFromTagsPage::settings() const
 
 void NamesFromTagsPage::startRun()
 {
-    runs_.run(*animation_, "File names from tags",
-              [settings = settings()](journal::Writer* changes) { return batch::namesFromTagsJob(settings, changes); });
+    runs_.run(*animation_, batch::Action{settings()});
 }

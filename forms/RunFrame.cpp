@@ -1,5 +1,6 @@
 #include "forms/RunFrame.h"
 
+#include "batch/Journalled.h"
 #include "batch/Run.h"
 #include "forms/BatchPage.h"
 #include "forms/Look.h"
@@ -139,31 +140,44 @@ void RunFrame::showReport()
     report_.clear();
 }
 
-void RunFrame::run(RunAnimation& animation, std::string_view what, const MakeJob& job)
+void RunFrame::run(RunAnimation& animation, const batch::Action& action)
 {
-    std::string error;
-    const std::unique_ptr<journal::Writer> changes =
-        journal::Writer::begin(journal::defaultStateFolder(), work_.folder(), what, &error);
-    if (!changes) {
+    batch::JournalledResult journalled;
+    walk(
+        animation,
+        [&](const std::vector<std::string>& names, batch::RunObserver& view) -> std::optional<batch::RunResult> {
+            journalled = batch::runJournalled(journal::defaultStateFolder(), work_.folder(), names, action, view);
+            if (!journalled.started)
+                return std::nullopt;
+            return journalled.run;
+        },
+        true, action.renames());
+    if (!journalled.started) {
         frame_.showError(look::kIoErrorCaption,
                          QStringLiteral("The changes could not be recorded for undo, so no file was changed. %1")
-                             .arg(platform::fromFileName(error)));
-        return;
-    }
-    walk(animation, job(changes.get()), true);
-    // The report's FAILED lines alone would not say why nothing was written.
-    if (changes && changes->failed())
+                             .arg(platform::fromFileName(journalled.journal.reason)));
+    } else if (journalled.run.stop == batch::StopReason::NotRecorded) {
+        // The report's FAILED line alone would not say why the run stopped.
         frame_.showError(look::kIoErrorCaption,
-                         QStringLiteral("The changes could not be recorded for undo in %1, so no file was changed.")
-                             .arg(platform::fromFileName(journal::defaultStateFolder())));
+                         QStringLiteral("The change of file %1 could not be recorded for undo in %2, so the run "
+                                        "stopped before changing it. What it changed before can be taken back.")
+                             .arg(journalled.run.worked)
+                             .arg(platform::fromFileName(journalled.journal.folder)));
+    }
 }
 
-void RunFrame::preview(RunAnimation& animation, const batch::Job& job)
+void RunFrame::preview(RunAnimation& animation, const batch::Action& action)
 {
-    walk(animation, job, false);
+    const batch::Job job = action.preview();
+    walk(
+        animation,
+        [&](const std::vector<std::string>& names, batch::RunObserver& view) -> std::optional<batch::RunResult> {
+            return batch::run(work_.folder(), names, job, view);
+        },
+        false, false);
 }
 
-void RunFrame::walk(RunAnimation& animation, const batch::Job& job, bool changesFiles)
+void RunFrame::walk(RunAnimation& animation, const Walk& work, bool changesFiles, bool renames)
 {
     if (!startBusy())
         return;
@@ -188,18 +202,18 @@ void RunFrame::walk(RunAnimation& animation, const batch::Job& job, bool changes
     progress.setRange(0, std::max(static_cast<int>(names.size()), 1));
 
     WindowRunView view(frame_, report_);
-    const batch::RunResult result = batch::run(work_.folder(), names, job, view);
-    if (result.worked > 0)
-        view.show(result.worked);
+    const std::optional<batch::RunResult> result = work(names, view);
+    if (result && result->worked > 0)
+        view.show(result->worked);
     animation.setRunning(false);
     progress.setValue(0);
     view.flush();
-    if (!changesFiles)
+    if (!changesFiles || !result)
         return;
 
     // The run changed files behind tab 1: the editor must not keep showing,
     // and then write, fields of another file.
-    filesChanged_(job.renames && result.end == batch::Next::GoOn);
+    filesChanged_(renames && result->end == batch::Next::GoOn);
 }
 
 void RunFrame::undo()

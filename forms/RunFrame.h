@@ -5,8 +5,10 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QListWidget;
 class QWidget;
@@ -15,10 +17,9 @@ class WindowFrame;
 class WorkList;
 
 namespace batch {
-struct Job;
-}
-namespace journal {
-class Writer;
+struct Action;
+struct RunResult;
+class RunObserver;
 }
 
 
@@ -36,15 +37,15 @@ public:
     using FilesChanged = std::function<void(bool renamed)>;
     RunFrame(const WindowFrame& frame, QListWidget& report, const WorkList& work, FilesChanged filesChanged);
 
-    // Runs the job over the files of the work list, each change
-    // recorded first in a journal of the folder named `what`, so that the
-    // run can be taken back. A run asked for while one lasts is not started.
-    using MakeJob = std::function<batch::Job(journal::Writer* changes)>;
-    void run(RunAnimation& animation, std::string_view what, const MakeJob& job);
+    // Runs the action over the files of the work list, each change
+    // recorded first in the folder's journal, so that the run can be taken
+    // back. A run asked for while one lasts is not started; one whose
+    // journal cannot be kept changes nothing and says why in a box.
+    void run(RunAnimation& animation, const batch::Action& action);
 
-    // What the job would do to each listed file, in the report; nothing is
-    // written.
-    void preview(RunAnimation& animation, const batch::Job& job);
+    // What the action would do to each listed file, in the report; nothing
+    // is written.
+    void preview(RunAnimation& animation, const batch::Action& action);
 
     // Takes back the last change in the selected folder, or makes again
     // what the last undo took back, reporting file by file.
@@ -57,7 +58,11 @@ protected:
 private:
     using Replay = std::function<journal::UndoResult(const std::string& state, const std::string& folder,
                                                      journal::UndoObserver& observer)>;
-    void walk(RunAnimation& animation, const batch::Job& job, bool changesFiles);
+    // The run over the listed names, telling the view as it goes; nothing
+    // when it was not started.
+    using Walk = std::function<std::optional<batch::RunResult>(const std::vector<std::string>& names,
+                                                               batch::RunObserver& view)>;
+    void walk(RunAnimation& animation, const Walk& work, bool changesFiles, bool renames);
     void replay(const Replay& way);
     void showReport();
     bool startBusy();

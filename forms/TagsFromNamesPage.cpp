@@ -1,6 +1,6 @@
 #include "forms/TagsFromNamesPage.h"
 
-#include "batch/Preview.h"
+#include "batch/Journalled.h"
 #include "batch/TagsFromNames.h"
 #include "forms/BatchPage.h"
 #include "forms/RunFrame.h"
@@ -33,7 +33,7 @@ TagsFromNamesPage::TagsFromNamesPage(RunFrame& runs, QWidget* parent)
     animation_ = new RunAnimation(this, "AVIGroupBox2", warning->geometry(), "Animate2");
     QPushButton* preview = batchpage::previewButton(this, "TagsByFilePreviewBtn", QRect(340, 172, 113, 30), startButton_);
     connect(preview, &QPushButton::clicked, this,
-            platform::guarded([this] { runs_.preview(*animation_, batch::tagsFromNamesPreview(settings())); }));
+            platform::guarded([this] { runs_.preview(*animation_, batch::Action{settings()}); }));
 }
 
 batch::TagsFromNamesSettings TagsFromNamesPage::settings() const
@@ -43,8 +43,7 @@ batch::TagsFromNamesSettings TagsFromNamesPage::settings() const
 
 void TagsFromNamesPage::startRun()
 {
-    runs_.run(*animation_, "Tags from file names",
-              [settings = settings()](journal::Writer* changes) { return batch::tagsFromNamesJob(settings, changes); });
+    runs_.run(*animation_, batch::Action{settings()});
 }
 
 void TagsFromNamesPage::folderListed(int files)
