@@ -62,8 +62,11 @@ std::string sizeText(std::int64_t size, std::string_view decimalPoint)
     // so 100 MiB and one byte still reads 100.
     const auto megabytes = static_cast<float>(static_cast<double>(size) / 1048576.0);
     std::string shown = megabytesText(megabytes, decimalPoint);
-    if (const auto comma = shown.find(','); comma != std::string::npos)
-        shown.resize(std::min(shown.size(), comma + 3));
+    // Two decimals whatever the separator: a point used to show all fifteen
+    // digits, cut off by the status panel.
+    if (const auto point = decimalPoint.empty() ? std::string::npos : shown.find(decimalPoint);
+        point != std::string::npos)
+        shown.resize(std::min(shown.size(), point + decimalPoint.size() + 2));
     return "File Size : " + shown + " MBytes. (" + std::to_string(size) + " bytes)";
 }
 

@@ -23,8 +23,8 @@ bool allDigits(std::string_view text)
 }
 
 // The megabytes stand in positional digits, as exact as 15 significant
-// digits of the single-precision value allow; after a comma two digits at
-// most, cut.
+// digits of the single-precision value allow; after the separator, whichever
+// it is, two digits at most, cut.
 void checkSizeText(std::int64_t size, std::string_view point)
 {
     const std::string text = browse::sizeText(size, point);
@@ -45,13 +45,9 @@ void checkSizeText(std::int64_t size, std::string_view point)
     const double shown = std::strtod((whole + "." + fraction).c_str(), nullptr);
     const double megabytes = static_cast<float>(static_cast<double>(size) / 1048576.0);
     const double rounding = megabytes * 1e-14;
-    if (point == ",") {
-        FUZZ_CHECK(fraction.size() <= 2);
-        FUZZ_CHECK(shown <= megabytes + rounding);
-        FUZZ_CHECK(megabytes - shown < 0.01 + rounding);
-    } else {
-        FUZZ_CHECK(std::fabs(shown - megabytes) <= rounding);
-    }
+    FUZZ_CHECK(fraction.size() <= 2);
+    FUZZ_CHECK(shown <= megabytes + rounding);
+    FUZZ_CHECK(megabytes - shown < 0.01 + rounding);
 }
 
 // Windows-1250 has only characters of the first plane: one to three bytes.

@@ -25,19 +25,19 @@ struct SizeCase {
 
 } // namespace
 
-TEST(SizeText, CommaIsCutPointIsWhole)
+TEST(SizeText, TwoDecimalsWhateverTheSeparator)
 {
     const std::int64_t mb = 1 << 20;
     const SizeCase cases[] = {
-        {128, "0,00", "0.0001220703125"},
+        {128, "0,00", "0.00"},
         {mb, "1", "1"},
         {mb * 3 / 2, "1,5", "1.5"},
-        {1500000, "1,43", "1.43051147460938"},
-        {5 * mb + 1, "5,00", "5.00000095367432"},
+        {1500000, "1,43", "1.43"},
+        {5 * mb + 1, "5,00", "5.00"},
         {100 * mb, "100", "100"},
         {100 * mb + 1, "100", "100"}, // single precision drops the byte
         {0, "0", "0"},
-        {10, "0,00", "0.0000095367431640625"}, // no exponent, however small
+        {10, "0,00", "0.00"}, // no exponent, however small
         {(std::int64_t(3) << 30) + 1, "3072", "3072"},
     };
     for (const auto& c : cases) {

@@ -210,13 +210,13 @@ void EditorPageTest::sizeTextFollowsTheRegionalSeparator()
     };
     const std::int64_t mb = 1 << 20;
     const Case cases[] = {
-        {128, "0,00", "0.0001220703125"},
+        {128, "0,00", "0.00"},
         {mb, "1", "1"},
         {mb * 3 / 2, "1,5", "1.5"},
-        {1500000, "1,43", "1.43051147460938"},
-        {5 * mb + 1, "5,00", "5.00000095367432"},
+        {1500000, "1,43", "1.43"},
+        {5 * mb + 1, "5,00", "5.00"},
         {100 * mb + 1, "100", "100"},
-        {10, "0,00", "0.0000095367431640625"}, // shorter than a record: its real size
+        {10, "0,00", "0.00"}, // shorter than a record: its real size
     };
     int row = 0;
     for (const Case& c : cases) {
