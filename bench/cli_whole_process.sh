@@ -50,7 +50,8 @@ check() {
 declare -A command
 command[bare]="\"$bare\" \"\$work/folder\" Nova"
 command[ondrel-cli]="XDG_STATE_HOME=\"\$work/state\" \"$cli\" set --artist Nova \"\$work/folder\""
-command[ondrel-cli-nojournal]="env -u HOME -u XDG_STATE_HOME \"$cli\" set --artist Nova \"\$work/folder\""
+# Without a journal only when told so: a run refuses to change what it cannot record.
+command[ondrel-cli-nojournal]="env -u HOME -u XDG_STATE_HOME \"$cli\" set --no-journal --artist Nova \"\$work/folder\""
 tools=(bare ondrel-cli ondrel-cli-nojournal)
 if command -v id3 >/dev/null; then
   command[id3]="id3 -a Nova \"\$work/folder\"/*.mp3"
