@@ -15,6 +15,7 @@ TEST(CrossCheck, OnWindows)
 #include "tag/Record.h"
 #include "tag/TagFile.h"
 
+#include "Processes.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -27,19 +28,9 @@ using namespace tag;
 
 namespace {
 
-std::string run(const std::string& command)
-{
-    std::string out;
-    if (std::FILE* pipe = popen(command.c_str(), "r")) {
-        char buf[512];
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe))
-            out.append(buf, n);
-        pclose(pipe);
-    }
-    return out;
-}
+std::string run(const std::string& command) { return runCommand(command); }
 
-bool have(const std::string& tool) { return std::system(("command -v " + tool + " >/dev/null").c_str()) == 0; }
+bool have(const std::string& tool) { return haveProgram(tool); }
 
 std::string quoted(const std::string& path) { return "'" + path + "'"; }
 

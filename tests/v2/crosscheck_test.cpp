@@ -6,6 +6,7 @@
 
 #include "v2/Id3v2.h"
 
+#include "Processes.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,19 +19,9 @@ using namespace v2;
 
 namespace {
 
-std::string run(const std::string& command)
-{
-    std::string out;
-    if (std::FILE* pipe = popen(command.c_str(), "r")) {
-        char buf[512];
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe))
-            out.append(buf, n);
-        pclose(pipe);
-    }
-    return out;
-}
+std::string run(const std::string& command) { return runCommand(command); }
 
-bool have(const std::string& tool) { return std::system(("command -v " + tool + " >/dev/null").c_str()) == 0; }
+bool have(const std::string& tool) { return haveProgram(tool); }
 
 // Single quotes around anything, its own single quotes included.
 std::string quoted(const std::string& text)
