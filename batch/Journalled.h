@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/FromId3v2.h"
 #include "batch/MassTag.h"
 #include "batch/NamesFromTags.h"
 #include "batch/Run.h"
@@ -19,14 +20,15 @@ class Writer;
 // for every front end.
 namespace batch {
 
-// The names the journals of the three runs go by, for undo to show.
+// The names the journals of the runs go by, for undo to show.
 inline constexpr std::string_view kMassTagJournal = "Mass tag";
 inline constexpr std::string_view kTagsFromNamesJournal = "Tags from file names";
 inline constexpr std::string_view kNamesFromTagsJournal = "File names from tags";
+inline constexpr std::string_view kFromId3v2Journal = "ID3v1 from ID3v2";
 
-// One of the three runs with its settings.
+// One of the runs with its settings.
 struct Action {
-    std::variant<MassTagSettings, TagsFromNamesSettings, NamesFromTagsSettings> settings;
+    std::variant<MassTagSettings, TagsFromNamesSettings, NamesFromTagsSettings, FromId3v2Settings> settings;
 
     std::string_view journalName() const;
     // The run changes the folder's names: its list is stale afterwards.

@@ -34,7 +34,7 @@ struct FileRead {
 FileRead readForPlan(tag::TagFile& file, const std::string& path, tag::OpenMode mode);
 
 // The fields a warning can concern.
-enum class Part { None, Title, Artist, Album, Year, Comment };
+enum class Part { None, Title, Artist, Album, Year, Comment, Genre, Track };
 
 // What a plan loses or cannot do, one kind a case; the preview words them.
 enum class Loss {
@@ -50,6 +50,8 @@ enum class Loss {
     OpenFailed,        // the file cannot be opened: the run stops here
     TitleLongerInName, // the title in the old name is longer than in the tag
     NumberDropped,     // the number in front of the old name is dropped
+    GenreNotInList,    // the ID3v2 genre has no ID3v1 number: the genre stays
+    Id3v2Differs,      // the file's ID3v2 tag holds another value: players keep showing it
 };
 
 struct Warning {
@@ -64,6 +66,7 @@ struct Warning {
     Loss loss = Loss::FieldEmptied;
     Part part = Part::None;
     // TextCut: the whole text, in Windows-1250, before the cut.
+    // GenreNotInList, Id3v2Differs: the ID3v2 tag's value, in Windows-1250.
     std::string whole;
 
     bool operator==(const Warning&) const = default;

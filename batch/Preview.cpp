@@ -1,11 +1,13 @@
 #include "batch/Preview.h"
 
+#include "batch/FromId3v2.h"
 #include "files/Paths.h"
 #include "tag/Cp1250.h"
 #include "tag/Genres.h"
 #include "tag/Record.h"
 #include "tag/TagFile.h"
 #include "tag/Text.h"
+#include "v2/Id3v2.h"
 
 #include <memory>
 
@@ -25,11 +27,12 @@ std::string quoted(std::string_view tagBytes)
 
 std::string warning(std::string_view text) { return "  [! " + std::string(text) + "]"; }
 
-std::string wording(const Warning& w)
+// `width` is the field's, for a cut text.
+std::string wording(const Warning& w, std::size_t width = tag::id3v1::kTitle.width)
 {
     switch (w.loss) {
     case Loss::FieldEmptied: return warning("becomes empty");
-    case Loss::TextCut: return warning("cut to 30 characters from " + quoted(w.whole));
+    case Loss::TextCut: return warning("cut to " + std::to_string(width) + " characters from " + quoted(w.whole));
     case Loss::CharacterReplaced: return warning("a character Windows-1250 cannot hold becomes \"?\"");
     case Loss::TrackOverwritten: return warning("track number overwritten");
     case Loss::NoDelimiter: return warning("no delimiter");
@@ -40,8 +43,21 @@ std::string wording(const Warning& w)
     case Loss::OpenFailed: return warning("cannot be opened: the run stops here");
     case Loss::TitleLongerInName: return warning("the title in the name is longer than in the tag");
     case Loss::NumberDropped: return warning("the number in front of the name is dropped");
+    case Loss::GenreNotInList: return warning("the ID3v2 genre " + quoted(w.whole) + " is not in the list: the genre stays");
+    case Loss::Id3v2Differs: return warning("its ID3v2 tag holds " + quoted(w.whole));
     }
     return {};
+}
+
+// The width a text of the part was cut to: a year's four characters, a
+// comment's 28 in front of a track.
+std::size_t cutWidth(const FilePlan& plan, Part part)
+{
+    if (part == Part::Year)
+        return tag::id3v1::kYear.width;
+    if (part == Part::Comment && tag::id3v1::trackNumber(plan.after) != 0)
+        return tag::id3v1::kTrackComment.width;
+    return tag::id3v1::kTitle.width;
 }
 
 // The warnings of the plan about one part, in the plan's order.
@@ -50,7 +66,7 @@ std::string partWarnings(const FilePlan& plan, Part part)
     std::string text;
     for (const Warning& w : plan.warnings) {
         if (w.part == part && w.loss != Loss::NoDelimiter && w.loss != Loss::TrackOverwritten)
-            text += wording(w);
+            text += wording(w, cutWidth(plan, part));
     }
     return text;
 }
@@ -112,6 +128,13 @@ Outcome tagReport(std::string_view name, const FilePlan& plan)
     }
     if (plan.warns(Loss::TrackOverwritten))
         changes.push_back("track: " + std::to_string(before.track) + " -> none" + wording({Loss::TrackOverwritten}));
+    else if (after.track != before.track)
+        changes.push_back("track: " + (before.track != 0 ? std::to_string(before.track) : std::string("none")) + " -> "
+                          + std::to_string(after.track));
+    for (const Warning& w : plan.warnings) {
+        if (w.loss == Loss::GenreNotInList)
+            changes.push_back("genre: no change" + wording(w));
+    }
     if (plan.warns(Loss::NoDelimiter))
         changes.push_back("the name has no delimiter: all of it is the title" + wording({Loss::NoDelimiter}));
     if (changes.empty() && plan.status == Status::Done)
@@ -151,6 +174,123 @@ Outcome renameReport(std::string_view name, const FilePlan& plan)
     return outcome;
 }
 
+// The values of `parts` that the file's ID3v2 tag holds otherwise than
+// `record`: players that read the ID3v2 tag first keep showing those. A
+// field the tag leaves empty is none; texts are compared as the record
+// would hold them, so a text cut to its field is no other value.
+std::vector<Warning> id3v2Differences(const v2::Id3v2Values& tag, const tag::Record& record,
+                                      const std::vector<Part>& parts)
+{
+    const Id3v2Fields shown = id3v2Fields(
+        tag, record.track != 0 ? tag::id3v1::kTrackComment.width : tag::id3v1::kComment.width);
+    std::vector<Warning> differences;
+    for (const Part part : parts) {
+        const auto text = [&](bool set, const std::string& tagText, const std::string& own) {
+            if (set && tagText != own)
+                differences.push_back({Loss::Id3v2Differs, part, tagText});
+        };
+        switch (part) {
+        case Part::Title: text(shown.title, shown.fields.title, record.title); break;
+        case Part::Artist: text(shown.artist, shown.fields.artist, record.artist); break;
+        case Part::Album: text(shown.album, shown.fields.album, record.album); break;
+        case Part::Year: text(shown.year, shown.fields.year, record.year); break;
+        case Part::Comment: text(shown.comment, shown.fields.comment, record.comment); break;
+        case Part::Genre:
+            if (!tag::trimmed(tag.genre).empty() && (!shown.genre || shown.fields.genre != record.genre))
+                differences.push_back({Loss::Id3v2Differs, part, tag::cp1250::fromUtf8Lossy(tag::trimmed(tag.genre))});
+            break;
+        case Part::Track:
+            if (shown.track && shown.fields.track != record.track)
+                differences.push_back({Loss::Id3v2Differs, part, std::to_string(shown.fields.track)});
+            break;
+        case Part::None: break;
+        }
+    }
+    return differences;
+}
+
+// "artist "Elán", track 3": the values in the order found.
+std::string listed(const std::vector<Warning>& differences)
+{
+    std::string text;
+    for (const Warning& w : differences) {
+        if (!text.empty())
+            text += ", ";
+        switch (w.part) {
+        case Part::Title: text += "title "; break;
+        case Part::Artist: text += "artist "; break;
+        case Part::Album: text += "album "; break;
+        case Part::Year: text += "year "; break;
+        case Part::Comment: text += "comment "; break;
+        case Part::Genre: text += "genre "; break;
+        case Part::Track: text += "track " + w.whole; continue;
+        case Part::None: break;
+        }
+        text += quoted(w.whole);
+    }
+    return text;
+}
+
+// The file's ID3v2 tag, when it has one whose values were read. Only the
+// preview reads it: the runs write the record alone.
+std::optional<v2::Id3v2Values> readableId3v2(const std::string& path)
+{
+    std::optional<v2::Id3v2Values> tag = v2::readId3v2(path);
+    if (tag && tag->values != v2::Values::Read)
+        tag.reset();
+    return tag;
+}
+
+// One more line for a file whose tag the run changes where its ID3v2 tag
+// holds another value of a changed field.
+void warnOfId3v2(Outcome& outcome, const std::string& path, const FilePlan& plan)
+{
+    if (plan.status != Status::Done)
+        return;
+    const bool tagged = plan.read.kind == FileRead::Kind::Tag;
+    const tag::Record before = tagged ? tag::Record::parse(plan.read.record) : tag::Record{};
+    const tag::Record after = tag::Record::parse(plan.after);
+    std::vector<Part> changed;
+    const std::pair<Part, bool> rows[] = {
+        {Part::Title, before.title != after.title},       {Part::Artist, before.artist != after.artist},
+        {Part::Album, before.album != after.album},       {Part::Year, before.year != after.year},
+        {Part::Comment, before.comment != after.comment}, {Part::Genre, before.genre != after.genre},
+        {Part::Track, before.track != after.track},
+    };
+    for (const auto& [part, changes] : rows) {
+        if (changes)
+            changed.push_back(part);
+    }
+    if (changed.empty())
+        return;
+    const auto tag = readableId3v2(path);
+    if (!tag)
+        return;
+    const std::vector<Warning> differences = id3v2Differences(*tag, after, changed);
+    if (differences.empty())
+        return;
+    outcome.warnings.insert(outcome.warnings.end(), differences.begin(), differences.end());
+    outcome.details.push_back(std::string(kIndent) + warning("its ID3v2 tag keeps showing " + listed(differences)));
+}
+
+// The same for a rename: the name is made from the record's artist and
+// title, which players do not show when the ID3v2 tag holds others.
+void warnOfId3v2InName(Outcome& outcome, const std::string& path, const FilePlan& plan)
+{
+    if (plan.status != Status::Done || plan.read.kind != FileRead::Kind::Tag)
+        return;
+    const auto tag = readableId3v2(path);
+    if (!tag)
+        return;
+    const std::vector<Warning> differences =
+        id3v2Differences(*tag, tag::Record::parse(plan.read.record), {Part::Artist, Part::Title});
+    if (differences.empty())
+        return;
+    outcome.warnings.insert(outcome.warnings.end(), differences.begin(), differences.end());
+    outcome.details.push_back(std::string(kIndent)
+                              + warning("the name follows the ID3v1 tag; its ID3v2 tag shows " + listed(differences)));
+}
+
 } // namespace
 
 Job massTagPreview(const MassTagSettings& settings)
@@ -160,7 +300,9 @@ Job massTagPreview(const MassTagSettings& settings)
                 const FilePlan plan = massTagPlan(readForPlan(file, path, kMassTagOpen), patch);
                 if (auto outcome = notRead(name, plan, Next::StopWithSummary))
                     return *outcome;
-                return tagReport(name, plan);
+                Outcome outcome = tagReport(name, plan);
+                warnOfId3v2(outcome, path, plan);
+                return outcome;
             },
             true, "Would change ", false};
 }
@@ -172,7 +314,9 @@ Job tagsFromNamesPreview(const TagsFromNamesSettings& settings)
                 const FilePlan plan = tagsFromNamePlan(name, readForPlan(file, path, kTagsFromNamesOpen), settings);
                 if (auto outcome = notRead(name, plan, Next::Stop))
                     return *outcome;
-                return tagReport(name, plan);
+                Outcome outcome = tagReport(name, plan);
+                warnOfId3v2(outcome, path, plan);
+                return outcome;
             },
             true, "Would change ", false};
 }
@@ -193,9 +337,31 @@ Job namesFromTagsPreview(const NamesFromTagsSettings& settings)
                 });
                 if (plan.status == Status::Done)
                     names->renamed(name, plan.newName);
-                return renameReport(name, plan);
+                Outcome outcome = renameReport(name, plan);
+                warnOfId3v2InName(outcome, path, plan);
+                return outcome;
             },
             false, "Would rename ", false};
+}
+
+Job fromId3v2Preview(const FromId3v2Settings&)
+{
+    return {[](const std::string& path, std::string_view name) {
+                FromId3v2Plan planned;
+                {
+                    tag::TagFile file;
+                    planned = readFromId3v2Plan(file, path);
+                }
+                if (auto outcome = notRead(name, planned.plan, Next::StopWithSummary))
+                    return *outcome;
+                if (planned.leftAlone()) {
+                    Outcome outcome = described(planned.plan);
+                    outcome.reportLine = leftAloneLine(tag::trim(name), planned.source);
+                    return outcome;
+                }
+                return tagReport(name, planned.plan);
+            },
+            true, "Would fill ", false};
 }
 
 } // namespace batch

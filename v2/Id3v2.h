@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 // What the players show of a file: the ID3v2 tag at its start, read for the
 // fields the ID3v1 record also has. The frames are read by TagLib, from the
@@ -55,6 +56,12 @@ std::optional<Id3v2Values> id3v2Of(std::span<const std::uint8_t> bytes);
 
 // Whether this build reads the values at all (false without TagLib).
 bool readsValues();
+
+// The ID3v1 genre number of a genre name as TagLib spells the names it makes
+// of genre numbers ("Psychedelic" for 67, where the ID3v1 list has
+// "Psychadelic"), so a genre the tag gave by number finds it again; 255 for
+// any other name, and always without TagLib.
+std::uint8_t taglibGenreNumber(std::string_view name);
 
 // The one line of what players show: "ID3v2.3: Elán – Kaskadér", the
 // version, the artist, an en dash, the title. A missing artist or title is

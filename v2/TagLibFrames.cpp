@@ -1,5 +1,6 @@
 #include "v2/Frames.h"
 
+#include <taglib/id3v1genres.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/tbytevector.h>
 #include <taglib/tbytevectorstream.h>
@@ -51,6 +52,12 @@ void readFrames(std::span<const std::uint8_t> tagBytes, Id3v2Values& values)
 bool readsValues()
 {
     return true;
+}
+
+std::uint8_t taglibGenreNumber(std::string_view name)
+{
+    const int number = TagLib::ID3v1::genreIndex(TagLib::String(std::string(name), TagLib::String::UTF8));
+    return number >= 0 && number < 255 ? static_cast<std::uint8_t>(number) : std::uint8_t{255};
 }
 
 } // namespace v2

@@ -14,4 +14,9 @@ bool readsValues()
     return false;
 }
 
+std::uint8_t taglibGenreNumber(std::string_view)
+{
+    return 255;
+}
+
 } // namespace v2
