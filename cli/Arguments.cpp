@@ -24,7 +24,7 @@ struct CommandName {
 constexpr CommandName kCommands[] = {
     {"list", Command::List},       {"show", Command::Show},   {"set", Command::Set},
     {"from-names", Command::FromNames}, {"rename", Command::Rename}, {"undo", Command::Undo},
-    {"redo", Command::Redo},
+    {"redo", Command::Redo},       {"from-id3v2", Command::FromId3v2},
 };
 
 std::string_view nameOf(Command command)
@@ -44,9 +44,9 @@ struct Option {
 };
 
 const Option kOptions[] = {
-    {"--json", false, {Command::List, Command::Show, Command::Set, Command::FromNames, Command::Rename}},
-    {"--dry-run", false, {Command::Set, Command::FromNames, Command::Rename}},
-    {"--no-journal", false, {Command::Set, Command::FromNames, Command::Rename}},
+    {"--json", false, {Command::List, Command::Show, Command::Set, Command::FromNames, Command::Rename, Command::FromId3v2}},
+    {"--dry-run", false, {Command::Set, Command::FromNames, Command::Rename, Command::FromId3v2}},
+    {"--no-journal", false, {Command::Set, Command::FromNames, Command::Rename, Command::FromId3v2}},
     {"--title", true, {Command::Set}},
     {"--artist", true, {Command::Set}},
     {"--album", true, {Command::Set}},
@@ -162,6 +162,8 @@ public:
         if (a_.command == Command::Show) {
             if (positional.empty())
                 return fail("show needs at least one file");
+            a_.files = positional;
+        } else if (a_.command == Command::FromId3v2) {
             a_.files = positional;
         } else {
             if (positional.size() > 1)
@@ -312,10 +314,14 @@ Commands:
     --delimiter D              the delimiter, one character (default "-")
     --underscores              from-names: underscores are blanks;
                                rename: blanks become underscores
+  from-id3v2 [DIR | FILE...]   copies title, artist, album, year, comment,
+                               genre and track of each file's ID3v2 tag into
+                               its ID3v1 tag; files without ID3v2 values are
+                               left alone
   undo [DIR]                   takes back the last change made in the folder
   redo [DIR]                   makes the change the last undo took back
 
-Options of set, from-names and rename:
+Options of set, from-names, rename and from-id3v2:
   --dry-run                    shows what would change; writes nothing
   --no-journal                 changes the files even where no journal can
                                be kept for undo (no state folder)

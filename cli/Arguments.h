@@ -11,11 +11,12 @@
 // every good and bad line can be tested in-process.
 namespace cli {
 
-enum class Command { List, Show, Set, FromNames, Rename, Undo, Redo, Help, Version };
+enum class Command { List, Show, Set, FromNames, Rename, Undo, Redo, Help, Version, FromId3v2 };
 
 struct Arguments {
     Command command = Command::Help;
-    // The folder (DIR, "." when not given), or the files of show.
+    // The folder (DIR, "." when not given), or the files of show; from-id3v2
+    // takes its DIR or FILEs as files.
     std::string folder = ".";
     std::vector<std::string> files;
     bool json = false;

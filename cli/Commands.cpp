@@ -4,6 +4,7 @@
 #include "browse/Listing.h"
 #include "browse/NameOrder.h"
 #include "browse/TagViewer.h"
+#include "cli/FromId3v2.h"
 #include "cli/Json.h"
 #include "cli/System.h"
 #include "files/Paths.h"
@@ -158,7 +159,7 @@ int show(const Arguments& a, Streams& s)
 
 // ---- The runs ---------------------------------------------------------------------
 
-enum class Run { MassTag, TagsFromNames, NamesFromTags };
+enum class Run { MassTag, TagsFromNames, NamesFromTags, FromId3v2 };
 
 bool isFailure(bool dryRun, const batch::Outcome& outcome)
 {
@@ -269,16 +270,19 @@ batch::Action actionOf(Run run, const Arguments& a)
     }
     case Run::TagsFromNames: return {batch::TagsFromNamesSettings{a.delimiter, a.underscores}};
     case Run::NamesFromTags: return {batch::NamesFromTagsSettings{a.delimiter, a.underscores}};
+    case Run::FromId3v2: return {batch::FromId3v2Settings{}};
     }
     return {};
 }
 
-int runBatch(Run run, const Arguments& a, Streams& s)
+// Over `given` names of `folderGiven`, or all of its listed names.
+int runBatch(Run run, const Arguments& a, Streams& s, const std::string& folderGiven,
+             const std::vector<std::string>* given = nullptr)
 {
-    const std::optional<std::string> folder = canonicalFolder(a.folder, s);
+    const std::optional<std::string> folder = canonicalFolder(folderGiven, s);
     if (!folder)
         return kSomeFailed;
-    const auto names = listedNames(*folder, s);
+    const auto names = given ? std::optional(*given) : listedNames(*folder, s);
     if (!names)
         return kSomeFailed;
 
@@ -329,9 +333,13 @@ int runCommand(const Arguments& a, Streams& s)
     case Command::Version: s.out << "ondrel-cli " << ONDREL_VERSION << '\n'; return kDone;
     case Command::List: return list(a, s);
     case Command::Show: return show(a, s);
-    case Command::Set: return runBatch(Run::MassTag, a, s);
-    case Command::FromNames: return runBatch(Run::TagsFromNames, a, s);
-    case Command::Rename: return runBatch(Run::NamesFromTags, a, s);
+    case Command::Set: return runBatch(Run::MassTag, a, s, a.folder);
+    case Command::FromNames: return runBatch(Run::TagsFromNames, a, s, a.folder);
+    case Command::Rename: return runBatch(Run::NamesFromTags, a, s, a.folder);
+    case Command::FromId3v2:
+        return fromId3v2(a, s, [&](const std::string& folder, const std::vector<std::string>* names) {
+            return runBatch(Run::FromId3v2, a, s, folder, names);
+        });
     case Command::Undo:
     case Command::Redo: return undoOrRedo(a, s);
     }
