@@ -140,7 +140,10 @@ FromId3v2Plan fromId3v2Plan(const FileRead& read, const std::optional<v2::Id3v2V
     const std::size_t commentWidth = tagTrack || ownTrack != 0 ? id3v1::kTrackComment.width : id3v1::kComment.width;
     const Id3v2Fields f = id3v2Fields(*tag, commentWidth);
     if (!(f.title || f.artist || f.album || f.year || f.comment || f.genre || f.track)) {
-        result.source = Id3v2Source::Unfit;
+        // Texts of nothing but blanks are no values; a genre or a track
+        // the record cannot take are.
+        const bool unfit = tag->track != 0 || !tag::trimmed(tag->genre).empty();
+        result.source = unfit ? Id3v2Source::Unfit : Id3v2Source::Empty;
         result.plan.warnings = f.warnings;
         return result;
     }

@@ -270,7 +270,7 @@ void warnOfId3v2(Outcome& outcome, const std::string& path, const FilePlan& plan
     if (differences.empty())
         return;
     outcome.warnings.insert(outcome.warnings.end(), differences.begin(), differences.end());
-    outcome.details.push_back(std::string(kIndent) + warning("its ID3v2 tag keeps showing " + listed(differences)));
+    outcome.details.push_back(std::string(kIndent) + "[! its ID3v2 tag keeps showing " + listed(differences) + "]");
 }
 
 // The same for a rename: the name is made from the record's artist and
@@ -287,8 +287,8 @@ void warnOfId3v2InName(Outcome& outcome, const std::string& path, const FilePlan
     if (differences.empty())
         return;
     outcome.warnings.insert(outcome.warnings.end(), differences.begin(), differences.end());
-    outcome.details.push_back(std::string(kIndent)
-                              + warning("the name follows the ID3v1 tag; its ID3v2 tag shows " + listed(differences)));
+    outcome.details.push_back(std::string(kIndent) + "[! the name follows the ID3v1 tag; its ID3v2 tag shows "
+                              + listed(differences) + "]");
 }
 
 } // namespace
