@@ -1,0 +1,195 @@
+// from-id3v2 on the command line: what it writes, what a dry run leaves,
+// the files it is given, and undo.
+
+#ifdef _WIN32
+
+#include <gtest/gtest.h>
+
+TEST(CliFromId3v2, OnWindows)
+{
+    GTEST_SKIP() << "the journals are kept in $XDG_STATE_HOME, set with setenv; scripts/test-windows runs the "
+                    "program under wine instead";
+}
+
+#else
+
+#include "cli/Commands.h"
+#include "cli/FromId3v2.h"
+#include "v2/Id3v2.h"
+
+#include "Id3v2Files.h"
+#include "RecordBuilder.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kAudio = std::string(1000, '\xAA');
+const cli::LocaleText kUtf8("UTF-8");
+
+// Every file of a tree with its bytes and change time.
+std::map<std::string, std::string> snapshot(const fs::path& folder)
+{
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        struct stat st {};
+        ::lstat(entry.path().c_str(), &st);
+        entries[entry.path().string()] = (entry.is_regular_file() ? readBytes(entry.path().string()) : "")
+                                         + std::to_string(st.st_mtim.tv_nsec) + "/" + std::to_string(st.st_ctim.tv_nsec);
+    }
+    return entries;
+}
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class CliFromId3v2 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!v2::readsValues())
+            GTEST_SKIP() << "this build reads no ID3v2 values";
+        if (const char* saved = std::getenv("XDG_STATE_HOME"))
+            saved_ = saved;
+        ::setenv("XDG_STATE_HOME", state_.path().c_str(), 1);
+        folder_ = fs::canonical(music_.path()).string();
+        write("a.mp3", id3v24({{"TIT2", "Kaskad\u00E9r"}, {"TPE1", "El\u00E1n"}, {"TRCK", "3"}}) + kAudio);
+        write("b.mp3", kAudio + RecordBuilder().title("Own").bytes());
+    }
+    void TearDown() override
+    {
+        if (saved_)
+            ::setenv("XDG_STATE_HOME", saved_->c_str(), 1);
+        else
+            ::unsetenv("XDG_STATE_HOME");
+    }
+
+    Result run(std::vector<std::string> args)
+    {
+        std::ostringstream out, err;
+        cli::Streams streams{out, err, kUtf8, "."};
+        const int status = cli::runCommandLine(args, streams);
+        return {status, out.str(), err.str()};
+    }
+
+    std::string file(const std::string& name) const { return folder_ + "/" + name; }
+    void write(const std::string& name, const std::string& bytes) const { writeBytes(file(name), bytes); }
+
+    TempDir music_;
+    TempDir state_;
+    std::string folder_;
+    std::optional<std::string> saved_;
+};
+
+const std::string kReport = "Status Report :\n----------------------\n\n"
+                            "a.mp3  ==>  TAG FILLED FROM ID3v2.\n"
+                            "b.mp3  ==>  NO ID3v2 TAG, left alone.\n"
+                            "\nFilled tags from ID3v2 in 1 files.\n";
+
+} // namespace
+
+TEST_F(CliFromId3v2, DryRunWritesNothing)
+{
+    const auto music = snapshot(music_.path());
+    const auto state = snapshot(state_.path());
+    const Result dry = run({"from-id3v2", "--dry-run", folder_});
+    EXPECT_EQ(dry.status, cli::kDone);
+    EXPECT_EQ(dry.err, "");
+    EXPECT_EQ(dry.out, "Status Report :\n----------------------\n\n"
+                       "a.mp3  ==>  new tag\n"
+                       "       title: \"\" -> \"Kaskad\u00E9r\"\n"
+                       "       artist: \"\" -> \"El\u00E1n\"\n"
+                       "       track: none -> 3\n"
+                       "b.mp3  ==>  NO ID3v2 TAG, left alone.\n"
+                       "\nWould fill 1 files.\n");
+    EXPECT_TRUE(snapshot(music_.path()) == music);
+    EXPECT_TRUE(snapshot(state_.path()) == state);
+}
+
+TEST_F(CliFromId3v2, FillsTheFolderAndUndoTakesItBack)
+{
+    const std::string a = readBytes(file("a.mp3"));
+    const std::string b = readBytes(file("b.mp3"));
+    const Result filled = run({"from-id3v2", folder_});
+    EXPECT_EQ(filled.status, cli::kDone);
+    EXPECT_EQ(filled.err, "");
+    EXPECT_EQ(filled.out, kReport);
+    EXPECT_EQ(readBytes(file("b.mp3")), b);
+    const Result listed = run({"list", folder_});
+    EXPECT_EQ(listed.out, "a.mp3\tKaskad\u00E9r\tEl\u00E1n\t\t\t\t\nb.mp3\tOwn\t\t\tBlues\t\t\n");
+
+    const Result undone = run({"undo", folder_});
+    EXPECT_EQ(undone.status, cli::kDone) << undone.err;
+    EXPECT_NE(undone.out.find("Undoing : ID3v1 from ID3v2, "), std::string::npos) << undone.out;
+    EXPECT_EQ(readBytes(file("a.mp3")), a);
+    EXPECT_EQ(readBytes(file("b.mp3")), b);
+}
+
+// Files given by name, here and in a second folder: one run for each
+// folder, each with its own journal.
+TEST_F(CliFromId3v2, FilesOfTwoFolders)
+{
+    TempDir other;
+    const std::string elsewhere = fs::canonical(other.path()).string() + "/c.mp3";
+    writeBytes(elsewhere, id3v24({{"TALB", "Album"}}) + kAudio);
+    const std::string c = readBytes(elsewhere);
+    const std::string a = readBytes(file("a.mp3"));
+
+    const Result filled = run({"from-id3v2", file("a.mp3"), elsewhere, file("a.mp3")});
+    EXPECT_EQ(filled.status, cli::kDone) << filled.err;
+    EXPECT_EQ(filled.out, "In " + folder_ + "/:\nStatus Report :\n----------------------\n\n"
+                              "a.mp3  ==>  TAG FILLED FROM ID3v2.\n\nFilled tags from ID3v2 in 1 files.\n"
+                              "\nIn " + fs::canonical(other.path()).string() + "/:\nStatus Report :\n"
+                              "----------------------\n\nc.mp3  ==>  TAG FILLED FROM ID3v2.\n\n"
+                              "Filled tags from ID3v2 in 1 files.\n");
+    EXPECT_NE(readBytes(elsewhere), c);
+    EXPECT_EQ(run({"undo", fs::canonical(other.path()).string()}).status, cli::kDone);
+    EXPECT_EQ(readBytes(elsewhere), c);
+    EXPECT_NE(readBytes(file("a.mp3")), a);
+    EXPECT_EQ(run({"undo", folder_}).status, cli::kDone);
+    EXPECT_EQ(readBytes(file("a.mp3")), a);
+}
+
+TEST_F(CliFromId3v2, WrongCommandLinesWriteNothing)
+{
+    const auto music = snapshot(music_.path());
+    const std::pair<std::vector<std::string>, std::string> rows[] = {
+        {{"from-id3v2", folder_, file("a.mp3")},
+         "ondrel-cli: from-id3v2 takes one folder or files, not the folder '" + folder_ + "' with others; nothing was written\n"},
+        {{"from-id3v2", "--delimiter", "x"}, "ondrel-cli: option '--delimiter' does not apply to 'from-id3v2' (see ondrel-cli --help)\n"},
+        {{"from-id3v2", "--title", "x"}, "ondrel-cli: option '--title' does not apply to 'from-id3v2' (see ondrel-cli --help)\n"},
+    };
+    for (const auto& [args, err] : rows) {
+        const Result r = run(args);
+        EXPECT_EQ(r.status, cli::kUsage);
+        EXPECT_EQ(r.err, err);
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_TRUE(snapshot(music_.path()) == music);
+}
+
+TEST(CliFromId3v2Files, GroupedByFolderInTheOrderFirstNamed)
+{
+    const auto groups = cli::filesByFolder({"x/1.mp3", "2.mp3", "x/3.mp3", "x/1.mp3", "/m/4.mp3"});
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups[0].folder, "x/");
+    EXPECT_EQ(groups[0].names, (std::vector<std::string>{"1.mp3", "3.mp3"}));
+    EXPECT_EQ(groups[1].folder, ".");
+    EXPECT_EQ(groups[1].names, (std::vector<std::string>{"2.mp3"}));
+    EXPECT_EQ(groups[2].folder, "/m/");
+}
+
+#endif
