@@ -5,6 +5,7 @@
 #include "forms/EditorPage.h"
 #include "forms/FolderDialog.h"
 #include "forms/FolderStrip.h"
+#include "forms/FromId3v2Menu.h"
 #include "forms/Look.h"
 #include "forms/MassTagPage.h"
 #include "forms/NamesFromTagsPage.h"
@@ -84,6 +85,8 @@ MainWindow::MainWindow(QWidget* parent)
     });
     connect(undo, &QAction::triggered, this, platform::guarded([runs] { runs->undo(); }));
     connect(redo, &QAction::triggered, this, platform::guarded([runs] { runs->redo(); }));
+    auto* fromId3v2 = new FromId3v2Menu(*fileMenu, exit, *runs, *pages_);
+    connect(editor_, &EditorPage::listed, fromId3v2, &FromId3v2Menu::folderListed);
     massTag_ = new MassTagPage(*runs, nullptr);
     pages_->addTab(massTag_, QStringLiteral("Hromadný Tag"));
     auto* tagsFromNames = new TagsFromNamesPage(*runs, nullptr);
