@@ -3,6 +3,8 @@
 #include "batch/Preview.h"
 #include "journal/Undo.h"
 
+#include "v2/Id3v2.h"
+
 #include "BatchFixture.h"
 #include "Id3v2Files.h"
 
@@ -112,6 +114,8 @@ std::vector<Case> cases()
 // else.
 TEST(FromId3v2, PlansOfTheFixtures)
 {
+    if (!v2::readsValues())
+        GTEST_SKIP() << "this build reads no ID3v2 values";
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
         TempDir dir;
@@ -143,6 +147,8 @@ TEST(FromId3v2, PlansOfTheFixtures)
 // What the preview says of the fixtures, line by line.
 TEST(FromId3v2, PreviewLines)
 {
+    if (!v2::readsValues())
+        GTEST_SKIP() << "this build reads no ID3v2 values";
     TempDir dir;
     writeBytes(dir.file("1.mp3"), id3v24({{"TIT2", "Kaskad\u00E9r"}, {"TPE1", "El\u00E1n"}, {"TRCK", "3"}}) + kAudio);
     writeBytes(dir.file("2.mp3"), id3v24({{"TIT2", kLongTitle}, {"TPE1", "\u0414\u0438"}, {"TCON", "Synthpop"}}) + kAudio);
@@ -168,6 +174,8 @@ TEST(FromId3v2, PreviewLines)
 
 TEST(FromId3v2, GenreOfTheList)
 {
+    if (!v2::readsValues())
+        GTEST_SKIP() << "this build reads no ID3v2 values";
     const std::pair<const char*, std::optional<std::uint8_t>> rows[] = {
         {"17", 17},          {"(17)", 17},      {"Rock", 17},         {" rock ", 17}, {"Psychedelic", 67},
         {"Jazz-Funk", 29},   {"Trash Metal", 144}, {"Thrash Metal", 144}, {"144", 144}, {"145", std::nullopt},
@@ -181,6 +189,8 @@ TEST(FromId3v2, GenreOfTheList)
 // the files left alone were never touched.
 TEST(FromId3v2, UndoRestoresEveryByte)
 {
+    if (!v2::readsValues())
+        GTEST_SKIP() << "this build reads no ID3v2 values";
     TempDir music;
     TempDir state;
     std::map<std::string, std::string> before;

@@ -1,6 +1,8 @@
 #include "batch/MassTag.h"
 #include "batch/Preview.h"
 
+#include "v2/Id3v2.h"
+
 #include "BatchFixture.h"
 #include "Id3v2Files.h"
 
@@ -43,6 +45,8 @@ const std::string kRecord = RecordBuilder().title("Old title").artist("Old").gen
 // it was.
 TEST(Id3v2Preview, MassTagWarnsWhereTheId3v2TagKeepsAnotherValue)
 {
+    if (!v2::readsValues())
+        GTEST_SKIP() << "this build reads no ID3v2 values";
     struct Row {
         const char* what;
         std::string head;
@@ -76,6 +80,8 @@ TEST(Id3v2Preview, MassTagWarnsWhereTheId3v2TagKeepsAnotherValue)
 
 TEST(Id3v2Preview, TagsFromNamesWarnsOfTheFieldsItChanges)
 {
+    if (!v2::readsValues())
+        GTEST_SKIP() << "this build reads no ID3v2 values";
     TempDir dir;
     const std::string name = "El\u00E1n - Other.mp3";
     writeBytes(dir.file(name), kPlayersShow + kAudio + kRecord);
@@ -87,6 +93,8 @@ TEST(Id3v2Preview, TagsFromNamesWarnsOfTheFieldsItChanges)
 
 TEST(Id3v2Preview, RenameSaysTheNameFollowsTheId3v1Tag)
 {
+    if (!v2::readsValues())
+        GTEST_SKIP() << "this build reads no ID3v2 values";
     TempDir dir;
     writeBytes(dir.file("a.mp3"), kPlayersShow + kAudio + kRecord);
     EXPECT_EQ(fileLines(dir, "a.mp3", namesFromTagsPreview({"-", false})),
