@@ -119,6 +119,13 @@ FromId3v2Plan fromId3v2Plan(const FileRead& read, const std::optional<v2::Id3v2V
         result.plan = stoppedPlan(read);
         return result;
     }
+    if (read.kind == FileRead::Kind::Unreadable) {
+        // The record's place could not be read: the file fails as in the
+        // other runs, whatever its ID3v2 tag holds.
+        result.source = Id3v2Source::Values;
+        result.plan = tagPlan(read, {});
+        return result;
+    }
     result.plan.read = read;
     result.plan.status = Status::Unchanged;
     if (!tag) {
@@ -170,20 +177,18 @@ FromId3v2Plan fromId3v2Plan(const FileRead& read, const std::optional<v2::Id3v2V
     patch.createFrom(tag::Record().render());
 
     FilePlan plan = patchPlan(read, patch);
-    if (read.kind != FileRead::Kind::Unreadable) {
-        // A track of the ID3v2 tag takes the place of the record's own:
-        // that is the change, not a loss.
-        if (tag::Record::parse(plan.after).track != 0)
-            std::erase_if(plan.warnings, [](const Warning& w) { return w.loss == Loss::TrackOverwritten; });
-        // The track's two bytes end a comment of 29 or 30 characters that
-        // the ID3v2 tag does not replace.
-        if (tagged && f.track && !f.comment) {
-            const tag::Record before = tag::Record::parse(read.record);
-            if (before.comment.size() > id3v1::kTrackComment.width)
-                plan.warnings.push_back({Loss::TextCut, Part::Comment, before.comment});
-        }
-        plan.warnings.insert(plan.warnings.end(), f.warnings.begin(), f.warnings.end());
+    // A track of the ID3v2 tag takes the place of the record's own: that is
+    // the change, not a loss.
+    if (tag::Record::parse(plan.after).track != 0)
+        std::erase_if(plan.warnings, [](const Warning& w) { return w.loss == Loss::TrackOverwritten; });
+    // The track's two bytes end a comment of 29 or 30 characters that the
+    // ID3v2 tag does not replace.
+    if (tagged && f.track && !f.comment) {
+        const tag::Record before = tag::Record::parse(read.record);
+        if (before.comment.size() > id3v1::kTrackComment.width)
+            plan.warnings.push_back({Loss::TextCut, Part::Comment, before.comment});
     }
+    plan.warnings.insert(plan.warnings.end(), f.warnings.begin(), f.warnings.end());
     result.plan = std::move(plan);
     return result;
 }
@@ -205,7 +210,7 @@ FromId3v2Plan readFromId3v2Plan(tag::TagFile& file, const std::string& path)
 {
     const FileRead read = readForPlan(file, path, kFromId3v2Open);
     std::optional<v2::Id3v2Values> tag;
-    if (read.kind != FileRead::Kind::OpenFailed)
+    if (read.kind == FileRead::Kind::Tag || read.kind == FileRead::Kind::NoTag)
         tag = v2::readId3v2(path);
     return fromId3v2Plan(read, tag);
 }

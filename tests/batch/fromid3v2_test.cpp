@@ -224,3 +224,26 @@ TEST(FromId3v2, UndoRestoresEveryByte)
     ASSERT_GE(lines.size(), 4u);
     EXPECT_TRUE(lines[3].starts_with("Undoing : ID3v1 from ID3v2, ")) << lines[3];
 }
+
+// A file that cannot be opened for update (here a folder) stops the run and
+// its preview there, with the summary of the files before it.
+TEST(FromId3v2, AFileThatCannotBeOpenedStopsTheRun)
+{
+    if (!v2::readsValues())
+        GTEST_SKIP() << "this build reads no ID3v2 values";
+    TempDir dir;
+    const std::string tagged = id3v24({{"TIT2", "T"}}) + kAudio;
+    writeBytes(dir.file("a.mp3"), tagged);
+    std::filesystem::create_directory(dir.path() / "b.mp3");
+    writeBytes(dir.file("c.mp3"), tagged);
+    for (const bool preview : {true, false}) {
+        Seen seen;
+        const RunResult result =
+            run(dir.path().string(), {"a.mp3", "b.mp3", "c.mp3"}, preview ? fromId3v2Preview({}) : fromId3v2Job({}), seen);
+        EXPECT_EQ(result.end, Next::StopWithSummary);
+        EXPECT_EQ(result.worked, 2);
+        EXPECT_EQ(seen.lines.back(), preview ? "Would fill 1 files." : "Filled tags from ID3v2 in 1 files.");
+    }
+    EXPECT_NE(readBytes(dir.file("a.mp3")), tagged);
+    EXPECT_EQ(readBytes(dir.file("c.mp3")), tagged);
+}
