@@ -37,8 +37,8 @@ TEST(Arguments, BadCommandLinesExitWithTwoAndOneLine)
         {{"undo", "--no-journal"}, "option '--no-journal' does not apply to 'undo'"},
         {{"list", "--no-journal"}, "option '--no-journal' does not apply to 'list'"},
         {{"set", "--artist", "x", "--no-journal=1"}, "option '--no-journal' takes no value"},
-        {{"set"}, "set needs at least one of --title, --artist, --album, --year, --comment, --genre"},
-        {{"set", "--dry-run", "--json"}, "set needs at least one of --title, --artist, --album, --year, --comment, --genre"},
+        {{"set"}, "set needs at least one of --title, --artist, --album, --year, --comment, --genre, --track"},
+        {{"set", "--dry-run", "--json"}, "set needs at least one of --title, --artist, --album, --year, --comment, --genre, --track"},
         {{"set", "--title"}, "option '--title' needs a value"},
         // A forgotten value does not swallow the option behind it.
         {{"set", "--artist", "--dry-run", "dir"}, "option '--artist' needs a value"},
