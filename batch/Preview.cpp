@@ -113,7 +113,9 @@ Outcome tagReport(std::string_view name, const FilePlan& plan)
     }
     if (before.track != after.track || plan.warns(Loss::TrackNoRoom)) {
         const auto track = [](std::uint8_t number) { return number == 0 ? std::string("none") : std::to_string(number); };
-        std::string line = "track: " + track(before.track) + " -> " + track(after.track);
+        std::string line = "track: " + track(before.track);
+        if (after.track != before.track)
+            line += " -> " + track(after.track);
         for (const Loss loss : {Loss::TrackOverwritten, Loss::TrackNoRoom})
             if (plan.warns(loss))
                 line += wording({loss});

@@ -396,7 +396,7 @@ void EditorPage::limitCommentToTrack()
     // The track refuses a number while the comment is longer, so this never
     // cuts what stands in the comment.
     const auto width = track_->text().isEmpty() ? tag::id3v1::kComment.width : tag::id3v1::kTrackComment.width;
-    comment_->setMaxLength(std::max(static_cast<int>(width), comment_->text().size()));
+    comment_->setMaxLength(std::max(static_cast<int>(width), static_cast<int>(comment_->text().size())));
 }
 
 void EditorPage::showFields(const tag::Record& record)
