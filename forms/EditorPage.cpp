@@ -352,7 +352,7 @@ void EditorPage::showSelectedTag()
     frame_.showFileSize(QString::fromStdString(
         browse::sizeText(shown->size, QLocale::system().decimalPoint().toStdString())));
     shownPath_ = path;
-    showOtherTags(shown->others);
+    showOtherTags(shown->others, shown->tag.has_value());
     if (!shown->tag) {
         showBox(noTagBox_);
         return;
@@ -362,13 +362,15 @@ void EditorPage::showSelectedTag()
     tagExists_ = true;
 }
 
-void EditorPage::showOtherTags(const v2::OtherTags& others)
+void EditorPage::showOtherTags(const v2::OtherTags& others, bool besideRecord)
 {
+    // "also" only where the file has a record beside them.
+    const QString has = besideRecord ? QStringLiteral("Súbor má aj ") : QStringLiteral("Súbor má ");
     QString line;
     if (others.id3v2)
-        line = QStringLiteral("Súbor má aj %1").arg(QString::fromStdString(v2::summary(*others.id3v2)));
+        line = has + QString::fromStdString(v2::summary(*others.id3v2));
     if (others.ape)
-        line += line.isEmpty() ? QStringLiteral("Súbor má aj APEv2") : QStringLiteral(", aj APEv2");
+        line += line.isEmpty() ? has + QStringLiteral("APEv2") : QStringLiteral(", aj APEv2");
     if (line.isEmpty()) {
         otherTags_->hide();
         return;

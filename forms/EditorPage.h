@@ -67,7 +67,7 @@ private:
     // 28 while the track field holds a number.
     void limitCommentToTrack();
     // The one line above the boxes that says which other tags the file has.
-    void showOtherTags(const v2::OtherTags& others);
+    void showOtherTags(const v2::OtherTags& others, bool besideRecord);
     bool editsShownTag() const;
     // The editor's changes go into a journal of the folder first, so that
     // they can be taken back; where none can be kept, nothing is changed

@@ -165,11 +165,11 @@ void TrackFieldTest::theOtherTagsAreNamedInOneLine_data()
                                         << QStringLiteral("Súbor má aj ID3v2.3") + players
                                         << QByteArray("TagEditGroupBox");
     QTest::newRow("ID3v2 only") << QByteArray::fromStdString(id3v2 + kAudio)
-                                << QStringLiteral("Súbor má aj ID3v2.3") + players << QByteArray("NoTagGroupBox");
+                                << QStringLiteral("Súbor má ID3v2.3") + players << QByteArray("NoTagGroupBox");
     QTest::newRow("APEv2 and a record") << QByteArray::fromStdString(kAudio + apeTag(200) + v11)
                                         << QStringLiteral("Súbor má aj APEv2") << QByteArray("TagEditGroupBox");
     QTest::newRow("both") << QByteArray::fromStdString(id3v2 + kAudio + apeTag(200))
-                          << QStringLiteral("Súbor má aj ID3v2.3") + players + QStringLiteral(", aj APEv2")
+                          << QStringLiteral("Súbor má ID3v2.3") + players + QStringLiteral(", aj APEv2")
                           << QByteArray("NoTagGroupBox");
     QTest::newRow("neither") << QByteArray::fromStdString(kAudio + v11) << QString() << QByteArray("TagEditGroupBox");
 }
