@@ -165,6 +165,8 @@ EditorPage::EditorPage(const WindowFrame& frame, WorkList& work, QWidget* parent
     // the shown file has, and what players show of them.
     otherTags_ = named(new QLabel(this), "OtherTagsLabel");
     otherTags_->setGeometry(10, 0, 455, 16);
+    // The texts are the tag's: whatever they hold is shown as it is.
+    otherTags_->setTextFormat(Qt::PlainText);
     otherTags_->hide();
     makeList();
     noFileBox_ = groupBox(this, "NoMp3SelectedGroupBox", QStringLiteral("Zobrazenie tagu"), QRect(1, 16, 225, 177));
@@ -375,8 +377,9 @@ void EditorPage::showOtherTags(const v2::OtherTags& others, bool besideRecord)
         otherTags_->hide();
         return;
     }
-    // The whole line in the tip, and all the ID3v2 values players show.
-    QString tip = line;
+    // The whole line in the tip, and all the ID3v2 values players show; the
+    // tip is rich text made here, the tag's texts escaped in it.
+    QString tip = QStringLiteral("<qt>") + line.toHtmlEscaped();
     if (others.id3v2 && others.id3v2->values == v2::Values::Read) {
         const v2::Id3v2Values& v = *others.id3v2;
         const std::pair<QString, std::string> values[] = {
@@ -386,9 +389,9 @@ void EditorPage::showOtherTags(const v2::OtherTags& others, bool besideRecord)
             {QStringLiteral("Stopa"), v.track != 0 ? std::to_string(v.track) : std::string()},
         };
         for (const auto& [label, text] : values)
-            tip += QStringLiteral("\n%1: %2").arg(label, QString::fromStdString(text));
+            tip += QStringLiteral("<br>%1: %2").arg(label, QString::fromStdString(text).toHtmlEscaped());
     }
-    otherTags_->setToolTip(tip);
+    otherTags_->setToolTip(tip + QStringLiteral("</qt>"));
     otherTags_->setText(otherTags_->fontMetrics().elidedText(line, Qt::ElideRight, otherTags_->width()));
     otherTags_->show();
 }

@@ -171,6 +171,12 @@ void TrackFieldTest::theOtherTagsAreNamedInOneLine_data()
     QTest::newRow("both") << QByteArray::fromStdString(id3v2 + kAudio + apeTag(200))
                           << QStringLiteral("Súbor má ID3v2.3") + players + QStringLiteral(", aj APEv2")
                           << QByteArray("NoTagGroupBox");
+    // A tag's text is text, never markup.
+    const std::string markup = Id3v2Builder(3).text("TIT2", 0, "<b>Bold</b>").text("TALB", 0, "<i>A</i>").bytes();
+    QTest::newRow("markup") << QByteArray::fromStdString(markup + kAudio)
+                            << (v2::readsValues() ? QStringLiteral("Súbor má ID3v2.3: <b>Bold</b>")
+                                                  : QStringLiteral("Súbor má ID3v2.3"))
+                            << QByteArray("NoTagGroupBox");
     QTest::newRow("neither") << QByteArray::fromStdString(kAudio + v11) << QString() << QByteArray("TagEditGroupBox");
 }
 
@@ -184,8 +190,10 @@ void TrackFieldTest::theOtherTagsAreNamedInOneLine()
     f->clickRow(0);
     QVERIFY(!f->find<QGroupBox>(box.constData()).isHidden());
     QCOMPARE(!label.isHidden(), !line.isEmpty());
-    if (!line.isEmpty())
+    if (!line.isEmpty()) {
         QCOMPARE(label.text(), line);
+        QVERIFY2(label.toolTip().contains(line.toHtmlEscaped()), qPrintable(label.toolTip()));
+    }
     // Another file without them, and a new listing, take the line away.
     f->clickRow(1);
     QVERIFY(label.isHidden());
