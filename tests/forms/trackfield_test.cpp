@@ -192,6 +192,7 @@ void TrackFieldTest::theOtherTagsAreNamedInOneLine()
     QCOMPARE(!label.isHidden(), !line.isEmpty());
     if (!line.isEmpty()) {
         QCOMPARE(label.text(), line);
+        QCOMPARE(label.textFormat(), Qt::PlainText);
         QVERIFY2(label.toolTip().contains(line.toHtmlEscaped()), qPrintable(label.toolTip()));
     }
     // Another file without them, and a new listing, take the line away.
