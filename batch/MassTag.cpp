@@ -36,13 +36,23 @@ TagPatch massTagPatch(const MassTagSettings& s)
     if (s.setGenre)
         patch.set(record, id3v1::kGenreOffset, 1);
     patch.keepsTrack = s.setComment && fields.comment.size() <= id3v1::kTrackComment.width;
+    if (s.setTrack)
+        patch.track = s.fields.track;
     patch.createFrom(massTagEmptyBlock());
     return patch;
 }
 
 FilePlan massTagPlan(const FileRead& read, const TagPatch& patch)
 {
-    return patchPlan(read, patch);
+    FilePlan plan = patchPlan(read, patch);
+    if (!patch.track)
+        return plan;
+    // A track the user set replaces the old one by choice: no loss to warn of.
+    std::erase_if(plan.warnings, [](const Warning& w) { return w.loss == Loss::TrackOverwritten; });
+    const bool planned = plan.status == Status::Done || plan.status == Status::Unchanged;
+    if (planned && *patch.track != 0 && id3v1::trackNumber(plan.after) != *patch.track)
+        plan.warnings.push_back({Loss::TrackNoRoom});
+    return plan;
 }
 
 Outcome massTagFile(const std::string& path, const TagPatch& patch, journal::Writer* journal)

@@ -16,6 +16,10 @@ struct MassTagSettings {
     tag::Record fields;
     bool setTitle = false, setArtist = false, setAlbum = false;
     bool setGenre = false, setComment = false, setYear = false;
+    // The command line's --track: fields.track goes into every file, 0
+    // takes the track away. Unset, a file's track stays where the comment
+    // written leaves room for it, as the tab has always done.
+    bool setTrack = false;
 };
 
 // The image of all five texts at their record places, ticked or not.
@@ -27,11 +31,13 @@ tag::id3v1::Bytes massTagEmptyBlock();
 
 // The marker, the ticked fields and, when its row is ticked, the genre. A
 // file without a tag gets the empty block with the same laid over it. A
-// ticked comment of at most 28 bytes leaves a track number in place.
+// ticked comment of at most 28 bytes leaves a track number in place; a
+// track that is set replaces it where the comment leaves room.
 TagPatch massTagPatch(const MassTagSettings& settings);
 
 // What the run does to a file it read: the patch laid over its tag, or a
-// new tag.
+// new tag. A track that is set but finds no room behind the file's comment
+// is a warning.
 FilePlan massTagPlan(const FileRead& read, const TagPatch& patch);
 
 // The file is opened for update: one that cannot be opened stops the run.

@@ -42,6 +42,7 @@ enum class Loss {
     TextCut,           // a text longer than its field is cut to 30 characters
     CharacterReplaced, // a character Windows-1250 cannot hold becomes "?"
     TrackOverwritten,  // an ID3v1.1 track number is lost
+    TrackNoRoom,       // a track to be set is not: the comment is longer than 28 characters
     NoDelimiter,       // the name has no delimiter: all of it is the title
     NameTaken,         // another file has the new name: this file is not renamed
     NameImpossible,    // the new name cannot be a file name: this file is not renamed

@@ -35,6 +35,7 @@ std::string wording(const Warning& w, std::size_t width = tag::id3v1::kTitle.wid
     case Loss::TextCut: return warning("cut to " + std::to_string(width) + " characters from " + quoted(w.whole));
     case Loss::CharacterReplaced: return warning("a character Windows-1250 cannot hold becomes \"?\"");
     case Loss::TrackOverwritten: return warning("track number overwritten");
+    case Loss::TrackNoRoom: return warning("no track: the comment is longer than 28 characters");
     case Loss::NoDelimiter: return warning("no delimiter");
     case Loss::NameTaken: return warning("another file has this name: this file is not renamed");
     case Loss::NameImpossible: return warning("cannot be a name: this file is not renamed");
@@ -126,11 +127,16 @@ Outcome tagReport(std::string_view name, const FilePlan& plan)
         };
         changes.push_back("genre: " + genre(before.genre) + " -> " + genre(after.genre));
     }
-    if (plan.warns(Loss::TrackOverwritten))
-        changes.push_back("track: " + std::to_string(before.track) + " -> none" + wording({Loss::TrackOverwritten}));
-    else if (after.track != before.track)
-        changes.push_back("track: " + (before.track != 0 ? std::to_string(before.track) : std::string("none")) + " -> "
-                          + std::to_string(after.track));
+    if (before.track != after.track || plan.warns(Loss::TrackNoRoom)) {
+        const auto track = [](std::uint8_t number) { return number == 0 ? std::string("none") : std::to_string(number); };
+        std::string line = "track: " + track(before.track);
+        if (after.track != before.track)
+            line += " -> " + track(after.track);
+        for (const Loss loss : {Loss::TrackOverwritten, Loss::TrackNoRoom})
+            if (plan.warns(loss))
+                line += wording({loss});
+        changes.push_back(line);
+    }
     for (const Warning& w : plan.warnings) {
         if (w.loss == Loss::GenreNotInList)
             changes.push_back("genre: no change" + wording(w));

@@ -2,6 +2,7 @@
 
 #include "files/Paths.h"
 #include "journal/Journal.h"
+#include "tag/Record.h"
 #include "tag/TagFile.h"
 
 #include <algorithm>
@@ -17,24 +18,52 @@ void TagPatch::set(const tag::id3v1::Bytes& record, std::size_t offset, std::siz
     }
 }
 
+namespace {
+
+namespace id3v1 = tag::id3v1;
+
+// Gives `record` the track number `track`, or takes its track away for 0.
+// A track goes in only where the comment, read as one of 30 bytes, is at
+// most 28 long; a track taken away leaves two blanks, which end the
+// comment as it was.
+void setTrack(id3v1::Bytes& record, std::uint8_t track)
+{
+    const tag::Record fields = tag::Record::parse(record);
+    if (track == 0) {
+        if (fields.track != 0)
+            record[id3v1::kTrackNulOffset] = record[id3v1::kTrackOffset] = ' ';
+        return;
+    }
+    if (fields.track != 0 || fields.comment.size() <= id3v1::kTrackComment.width) {
+        record[id3v1::kTrackNulOffset] = 0;
+        record[id3v1::kTrackOffset] = track;
+    }
+}
+
+} // namespace
+
 void TagPatch::createFrom(tag::id3v1::Bytes block)
 {
     for (std::size_t i = 0; i < block.size(); ++i) {
         if (marked[i])
             block[i] = values[i];
     }
+    if (track)
+        setTrack(block, *track);
     created = block;
 }
 
 tag::id3v1::Bytes TagPatch::appliedTo(const tag::id3v1::Bytes& record) const
 {
-    const bool keepTrack = keepsTrack && tag::id3v1::trackNumber(record) != 0;
+    const bool keepTrack = !track && keepsTrack && tag::id3v1::trackNumber(record) != 0;
     tag::id3v1::Bytes result = record;
     for (std::size_t i = 0; i < result.size(); ++i) {
         const bool kept = keepTrack && (i == tag::id3v1::kTrackNulOffset || i == tag::id3v1::kTrackOffset);
         if (marked[i] && !kept)
             result[i] = values[i];
     }
+    if (track)
+        setTrack(result, *track);
     return result;
 }
 

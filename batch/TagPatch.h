@@ -10,6 +10,8 @@ class Writer;
 }
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace batch {
@@ -24,6 +26,11 @@ struct TagPatch {
     // Set when the comment written leaves bytes 125 and 126 free: a file
     // whose tag holds an ID3v1.1 track number keeps those two bytes.
     bool keepsTrack = false;
+    // Set: the track number every file gets, 0 to clear it (an ID3v1.0
+    // record). It takes bytes 125 and 126 only where the comment leaves
+    // them free, as Record::render does: a comment is never cut for it.
+    // Set or not, it overrides keepsTrack.
+    std::optional<std::uint8_t> track;
 
     // Marks `count` bytes from `offset` and takes their values from `record`.
     void set(const tag::id3v1::Bytes& record, std::size_t offset, std::size_t count);

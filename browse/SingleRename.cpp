@@ -41,7 +41,7 @@ SingleRenameResult renameAfterTag(const std::string& oldPath, std::string_view f
 }
 
 SaveAndRenameResult saveAndRename(const std::string& state, const std::string& folder, const std::string& name,
-                                  bool tagExists, const tag::Record& fields)
+                                  bool tagExists, const tag::Record& fields, TrackWrite track)
 {
     SaveAndRenameResult result;
     result.name = name;
@@ -51,7 +51,7 @@ SaveAndRenameResult saveAndRename(const std::string& state, const std::string& f
         return result;
     const std::string path = files::pathInFolder(folder, name);
     tag::TagFile file;
-    result.write = writeEditorTag(file, path, tagExists, fields, writer.get());
+    result.write = writeEditorTag(file, path, tagExists, fields, writer.get(), track);
     result.rename = renameAfterTag(path, folder, fields.artist, fields.title, writer.get());
     if (result.rename == SingleRenameResult::Renamed)
         result.name = tag::cp1250::toUtf8(nameFromTag(fields.artist, fields.title));

@@ -47,6 +47,7 @@ struct SaveAndRenameResult {
 // of the folder under `state`, the write of the edited fields into the file
 // `name` of `folder`, and its rename after them.
 SaveAndRenameResult saveAndRename(const std::string& state, const std::string& folder, const std::string& name,
-                                  bool tagExists, const tag::Record& fields);
+                                  bool tagExists, const tag::Record& fields,
+                                  TrackWrite track = TrackWrite::KeepFile);
 
 } // namespace browse

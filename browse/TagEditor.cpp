@@ -44,9 +44,10 @@ WriteResult appendAfterRecording(tag::TagFile& file, const std::string& path, co
 } // namespace
 
 WriteResult writeEditorTag(tag::TagFile& file, const std::string& path, bool tagExists, tag::Record fields,
-                           journal::Writer* journal)
+                           journal::Writer* journal, TrackWrite track)
 {
-    fields.track = 0;
+    if (track == TrackWrite::KeepFile)
+        fields.track = 0;
     if (!tagExists) {
         if (!file.open(path, tag::OpenMode::Append))
             return {WriteStatus::OpenFailed, tag::OpenMode::Append, file.errorCode()};
@@ -60,9 +61,10 @@ WriteResult writeEditorTag(tag::TagFile& file, const std::string& path, bool tag
         // rather than laid over the last 128 bytes of the audio.
         return appendAfterRecording(file, path, fields.render(), journal);
     }
-    // A track number that another tagger stored stays where the comment
-    // leaves room for it.
-    fields.track = tag::id3v1::trackNumber(old);
+    // A track number that another tagger stored, and the user left alone,
+    // stays where the comment leaves room for it.
+    if (track == TrackWrite::KeepFile)
+        fields.track = tag::id3v1::trackNumber(old);
     const tag::id3v1::Bytes record = fields.render();
     const std::string_view before(reinterpret_cast<const char*>(old.data()), old.size());
     if (!recorded(journal, path, file, before, record, false)) {
@@ -85,7 +87,7 @@ std::unique_ptr<journal::Writer> beginEditorJournal(const std::string& state, co
 }
 
 SaveResult saveTag(const std::string& state, const std::string& folder, const std::string& name, bool tagExists,
-                   const tag::Record& fields)
+                   const tag::Record& fields, TrackWrite track)
 {
     SaveResult result;
     const std::unique_ptr<journal::Writer> writer = beginEditorJournal(
@@ -93,7 +95,7 @@ SaveResult saveTag(const std::string& state, const std::string& folder, const st
     if (!result.journalError.empty())
         return result;
     tag::TagFile file;
-    result.write = writeEditorTag(file, files::pathInFolder(folder, name), tagExists, fields, writer.get());
+    result.write = writeEditorTag(file, files::pathInFolder(folder, name), tagExists, fields, writer.get(), track);
     return result;
 }
 

@@ -26,15 +26,24 @@ struct WriteResult {
     int error = 0;
 };
 
+// Where the ID3v1.1 track number of a write comes from.
+enum class TrackWrite {
+    // The track the file's record holds at the write, if any: the user left
+    // the track field as it was shown.
+    KeepFile,
+    // fields.track, 0 for none, which writes an ID3v1.0 record.
+    Fields,
+};
+
 // Writes the editor's fields, texts as they stand in the edits, as one
 // 128-byte record into the file at path through `file`, closed again before
 // this returns. With `tagExists` the file's tag is overwritten, provided the
 // file still ends in one: when another program has removed it meanwhile, the
 // record is appended rather than laid over the last 128 bytes of the audio.
-// Without `tagExists` the record is appended. The track is the one the
-// file's tag holds, if any: the editor has no field for it.
+// Without `tagExists` the record is appended. Either way a track takes
+// bytes 125 and 126 only where the comment leaves them free (Record::render).
 WriteResult writeEditorTag(tag::TagFile& file, const std::string& path, bool tagExists, tag::Record fields,
-                           journal::Writer* journal = nullptr);
+                           journal::Writer* journal = nullptr, TrackWrite track = TrackWrite::KeepFile);
 
 // The error of a write that was not made because the journal could not
 // record it first.
@@ -64,7 +73,7 @@ struct SaveResult {
 // The editor's write as one action: the journal of the folder under
 // `state`, then writeEditorTag on the file `name` of `folder`.
 SaveResult saveTag(const std::string& state, const std::string& folder, const std::string& name, bool tagExists,
-                   const tag::Record& fields);
+                   const tag::Record& fields, TrackWrite track = TrackWrite::KeepFile);
 
 // The text of the box that reports a failed write.
 std::string writeErrorText(const std::string& path, int error);

@@ -53,6 +53,7 @@ std::optional<ShownTag> readShownTag(tag::TagFile& file, const std::string& path
     if (file.readTail(bytes) == tag::TagFile::Tail::Tag)
         shown.tag = tag::Record::parse(bytes);
     file.close();
+    shown.others = v2::readOtherTags(path);
     return shown;
 }
 

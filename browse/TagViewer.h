@@ -2,6 +2,7 @@
 
 #include "tag/Record.h"
 #include "tag/TagFile.h"
+#include "v2/Id3v2.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,11 +17,16 @@ struct ShownTag {
     // The fields of the file's tag; nothing when its last 128 bytes do not
     // begin with "TAG", and for a file shorter than a record.
     std::optional<tag::Record> tag;
+    // The tags at the file's two ends that players read besides, or
+    // instead of, the record: an ID3v2 tag at its start, an APEv2 tag at
+    // its end.
+    v2::OtherTags others;
 };
 
 // Reads the tag of the file at path through `file`, which is closed again
-// before this returns. Nothing when the file cannot be opened for reading;
-// file.errorCode() then tells why.
+// before this returns, then the other tags from the file's head and tail
+// (the ID3v2 tag's own bytes, never the audio). Nothing when the file
+// cannot be opened for reading; file.errorCode() then tells why.
 std::optional<ShownTag> readShownTag(tag::TagFile& file, const std::string& path);
 
 // The status text of a file's size: "File Size : ", the size in megabytes,

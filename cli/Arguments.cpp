@@ -53,6 +53,7 @@ const Option kOptions[] = {
     {"--year", true, {Command::Set}},
     {"--comment", true, {Command::Set}},
     {"--genre", true, {Command::Set}},
+    {"--track", true, {Command::Set}},
     {"--delimiter", true, {Command::FromNames, Command::Rename}},
     {"--underscores", false, {Command::FromNames, Command::Rename}},
 };
@@ -171,8 +172,13 @@ public:
             if (!positional.empty())
                 a_.folder = positional.front();
         }
-        if (a_.command == Command::Set && !a_.title && !a_.artist && !a_.album && !a_.year && !a_.comment && !a_.genre)
-            return fail("set needs at least one of --title, --artist, --album, --year, --comment, --genre");
+        if (a_.command == Command::Set && !a_.title && !a_.artist && !a_.album && !a_.year && !a_.comment && !a_.genre
+            && !a_.track)
+            return fail("set needs at least one of --title, --artist, --album, --year, --comment, --genre, --track");
+        // A track takes the last two bytes of the comment's field.
+        if (a_.track.value_or(0) != 0 && a_.comment && a_.comment->size() > tag::id3v1::kTrackComment.width)
+            return fail("--comment is " + std::to_string(a_.comment->size()) + " characters long; with --track it holds "
+                        + std::to_string(tag::id3v1::kTrackComment.width));
         return {a_, {}};
     }
 
@@ -230,6 +236,8 @@ private:
         }
         if (name == "--genre")
             return takeGenre(name, *value);
+        if (name == "--track")
+            return takeTrack(*value);
         if (name == "--delimiter") {
             const std::optional<std::string> text = utf8(name, *value);
             if (!text)
@@ -278,6 +286,20 @@ private:
         return true;
     }
 
+    // 1 to 255 in digits; an empty text takes the track away.
+    bool takeTrack(const std::string& value)
+    {
+        const std::string_view text = tag::trimmed(value);
+        const bool digits = std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const unsigned long number = !digits || text.size() > 3 ? 256 : text.empty() ? 0 : std::stoul(std::string(text));
+        if (number > 255 || (number == 0 && !text.empty())) {
+            error_ = "--track takes a number from 1 to 255, or \"\" to take the track away, not " + quoted(value);
+            return false;
+        }
+        a_.track = static_cast<std::uint8_t>(number);
+        return true;
+    }
+
     const LocaleText& locale_;
     Arguments a_;
     std::set<std::string> seen_;
@@ -307,6 +329,8 @@ Commands:
     --year Y   (4 characters)
     --genre G  (a name of the window's genre list, exactly, or 0 to 255;
                an empty text is no genre)
+    --track N  (1 to 255, written where the comment is at most 28
+               characters long; "" takes the track away)
   from-names [DIR]             title and artist of every file from its name,
                                read as artist, delimiter, title and ".mp3"
   rename [DIR]                 renames every file to artist, blank,

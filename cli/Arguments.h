@@ -26,6 +26,8 @@ struct Arguments {
     // set: the fields given, as Windows-1250 bytes; the genre as its number.
     std::optional<std::string> title, artist, album, year, comment;
     std::optional<std::uint8_t> genre;
+    // set: the ID3v1.1 track number, 1 to 255; 0 takes it away.
+    std::optional<std::uint8_t> track;
 
     // from-names and rename: one character in file-system bytes, or empty.
     std::string delimiter = "-";

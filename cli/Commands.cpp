@@ -13,6 +13,7 @@
 #include "tag/Cp1250.h"
 #include "tag/Genres.h"
 #include "tag/TagFile.h"
+#include "v2/Id3v2.h"
 
 #include <cerrno>
 #include <climits>
@@ -73,19 +74,88 @@ std::vector<std::pair<const char*, std::string>> shownFields(const tag::Record& 
     };
 }
 
+std::string trackText(unsigned track)
+{
+    return track != 0 ? std::to_string(track) : std::string();
+}
+
+std::string trackJson(unsigned track)
+{
+    return track != 0 ? std::to_string(track) : std::string("null");
+}
+
+// The ID3v2 values in the viewer's order, as players show them; UTF-8.
+std::vector<std::pair<const char*, std::string>> id3v2Fields(const v2::Id3v2Values& v)
+{
+    return {{"title", v.title},     {"artist", v.artist}, {"album", v.album},          {"genre", v.genre},
+            {"comment", v.comment}, {"year", v.year},     {"track", trackText(v.track)}};
+}
+
+// Why the values of an ID3v2 tag are missing; empty when they were read.
+std::string_view unreadValues(v2::Values values)
+{
+    switch (values) {
+    case v2::Values::Read: return {};
+    case v2::Values::TooLarge: return "its values are not read: it is larger than 16 MiB";
+    case v2::Values::Unreadable: return "its values cannot be read";
+    case v2::Values::NotBuilt: return "this build reads no ID3v2 values";
+    }
+    return {};
+}
+
+std::string_view valuesJson(v2::Values values)
+{
+    switch (values) {
+    case v2::Values::Read: return "read";
+    case v2::Values::TooLarge: return "tooLarge";
+    case v2::Values::Unreadable: return "unreadable";
+    case v2::Values::NotBuilt: return "notBuilt";
+    }
+    return {};
+}
+
+void addOtherTagsJson(json::Object& object, const v2::OtherTags& others)
+{
+    if (const auto& id3v2 = others.id3v2) {
+        json::Object tag;
+        tag.text("version", id3v2->version).number("size", static_cast<long long>(id3v2->header.totalSize()));
+        tag.text("values", valuesJson(id3v2->values));
+        if (id3v2->values == v2::Values::Read) {
+            for (const auto& [key, text] : id3v2Fields(*id3v2)) {
+                if (std::string_view(key) != "track")
+                    tag.text(key, text);
+            }
+            tag.raw("track", trackJson(id3v2->track));
+        }
+        object.raw("id3v2", tag.str());
+    } else {
+        object.raw("id3v2", "null");
+    }
+    if (const auto& ape = others.ape) {
+        json::Object tag;
+        tag.number("version", ape->version).number("size", static_cast<long long>(ape->totalSize()));
+        tag.number("items", ape->itemCount);
+        object.raw("ape", tag.str());
+    } else {
+        object.raw("ape", "null");
+    }
+}
+
 std::string shownJson(std::string_view name, const browse::ShownTag& shown, std::string_view decimalPoint)
 {
     json::Object object;
     object.name("name", name).number("size", shown.size).text("sizeText", browse::sizeText(shown.size, decimalPoint));
     if (!shown.tag) {
         object.raw("tag", "null");
-        return object.str();
+    } else {
+        json::Object fields;
+        for (const auto& [key, text] : shownFields(*shown.tag))
+            fields.text(key, text);
+        fields.number("genreNumber", shown.tag->genre);
+        fields.raw("track", trackJson(shown.tag->track));
+        object.raw("tag", fields.str());
     }
-    json::Object fields;
-    for (const auto& [key, text] : shownFields(*shown.tag))
-        fields.text(key, text);
-    fields.number("genreNumber", shown.tag->genre);
-    object.raw("tag", fields.str());
+    addOtherTagsJson(object, shown.others);
     return object.str();
 }
 
@@ -115,21 +185,49 @@ int list(const Arguments& a, Streams& s)
             s.out << shownJson(name, *shown, s.decimalPoint) << '\n';
             continue;
         }
-        // A name, then the fields a tab apart; a file without a tag has its name alone.
+        // A name, then the fields and the track a tab apart, and what players
+        // show of an ID3v2 tag; a file with neither tag has its name alone.
         s.out << name;
-        if (shown->tag) {
-            for (const auto& [key, text] : shownFields(*shown->tag))
-                s.out << '\t' << s.locale.fromUtf8(text);
+        const auto& id3v2 = shown->others.id3v2;
+        if (shown->tag || id3v2) {
+            const tag::Record record = shown->tag.value_or(tag::Record{});
+            for (const auto& [key, text] : shownFields(record))
+                s.out << '\t' << (shown->tag ? s.locale.fromUtf8(text) : std::string());
+            s.out << '\t' << trackText(record.track);
         }
+        if (id3v2)
+            s.out << '\t' << s.locale.fromUtf8(v2::summary(*id3v2));
         s.out << '\n';
     }
     return status;
 }
 
+constexpr const char* kLabels[] = {"Title   : ", "Artist  : ", "Album   : ",
+                                   "Genre   : ", "Comment : ", "Year    : "};
+constexpr std::string_view kTrackLabel = "Track   : ";
+
+// The tags that players read besides the record: a line each, and the
+// ID3v2 values under it, indented.
+void showOtherTags(const v2::OtherTags& others, Streams& s)
+{
+    if (const auto& id3v2 = others.id3v2) {
+        s.out << id3v2->version << " tag (" << id3v2->header.totalSize() << " bytes)";
+        if (id3v2->values != v2::Values::Read) {
+            s.out << "; " << unreadValues(id3v2->values) << '\n';
+        } else {
+            s.out << ", what players show:\n";
+            const auto fields = id3v2Fields(*id3v2);
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                s.out << "  " << (i < std::size(kLabels) ? std::string_view(kLabels[i]) : kTrackLabel)
+                      << s.locale.fromUtf8(fields[i].second) << '\n';
+        }
+    }
+    if (const auto& ape = others.ape)
+        s.out << "APEv2 tag (" << ape->totalSize() << " bytes, " << ape->itemCount << " items); its values are not read\n";
+}
+
 int show(const Arguments& a, Streams& s)
 {
-    static constexpr const char* kLabels[] = {"Title   : ", "Artist  : ", "Album   : ",
-                                              "Genre   : ", "Comment : ", "Year    : "};
     int status = kDone;
     bool first = true;
     for (const std::string& path : a.files) {
@@ -148,11 +246,13 @@ int show(const Arguments& a, Streams& s)
         s.out << path << '\n' << browse::sizeText(shown->size, s.decimalPoint) << '\n';
         if (!shown->tag) {
             s.out << "This file has no ID3 tag.\n";
-            continue;
+        } else {
+            const auto fields = shownFields(*shown->tag);
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                s.out << kLabels[i] << s.locale.fromUtf8(fields[i].second) << '\n';
+            s.out << kTrackLabel << trackText(shown->tag->track) << '\n';
         }
-        const auto fields = shownFields(*shown->tag);
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            s.out << kLabels[i] << s.locale.fromUtf8(fields[i].second) << '\n';
+        showOtherTags(shown->others, s);
     }
     return status;
 }
@@ -266,6 +366,8 @@ batch::Action actionOf(Run run, const Arguments& a)
         }
         settings.setGenre = a.genre.has_value();
         settings.fields.genre = a.genre.value_or(tag::kNoGenre);
+        settings.setTrack = a.track.has_value();
+        settings.fields.track = a.track.value_or(0);
         return {settings};
     }
     case Run::TagsFromNames: return {batch::TagsFromNamesSettings{a.delimiter, a.underscores}};

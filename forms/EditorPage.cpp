@@ -16,6 +16,7 @@
 #include "tag/Genres.h"
 #include "tag/Id3v1.h"
 #include "tag/Record.h"
+#include "v2/Id3v2.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -26,6 +27,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QUrl>
+#include <QValidator>
 
 #include <algorithm>
 #include <functional>
@@ -115,6 +117,32 @@ QLineEdit* field(QWidget* parent, const char* name, int top, int width, tag::id3
     return edit;
 }
 
+// The track field takes 1 to 255 in digits, or nothing. A track needs the
+// last two of the comment's 30 characters, so while the comment is longer
+// than 28 characters no number goes in: the comment is never cut for it.
+class TrackValidator : public QValidator {
+public:
+    TrackValidator(QLineEdit* track, const QLineEdit* comment)
+        : QValidator(track)
+        , comment_(comment)
+    {
+    }
+
+    State validate(QString& text, int&) const override
+    {
+        if (text.isEmpty())
+            return Acceptable;
+        if (text.size() > 3 || text.front() == QLatin1Char('0')
+            || !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); })
+            || text.toInt() > 255)
+            return Invalid;
+        return comment_->text().size() <= static_cast<int>(tag::id3v1::kTrackComment.width) ? Acceptable : Invalid;
+    }
+
+private:
+    const QLineEdit* comment_;
+};
+
 // The file's URL for the desktop. A name whose bytes are not UTF-8 goes
 // percent-encoded byte for byte, so the desktop opens that very file.
 QUrl localFileUrl(const std::string& path)
@@ -133,6 +161,13 @@ EditorPage::EditorPage(const WindowFrame& frame, WorkList& work, QWidget* parent
     , work_(work)
 {
     setObjectName(QStringLiteral("TabSheet1"));
+    // Above the boxes, where the design left a strip free: which other tags
+    // the shown file has, and what players show of them.
+    otherTags_ = named(new QLabel(this), "OtherTagsLabel");
+    otherTags_->setGeometry(10, 0, 455, 16);
+    // The texts are the tag's: whatever they hold is shown as it is.
+    otherTags_->setTextFormat(Qt::PlainText);
+    otherTags_->hide();
     makeList();
     noFileBox_ = groupBox(this, "NoMp3SelectedGroupBox", QStringLiteral("Zobrazenie tagu"), QRect(1, 16, 225, 177));
     platform::label(noFileBox_, "Label1", QStringLiteral("Vyberte MP3 súbor."), {58, 82});
@@ -201,6 +236,19 @@ void EditorPage::makeEditor()
     paintLimeOnBlack(genre_);
     comment_ = field(editorBox_, "CommentEdit", 120, 150, tag::id3v1::kComment);
     year_ = field(editorBox_, "YearEdit", 144, 35, tag::id3v1::kYear);
+    // The track shares the year's row, right of it, its right edge where the
+    // fields above end: no designed control moves for it.
+    constexpr int kTrackLeft = 183;
+    track_ = named(new QLineEdit(editorBox_), "TrackEdit");
+    track_->setGeometry(kTrackLeft, 144, 35, 21);
+    track_->setMaxLength(3);
+    track_->setValidator(new TrackValidator(track_, comment_));
+    track_->setToolTip(QStringLiteral("Číslo stopy 1 až 255, alebo prázdne. So stopou má komentár najviac 28 znakov."));
+    paintLimeOnBlack(track_);
+    QLabel* trackLabel = platform::label(editorBox_, "TrackLabel", QStringLiteral("Stopa:"), {0, 148});
+    trackLabel->move(kTrackLeft - 4 - trackLabel->width(), 148);
+    connect(track_, &QLineEdit::textChanged, this, platform::guarded([this] { limitCommentToTrack(); }));
+    connect(track_, &QLineEdit::textEdited, this, [this] { trackEdited_ = true; });
 
     writeButton_ = platform::button(editorBox_, "WriteTagBtn", QStringLiteral("&Ulož Tag"), {12, 172, 97, 25});
     writeButton_->setToolTip(QStringLiteral("Ulož údaje do súboru!"));
@@ -217,9 +265,9 @@ void EditorPage::makeEditor()
     // not. So do the choice of a genre and the opening of the genre list.
     const auto edited = platform::guarded([this] { writeButton_->setEnabled(true); });
     for (QWidget* watched : std::initializer_list<QWidget*>{title_, artist_, album_, year_, comment_, genre_,
-                                                            genre_->lineEdit()})
+                                                            genre_->lineEdit(), track_})
         new KeyWatch(watched, [edited](int) { edited(); });
-    for (QLineEdit* field : {title_, artist_, album_, year_, comment_, genre_->lineEdit()})
+    for (QLineEdit* field : {title_, artist_, album_, year_, comment_, genre_->lineEdit(), track_})
         connect(field, &QLineEdit::textEdited, this, edited);
     connect(genre_, &QComboBox::activated, this, edited);
     genreBox->onDropDown = edited;
@@ -276,8 +324,10 @@ void EditorPage::showBox(QGroupBox* shown)
 {
     for (QGroupBox* box : {noFileBox_, editorBox_, noTagBox_})
         box->setVisible(box == shown);
-    if (shown == noFileBox_)
+    if (shown == noFileBox_) {
         shownPath_.clear();
+        otherTags_->hide();
+    }
 }
 
 bool EditorPage::editsShownTag() const
@@ -304,6 +354,7 @@ void EditorPage::showSelectedTag()
     frame_.showFileSize(QString::fromStdString(
         browse::sizeText(shown->size, QLocale::system().decimalPoint().toStdString())));
     shownPath_ = path;
+    showOtherTags(shown->others, shown->tag.has_value());
     if (!shown->tag) {
         showBox(noTagBox_);
         return;
@@ -313,8 +364,50 @@ void EditorPage::showSelectedTag()
     tagExists_ = true;
 }
 
+void EditorPage::showOtherTags(const v2::OtherTags& others, bool besideRecord)
+{
+    // "also" only where the file has a record beside them.
+    const QString has = besideRecord ? QStringLiteral("Súbor má aj ") : QStringLiteral("Súbor má ");
+    QString line;
+    if (others.id3v2)
+        line = has + QString::fromStdString(v2::summary(*others.id3v2));
+    if (others.ape)
+        line += line.isEmpty() ? has + QStringLiteral("APEv2") : QStringLiteral(", aj APEv2");
+    if (line.isEmpty()) {
+        otherTags_->hide();
+        return;
+    }
+    // The whole line in the tip, and all the ID3v2 values players show; the
+    // tip is rich text made here, the tag's texts escaped in it.
+    QString tip = QStringLiteral("<qt>") + line.toHtmlEscaped();
+    if (others.id3v2 && others.id3v2->values == v2::Values::Read) {
+        const v2::Id3v2Values& v = *others.id3v2;
+        const std::pair<QString, std::string> values[] = {
+            {QStringLiteral("Názov"), v.title},     {QStringLiteral("Autor"), v.artist},
+            {QStringLiteral("Album"), v.album},     {QStringLiteral("Štýl"), v.genre},
+            {QStringLiteral("Komentár"), v.comment}, {QStringLiteral("Rok"), v.year},
+            {QStringLiteral("Stopa"), v.track != 0 ? std::to_string(v.track) : std::string()},
+        };
+        for (const auto& [label, text] : values)
+            tip += QStringLiteral("<br>%1: %2").arg(label, QString::fromStdString(text).toHtmlEscaped());
+    }
+    otherTags_->setToolTip(tip + QStringLiteral("</qt>"));
+    otherTags_->setText(otherTags_->fontMetrics().elidedText(line, Qt::ElideRight, otherTags_->width()));
+    otherTags_->show();
+}
+
+void EditorPage::limitCommentToTrack()
+{
+    // The track refuses a number while the comment is longer, so this never
+    // cuts what stands in the comment.
+    const auto width = track_->text().isEmpty() ? tag::id3v1::kComment.width : tag::id3v1::kTrackComment.width;
+    comment_->setMaxLength(std::max(static_cast<int>(width), static_cast<int>(comment_->text().size())));
+}
+
 void EditorPage::showFields(const tag::Record& record)
 {
+    // The comment's limit of the file shown before must not cut this one's.
+    track_->clear();
     const std::pair<QLineEdit*, const std::string&> fields[] = {
         {title_, record.title}, {artist_, record.artist},   {album_, record.album},
         {year_, record.year},   {comment_, record.comment},
@@ -325,6 +418,8 @@ void EditorPage::showFields(const tag::Record& record)
         edit->setCursorPosition(0);
     }
     platform::showGenreText(genre_, platform::fromTagBytes(tag::genreName(record.genre)));
+    track_->setText(record.track != 0 ? QString::number(record.track) : QString());
+    trackEdited_ = false;
 }
 
 std::optional<tag::Record> EditorPage::editedFields() const
@@ -347,6 +442,7 @@ std::optional<tag::Record> EditorPage::editedFields() const
     }
     // The genre text names the genre byte, as the user typed or chose it.
     fields.genre = tag::genreNumber(genre);
+    fields.track = static_cast<std::uint8_t>(std::clamp(track_->text().toInt(), 0, 255));
     return fields;
 }
 
@@ -374,8 +470,9 @@ void EditorPage::writeTag()
     const auto fields = editedFields();
     if (!fields)
         return;
-    const browse::SaveResult result = browse::saveTag(journal::defaultStateFolder(), work_.folder(),
-                                                      std::string(files::fileNameOf(shownPath_)), tagExists_, *fields);
+    const browse::SaveResult result =
+        browse::saveTag(journal::defaultStateFolder(), work_.folder(), std::string(files::fileNameOf(shownPath_)),
+                        tagExists_, *fields, trackEdited_ ? browse::TrackWrite::Fields : browse::TrackWrite::KeepFile);
     if (!result.journalError.empty()) {
         refuseWithoutJournal(result.journalError);
         return;
@@ -409,6 +506,8 @@ void EditorPage::createTag()
     album_->clear();
     comment_->clear();
     year_->clear();
+    track_->clear();
+    trackEdited_ = false;
     platform::showGenreText(genre_, QString());
     tagExists_ = false;
 }
@@ -423,7 +522,8 @@ void EditorPage::renameFile()
     // The write and the rename are one action, and one change to take back.
     const browse::SaveAndRenameResult result =
         browse::saveAndRename(journal::defaultStateFolder(), work_.folder(),
-                              std::string(files::fileNameOf(shownPath_)), tagExists_, *fields);
+                              std::string(files::fileNameOf(shownPath_)), tagExists_, *fields,
+                              trackEdited_ ? browse::TrackWrite::Fields : browse::TrackWrite::KeepFile);
     if (!result.journalError.empty()) {
         refuseWithoutJournal(result.journalError);
         return;

@@ -10,6 +10,7 @@
 class FileList;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class WindowFrame;
@@ -17,6 +18,9 @@ class WorkList;
 
 namespace browse {
 struct WriteResult;
+}
+namespace v2 {
+struct OtherTags;
 }
 namespace tag {
 struct Record;
@@ -59,6 +63,11 @@ private:
     // from a tag read, and reading the editor for a write.
     void showFields(const tag::Record& record);
     std::optional<tag::Record> editedFields() const;
+    // A track takes two of the comment's 30 characters: the comment holds
+    // 28 while the track field holds a number.
+    void limitCommentToTrack();
+    // The one line above the boxes that says which other tags the file has.
+    void showOtherTags(const v2::OtherTags& others, bool besideRecord);
     bool editsShownTag() const;
     // The editor's changes go into a journal of the folder first, so that
     // they can be taken back; where none can be kept, nothing is changed
@@ -90,7 +99,13 @@ private:
     QComboBox* genre_ = nullptr;
     QLineEdit* comment_ = nullptr;
     QLineEdit* year_ = nullptr;
+    // The ID3v1.1 track number, 1 to 255, or empty for none.
+    QLineEdit* track_ = nullptr;
+    // Whether the user changed the track since the file was shown: a track
+    // left alone is the file's, and a write keeps whatever the file holds.
+    bool trackEdited_ = false;
     QPushButton* writeButton_ = nullptr;
+    QLabel* otherTags_ = nullptr;
 
     // The file whose tag (or missing tag) the page shows. The editor writes
     // and renames only this file, and only while the editor box is shown.

@@ -37,8 +37,8 @@ TEST(Arguments, BadCommandLinesExitWithTwoAndOneLine)
         {{"undo", "--no-journal"}, "option '--no-journal' does not apply to 'undo'"},
         {{"list", "--no-journal"}, "option '--no-journal' does not apply to 'list'"},
         {{"set", "--artist", "x", "--no-journal=1"}, "option '--no-journal' takes no value"},
-        {{"set"}, "set needs at least one of --title, --artist, --album, --year, --comment, --genre"},
-        {{"set", "--dry-run", "--json"}, "set needs at least one of --title, --artist, --album, --year, --comment, --genre"},
+        {{"set"}, "set needs at least one of --title, --artist, --album, --year, --comment, --genre, --track"},
+        {{"set", "--dry-run", "--json"}, "set needs at least one of --title, --artist, --album, --year, --comment, --genre, --track"},
         {{"set", "--title"}, "option '--title' needs a value"},
         // A forgotten value does not swallow the option behind it.
         {{"set", "--artist", "--dry-run", "dir"}, "option '--artist' needs a value"},
@@ -62,6 +62,11 @@ TEST(Arguments, BadCommandLinesExitWithTwoAndOneLine)
         {{"list", "a", "b"}, "only one folder can be given, not 'a' and 'b'"},
         {{"set", "--artist", "x", "a", "b"}, "only one folder can be given, not 'a' and 'b'"},
         {{"show"}, "show needs at least one file"},
+        {{"set", "--track", "0"}, "--track takes a number from 1 to 255, or \"\" to take the track away, not '0'"},
+        {{"set", "--track", "256"}, "--track takes a number from 1 to 255, or \"\" to take the track away, not '256'"},
+        {{"set", "--track", "3/12"}, "--track takes a number from 1 to 255, or \"\" to take the track away, not '3/12'"},
+        // A track takes the comment's last two bytes.
+        {{"set", "--track", "3", "--comment", std::string(29, 'x')}, "--comment is 29 characters long; with --track it holds 28"},
     };
     for (const auto& row : rows) {
         std::string line;
@@ -184,4 +189,16 @@ TEST(Arguments, Delimiters)
     EXPECT_EQ(parsed({"rename"}).delimiter, "-");
     EXPECT_EQ(parsed({"rename", "--delimiter", ""}).delimiter, "");
     EXPECT_EQ(parsed({"rename", "--delimiter=\u2013"}).delimiter, "\u2013");
+}
+
+TEST(Arguments, Tracks)
+{
+    EXPECT_EQ(parsed({"set", "--track", "7"}).track, 7);
+    EXPECT_EQ(parsed({"set", "--track", "255"}).track, 255);
+    EXPECT_EQ(parsed({"set", "--track=007"}).track, 7);
+    // An empty text takes the track away; so does "", with a comment of 30.
+    EXPECT_EQ(parsed({"set", "--track", ""}).track, 0);
+    EXPECT_EQ(parsed({"set", "--track", "", "--comment", std::string(30, 'x')}).track, 0);
+    EXPECT_EQ(parsed({"set", "--track", "3", "--comment", std::string(28, 'x')}).track, 3);
+    EXPECT_FALSE(parsed({"set", "--title", "x"}).track.has_value());
 }

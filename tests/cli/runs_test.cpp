@@ -282,9 +282,10 @@ TEST_F(CliRuns, ListAndShowAsTheWindow)
     write("notes.txt", "x");
     const Result list = run({"list", folder_});
     EXPECT_EQ(list.status, cli::kDone);
+    // The track, none here, after the year.
     EXPECT_EQ(list.out, "a.MP3\n"
-                        "b.mp3\tTitle\tArtist\t\tRock\t\t\n"
-                        "C.mp3\t\u017Dlt\u00FD\t\t\t\tc\t1999\n");
+                        "b.mp3\tTitle\tArtist\t\tRock\t\t\t\n"
+                        "C.mp3\t\u017Dlt\u00FD\t\t\t\tc\t1999\t\n");
     const Result show = run({"show", file("C.mp3"), file("a.MP3")});
     EXPECT_EQ(show.status, cli::kDone);
     EXPECT_EQ(show.out, file("C.mp3") + "\n"
@@ -295,6 +296,7 @@ TEST_F(CliRuns, ListAndShowAsTheWindow)
                         "Genre   : \n"
                         "Comment : c\n"
                         "Year    : 1999\n"
+                        "Track   : \n"
                         "\n" + file("a.MP3") + "\n"
                         "File Size : 0,00 MBytes. (1000 bytes)\n"
                         "This file has no ID3 tag.\n");
@@ -311,7 +313,7 @@ TEST_F(CliRuns, JsonKeepsTheBytesOfANameThatIsNotUtf8)
     EXPECT_EQ(list.out, "{\"name\":\"\uFFFD\uFFFD.mp3\",\"nameBytes\":\"ffe82e6d7033\",\"size\":1128,"
                         "\"sizeText\":\"File Size : 0,00 MBytes. (1128 bytes)\",\"tag\":{\"title\":\"T\\\"\\\\\","
                         "\"artist\":\"A\",\"album\":\"\",\"genre\":\"Rock\",\"comment\":\"\",\"year\":\"\","
-                        "\"genreNumber\":17}}\n");
+                        "\"genreNumber\":17,\"track\":null},\"id3v2\":null,\"ape\":null}\n");
     const Result set = run({"set", "--json", "--year", "2000", folder_});
     EXPECT_EQ(set.out, "{\"name\":\"\uFFFD\uFFFD.mp3\",\"nameBytes\":\"ffe82e6d7033\","
                        "\"report\":\"\uFFFD\uFFFD.mp3  ==>  TAG APPLIED.\",\"counted\":true,\"failed\":false}\n");
@@ -353,7 +355,7 @@ TEST_F(CliRuns, TheProgramAsAProcess)
         std::string out;
         std::string err;
     } rows[] = {
-        {{"list", folder_}, 0, "a.mp3\tTitle\tArtist\t\tRock\t\t\n", ""},
+        {{"list", folder_}, 0, "a.mp3\tTitle\tArtist\t\tRock\t\t\t\n", ""},
         {{"--version"}, 0, "ondrel-cli " ONDREL_VERSION "\n", ""},
         {{"bogus"}, 2, "", "ondrel-cli: unknown command 'bogus' (see ondrel-cli --help)\n"},
         {{"set", "--title", "\u2603", folder_}, 2, "",
