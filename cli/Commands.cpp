@@ -5,6 +5,7 @@
 #include "browse/NameOrder.h"
 #include "browse/TagViewer.h"
 #include "cli/Json.h"
+#include "cli/Losses.h"
 #include "cli/System.h"
 #include "files/Paths.h"
 #include "journal/Journal.h"
@@ -283,6 +284,8 @@ int runBatch(Run run, const Arguments& a, Streams& s)
         return kSomeFailed;
 
     const batch::Action action = actionOf(run, a);
+    if (!a.dryRun && !a.force && refusedForLosses(*folder, *names, action, s))
+        return kSomeFailed;
     CommandLineRunView view(s, run, a, *folder);
     batch::RunResult result;
     if (a.dryRun) {
