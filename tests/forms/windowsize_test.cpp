@@ -11,8 +11,10 @@
 #include <csignal>
 #include <fstream>
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -215,6 +217,9 @@ void WindowSizeTest::longLineShownWhole()
 // with the number of files and the menu item; undo takes it back.
 void WindowSizeTest::noticeAfterAKilledRun()
 {
+#ifdef _WIN32
+    QSKIP("a process is killed outright by fork and SIGKILL");
+#else
     FormsFixture f;
     const std::string before = kAudio + RecordBuilder().title("Old").bytes();
     const std::string after = kAudio + RecordBuilder().title("New").bytes();
@@ -257,6 +262,7 @@ void WindowSizeTest::noticeAfterAKilledRun()
     QCOMPARE(readBytes(f.path("b.mp3")), before);
     f.chooseFolder(f.work());
     QCOMPARE(f.boxes.size(), 1u);
+#endif
 }
 
 ONDREL_QTEST_MAIN(WindowSizeTest)
