@@ -98,8 +98,12 @@ MainWindow::MainWindow(QWidget* parent)
     pages_->addTab(namesFromTags_, QStringLiteral("Súbory podľa Tagu"));
     pages_->setCurrentWidget(editor_);
     connect(editor_, &EditorPage::listed, tagsFromNames, &TagsFromNamesPage::folderListed);
-    connect(editor_, &EditorPage::listed, this,
-            [this] { platform::runGuarded([&] { runnotice::tellOfUnfinishedRun(*frame_, work_.folder()); }); });
+    // Once the list is drawn, so that the notice stands over the files it
+    // speaks of.
+    connect(
+        editor_, &EditorPage::listed, this,
+        [this] { platform::runGuarded([&] { runnotice::tellOfUnfinishedRun(*frame_, work_.folder()); }); },
+        Qt::QueuedConnection);
 
     // A page is entered when it becomes the current page, or when the focus
     // moves into it from outside.

@@ -226,6 +226,7 @@ void WindowSizeTest::noticeAfterAKilledRun()
     for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
         writeBytes(f.path(name), before);
     f.chooseFolder(f.work());
+    QCoreApplication::processEvents();
     QVERIFY(f.boxes.empty());
 
     const std::string state = journal::defaultStateFolder();
@@ -245,7 +246,7 @@ void WindowSizeTest::noticeAfterAKilledRun()
     QVERIFY(WIFSIGNALED(status));
 
     f.chooseFolder(f.work());
-    QCOMPARE(f.boxes.size(), 1u);
+    QTRY_COMPARE(f.boxes.size(), 1u);
     QCOMPARE(f.boxes[0].caption, QStringLiteral("Nedokončený beh"));
     QCOMPARE(f.boxes[0].text,
              QStringLiteral("Posledný beh v tomto priečinku sa nedokončil (program bol ukončený, spadol alebo vypadol "
@@ -255,12 +256,14 @@ void WindowSizeTest::noticeAfterAKilledRun()
     f.chooseFolder(f.work());
     f.createForms();
     f.chooseFolder(f.work());
+    QCoreApplication::processEvents();
     QCOMPARE(f.boxes.size(), 1u);
 
     f.action("FileUndoMenu").trigger();
     QCOMPARE(readBytes(f.path("a.mp3")), before);
     QCOMPARE(readBytes(f.path("b.mp3")), before);
     f.chooseFolder(f.work());
+    QCoreApplication::processEvents();
     QCOMPARE(f.boxes.size(), 1u);
 #endif
 }
