@@ -92,7 +92,7 @@ TEST_F(UnfinishedTest, AKilledRunIsToldWithTheFilesItChanged)
     EXPECT_EQ(found->files, 3);
     EXPECT_EQ(found->what, "Mass tag");
     EXPECT_EQ(found->path, list(state, folder).back());
-    // Asking again changes nothing: telling the user once is the window's part.
+    // Asking again changes nothing: telling the user once is the window's job.
     EXPECT_TRUE(unfinishedRun(state, folder));
 
     // While another run holds the folder its open journal is no sign.
