@@ -47,6 +47,7 @@ const Option kOptions[] = {
     {"--json", false, {Command::List, Command::Show, Command::Set, Command::FromNames, Command::Rename, Command::FromId3v2}},
     {"--dry-run", false, {Command::Set, Command::FromNames, Command::Rename, Command::FromId3v2}},
     {"--no-journal", false, {Command::Set, Command::FromNames, Command::Rename, Command::FromId3v2}},
+    {"--force", false, {Command::Set, Command::FromNames, Command::Rename, Command::FromId3v2}},
     {"--title", true, {Command::Set}},
     {"--artist", true, {Command::Set}},
     {"--album", true, {Command::Set}},
@@ -255,6 +256,8 @@ private:
             a_.dryRun = true;
         else if (name == "--no-journal")
             a_.noJournal = true;
+        else if (name == "--force")
+            a_.force = true;
         else if (name == "--underscores")
             a_.underscores = true;
         return true;
@@ -349,6 +352,11 @@ Options of set, from-names, rename and from-id3v2:
   --dry-run                    shows what would change; writes nothing
   --no-journal                 changes the files even where no journal can
                                be kept for undo (no state folder)
+  --force                      runs also when files would lose values (a
+                               field emptied, a track number overwritten, a
+                               text cut or a character replaced, a name made
+                               with an empty artist or title); without it
+                               such a run lists them and writes nothing
   --json                       one JSON object a file, a line each
 
   -h, --help                   this text
@@ -357,8 +365,8 @@ Options of set, from-names, rename and from-id3v2:
 Texts are taken in the locale's encoding and stored as Windows-1250; a
 character that Windows-1250 cannot hold is an error, and nothing is written.
 
-Exit status: 0 when every file was done, 1 when a file failed, 2 for a
-wrong command line.
+Exit status: 0 when every file was done, 1 when a file failed or a run
+was refused for the values it would lose, 2 for a wrong command line.
 )";
 }
 

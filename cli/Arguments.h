@@ -22,6 +22,7 @@ struct Arguments {
     bool json = false;
     bool dryRun = false;
     bool noJournal = false; // the run goes on where no journal can be kept
+    bool force = false;     // the run goes on although it destroys values
 
     // set: the fields given, as Windows-1250 bytes; the genre as its number.
     std::optional<std::string> title, artist, album, year, comment;

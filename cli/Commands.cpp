@@ -6,6 +6,7 @@
 #include "browse/TagViewer.h"
 #include "cli/FromId3v2.h"
 #include "cli/Json.h"
+#include "cli/Losses.h"
 #include "cli/System.h"
 #include "files/Paths.h"
 #include "journal/Journal.h"
@@ -389,6 +390,8 @@ int runBatch(Run run, const Arguments& a, Streams& s, const std::string& folderG
         return kSomeFailed;
 
     const batch::Action action = actionOf(run, a);
+    if (!a.dryRun && !a.force && refusedForLosses(*folder, *names, action, s))
+        return kSomeFailed;
     CommandLineRunView view(s, run, a, *folder);
     batch::RunResult result;
     if (a.dryRun) {

@@ -9,15 +9,20 @@
 #include "forms/Look.h"
 #include "forms/MassTagPage.h"
 #include "forms/NamesFromTagsPage.h"
+#include "forms/ReportBox.h"
 #include "forms/RunFrame.h"
+#include "forms/RunNotice.h"
 #include "forms/TagsFromNamesPage.h"
 #include "forms/WindowFrame.h"
+#include "forms/WindowStretch.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/FixedRows.h"
 #include "platform/Logo.h"
+#include "platform/Preferences.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -43,8 +48,8 @@ constexpr int kStatusBarHeight = 18;
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
-                              | Qt::MSWindowsFixedSizeDialogHint)
+                              | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                              | Qt::WindowCloseButtonHint)
     , work_(files::workingFolder())
 {
     setObjectName(QStringLiteral("MainForm"));
@@ -63,13 +68,14 @@ MainWindow::MainWindow(QWidget* parent)
     QAction* exit = named(fileMenu->addAction(QStringLiteral("&Koniec")), "FileExitMenu");
     QMenu* helpMenu = named(menu->addMenu(QStringLiteral("&Pomocník")), "HelpMenu");
     QAction* aboutItem = named(helpMenu->addAction(QStringLiteral("&O programe")), "HelpAboutMenu");
-    // Nothing is saved at exit: the only setting is stored when a folder is
-    // confirmed.
+    // LastDir is stored when a folder is confirmed; at exit only the
+    // window's size is (see keepSize).
     connect(exit, &QAction::triggered, this, platform::guarded([] { QCoreApplication::quit(); }));
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::keepSize);
     connect(aboutItem, &QAction::triggered, this, platform::guarded([this] { about_->exec(); }));
 
     auto* client = named(new QWidget(this), "ClientArea");
-    client->setFixedSize(kClientWidth, kClientHeight);
+    client->setMinimumSize(kClientWidth, kClientHeight);
     setCentralWidget(client);
     FolderStrip* folders = makeFrame(client);
 
@@ -95,6 +101,12 @@ MainWindow::MainWindow(QWidget* parent)
     pages_->addTab(namesFromTags_, QStringLiteral("Súbory podľa Tagu"));
     pages_->setCurrentWidget(editor_);
     connect(editor_, &EditorPage::listed, tagsFromNames, &TagsFromNamesPage::folderListed);
+    // Once the list is drawn, so that the notice stands over the files it
+    // speaks of.
+    connect(
+        editor_, &EditorPage::listed, this,
+        [this] { platform::runGuarded([&] { runnotice::tellOfUnfinishedRun(*frame_, work_.folder()); }); },
+        Qt::QueuedConnection);
 
     // A page is entered when it becomes the current page, or when the focus
     // moves into it from outside.
@@ -115,6 +127,9 @@ MainWindow::MainWindow(QWidget* parent)
     });
 
     fixDesignedSize();
+    resize(minimumSize());
+    stretchWithWindow(client);
+    restoreGeometry(platform::windowGeometry());
 
     // The dialogs come last: the folder dialog's list writes the folder
     // strip's label, and restoring LastDir moves it at once.
@@ -203,20 +218,59 @@ void MainWindow::makeLogoStrip(QWidget* bottom)
     report_->setFont(reportFont);
     report_->setItemDelegate(new platform::FixedRowsDelegate(16, 0, report_));
     report_->setUniformItemSizes(true);
-    report_->setSelectionMode(QAbstractItemView::SingleSelection);
     report_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    reportbox::makeReadable(*report_);
     report_->hide();
     report_->setEnabled(false);
 }
 
 void MainWindow::fixDesignedSize()
 {
-    // The client area under the menu bar, and the user cannot resize it.
-    setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
+    // The client area under the menu bar; the user may make it larger.
+    setMinimumSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
 }
 
-// The rest of the frame, entering tab 1, 2 or 4: the logo in view, the
-// report hidden, and the window at its designed size.
+// The window grows the list of files and the report: the pages take the
+// upper half of a taller window, the logo strip with the report the lower;
+// the width goes to both, and to the folder strip. The status bar and the
+// progress bar stay at the bottom, the progress bar at the right end.
+void MainWindow::stretchWithWindow(QWidget* client)
+{
+    using Share = WindowStretch::Share;
+    constexpr Share no = Share::None, all = Share::Whole, upper = Share::Upper, lower = Share::Lower;
+    auto* stretch = new WindowStretch(*client, QSize(kClientWidth, kClientHeight));
+    stretch->add("Bevel1", {no, no, all, no});
+    stretch->add("MainBottomPanel", {no, no, all, all});
+    stretch->add("Panel2", {no, no, all, no});
+    stretch->add("Button1", {all, no, no, no});
+    stretch->add("PageControl1", {no, no, all, upper});
+    stretch->add("MP3ListGroupBox", {no, no, all, upper});
+    stretch->add("ListView", {no, no, all, upper});
+    stretch->add("RefreshDirectoryBtn", {no, upper, all, no});
+    stretch->add("LogoPanel", {no, upper, all, lower});
+    stretch->add("OutPutBox", {no, no, all, lower});
+    stretch->add("StatusBar", {no, all, all, no});
+    stretch->add("ProgressBar1", {all, all, no, no});
+}
+
+void MainWindow::keepSize()
+{
+    // The size is a convenience: a settings file that cannot be written
+    // must not hold up the close, nor ask anything on the way out.
+    try {
+        platform::setWindowGeometry(saveGeometry());
+    } catch (const std::exception&) {
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    keepSize();
+    QMainWindow::closeEvent(event);
+}
+
+// The rest of the frame, entering tab 1, 2 or 4: the logo in view and the
+// report hidden.
 void MainWindow::restFrame()
 {
     fixDesignedSize();

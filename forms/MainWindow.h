@@ -35,6 +35,9 @@ public:
     // folder selected before stays.
     void openFolder(const std::string& folder, const std::string& fileName);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     FolderStrip* makeFrame(QWidget* client);
     void makeLogoStrip(QWidget* bottom);
@@ -42,6 +45,9 @@ private:
     void restFrame();
     void chooseFolder();
     void fixDesignedSize();
+    void stretchWithWindow(QWidget* client);
+    // Stores the window's size, place and state for the next start.
+    void keepSize();
 
     WorkList work_;
     std::unique_ptr<WindowFrame> frame_;

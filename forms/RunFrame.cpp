@@ -1,14 +1,18 @@
 #include "forms/RunFrame.h"
 
 #include "batch/Journalled.h"
+#include "batch/Losses.h"
 #include "batch/Run.h"
 #include "forms/BatchPage.h"
 #include "forms/Look.h"
+#include "forms/LossQuestion.h"
 #include "forms/WindowFrame.h"
 #include "forms/WorkList.h"
 #include "journal/Journal.h"
 #include "journal/Undo.h"
 #include "platform/Controls.h"
+#include "platform/Error.h"
+#include "platform/Preferences.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -140,8 +144,34 @@ void RunFrame::showReport()
     report_.clear();
 }
 
+bool RunFrame::goOnDespiteLosses(RunAnimation& animation, const batch::Action& action)
+{
+    if (running_ || !platform::askBeforeLosses())
+        return true;
+    const batch::Losses losses = batch::findLosses(work_.folder(), work_.fileNames(), action);
+    if (!losses.any())
+        return true;
+    LossQuestion question(&window_, losses);
+    const int answer = question.exec();
+    if (answer == LossQuestion::Preview)
+        preview(animation, action);
+    if (answer != LossQuestion::GoOn)
+        return false;
+    if (question.neverAsk()) {
+        try {
+            platform::setAskBeforeLosses(false);
+        } catch (const platform::Error& error) {
+            // The run the user wants goes on; only the choice is not kept.
+            frame_.showError(look::kIoErrorCaption, QString::fromStdString(error.what()));
+        }
+    }
+    return true;
+}
+
 void RunFrame::run(RunAnimation& animation, const batch::Action& action)
 {
+    if (!goOnDespiteLosses(animation, action))
+        return;
     batch::JournalledResult journalled;
     walk(
         animation,

@@ -40,7 +40,9 @@ public:
     // Runs the action over the files of the work list, each change
     // recorded first in the folder's journal, so that the run can be taken
     // back. A run asked for while one lasts is not started; one whose
-    // journal cannot be kept changes nothing and says why in a box.
+    // journal cannot be kept changes nothing and says why in a box. A run
+    // that would destroy values asks first (see LossQuestion), unless the
+    // user said never: it may end up as the preview, or not start.
     void run(RunAnimation& animation, const batch::Action& action);
 
     // What the action would do to each listed file, in the report; nothing
@@ -63,6 +65,9 @@ private:
     using Walk = std::function<std::optional<batch::RunResult>(const std::vector<std::string>& names,
                                                                batch::RunObserver& view)>;
     void walk(RunAnimation& animation, const Walk& work, bool changesFiles, bool renames);
+    // Whether the run goes on after the question about what it destroys;
+    // shows the preview instead when asked to.
+    bool goOnDespiteLosses(RunAnimation& animation, const batch::Action& action);
     void replay(const Replay& way);
     void showReport();
     bool startBusy();

@@ -602,6 +602,7 @@ std::optional<Journal> read(const std::string& path)
         if (!found) {
             if (unfinished(bytes, at)) {
                 journal.length = static_cast<std::int64_t>(at);
+                journal.unfinished = true;
                 break;
             }
             // Damage: the count goes up once for the stretch, and reading

@@ -172,6 +172,9 @@ struct Journal {
     // Where its last record ends: the room a killed writer left after it is
     // cut off before marks are added.
     std::int64_t length = 0;
+    // The file runs on past its last record into room its writer had
+    // reserved: the writer never closed it (killed, crashed, power lost).
+    bool unfinished = false;
 };
 
 // The largest journal read or written: far more than a run over the

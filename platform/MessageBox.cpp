@@ -22,6 +22,16 @@ void showErrorBox(QWidget* owner, const QString& caption, const QString& text)
     box.exec();
 }
 
+void showWarningBox(QWidget* owner, const QString& caption, const QString& text)
+{
+    if (const auto& handler = handlerSlot()) {
+        handler(caption, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, owner);
+    box.exec();
+}
+
 ErrorBoxHandler setErrorBoxHandler(ErrorBoxHandler handler)
 {
     return std::exchange(handlerSlot(), std::move(handler));

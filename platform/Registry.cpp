@@ -58,6 +58,19 @@ QByteArray rendered(const QString& path, const QString& name, const QString& val
 
 } // namespace
 
+Registry::Registry(QString subKey)
+    : subKey_(std::move(subKey))
+{
+}
+
+QString Registry::filePath(const QString& subKey)
+{
+    const QString key = filePath();
+    if (key.isEmpty() || subKey.isEmpty())
+        return key;
+    return key.chopped(QStringLiteral(".conf").size()) + QLatin1Char('/') + subKey + QStringLiteral(".conf");
+}
+
 QString Registry::filePath()
 {
 #ifndef Q_OS_WIN
@@ -71,7 +84,7 @@ QString Registry::filePath()
 
 bool Registry::openKey(bool create)
 {
-    path_ = filePath();
+    path_ = filePath(subKey_);
     if (path_.isEmpty()) {
         unplaced_ = QStringLiteral("No folder for settings: neither HOME nor XDG_CONFIG_HOME is set");
         open_ = false;

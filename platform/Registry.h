@@ -11,6 +11,13 @@ namespace platform {
 // own, as it would a registry key.
 class Registry {
 public:
+    Registry() = default;
+    // A key below "Software\Korvex", on Linux the file Korvex/<subKey>.conf
+    // beside Korvex.conf. Each value is stored in a clean file of its own
+    // key (see writeString), so a value of the program's own, kept in a
+    // subkey, never takes the place of LastDir.
+    explicit Registry(QString subKey);
+
     // Opens the key; false when it does not exist and create is false, when
     // it cannot be created, or when the user has no folder for settings.
     bool openKey(bool create);
@@ -40,8 +47,11 @@ public:
     // Where the key lives now; follows $XDG_CONFIG_HOME. Empty when neither
     // $XDG_CONFIG_HOME nor $HOME is set.
     static QString filePath();
+    // The same for a subkey.
+    static QString filePath(const QString& subKey);
 
 private:
+    QString subKey_;
     QString path_;
     QString unplaced_; // why the key has no place, when it has none
     bool open_ = false;

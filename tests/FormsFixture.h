@@ -30,6 +30,7 @@
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QListWidget>
+#include <QPointer>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -65,6 +66,7 @@ public:
         work_ = files::workingFolder();
         previousHandler_ = platform::setErrorBoxHandler(
             [this](const QString& caption, const QString& text) { boxes.push_back({caption, text}); });
+        answerer_ = std::make_unique<QuestionAnswerer>(*this);
         if (create)
             createForms();
     }
@@ -259,7 +261,45 @@ public:
 
     std::vector<RecordedBox> boxes;
 
+    // The question before a run that would destroy values: each one asked
+    // is recorded with its text and answered by a click on the button named
+    // here, the never-ask box ticked first when neverAskAgain is set; with
+    // no name the test answers itself. By default the run goes on, as the
+    // tests of the runs themselves want.
+    QStringList questions;
+    const char* lossAnswer = "LossGoOnBtn";
+    bool neverAskAgain = false;
+
 private:
+    class QuestionAnswerer : public QObject {
+    public:
+        explicit QuestionAnswerer(FormsFixture& f)
+            : f_(f)
+        {
+            qApp->installEventFilter(this);
+        }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() != QEvent::Show || watched->objectName() != QLatin1String("LossQuestion"))
+                return false;
+            auto* box = static_cast<QWidget*>(watched);
+            f_.questions << control<QLabel>(*box, "LossQuestionText").text();
+            QTimer::singleShot(0, box, [box, tick = f_.neverAskAgain, answer = f_.lossAnswer] {
+                if (tick) {
+                    // On its square: the box is wider than its text.
+                    QWidget& check = control<QWidget>(*box, "LossNeverAskCheckBox");
+                    QTest::mouseClick(&check, Qt::LeftButton, {}, QPoint(8, check.height() / 2));
+                }
+                if (answer)
+                    QTest::mouseClick(&control<QWidget>(*box, answer), Qt::LeftButton);
+            });
+            return false;
+        }
+
+    private:
+        FormsFixture& f_;
+    };
+
     TempDir temp_;
     TempDir config_;
     QByteArray savedConfigHome_;
@@ -270,4 +310,5 @@ private:
     std::string work_;
     platform::ErrorBoxHandler previousHandler_;
     std::unique_ptr<MainWindow> forms_;
+    std::unique_ptr<QuestionAnswerer> answerer_;
 };

@@ -36,6 +36,7 @@ TEST(Arguments, BadCommandLinesExitWithTwoAndOneLine)
         {{"show", "--dry-run", "a.mp3"}, "option '--dry-run' does not apply to 'show'"},
         {{"undo", "--no-journal"}, "option '--no-journal' does not apply to 'undo'"},
         {{"list", "--no-journal"}, "option '--no-journal' does not apply to 'list'"},
+        {{"undo", "--force"}, "option '--force' does not apply to 'undo'"},
         {{"set", "--artist", "x", "--no-journal=1"}, "option '--no-journal' takes no value"},
         {{"set"}, "set needs at least one of --title, --artist, --album, --year, --comment, --genre, --track"},
         {{"set", "--dry-run", "--json"}, "set needs at least one of --title, --artist, --album, --year, --comment, --genre, --track"},
@@ -115,7 +116,10 @@ TEST(Arguments, TheFolderAndTheFiles)
         if (std::string_view(command) == "set")
             args.insert(args.end(), {"--artist", "x"});
         EXPECT_TRUE(parsed(args).noJournal) << command;
+        args.push_back("--force");
+        EXPECT_TRUE(parsed(args).force) << command;
     }
+    EXPECT_FALSE(parsed({"rename"}).force);
 }
 
 TEST(Arguments, TagTextsBecomeWindows1250)

@@ -120,7 +120,7 @@ TEST_F(CliRuns, EveryFileDoneIsStatusZero)
 
     // A file without a tag is passed over by the rename, as in the window: no failure.
     write("c.mp3", kAudio);
-    const Result rename = run({"rename", folder_});
+    const Result rename = run({"rename", "--force", folder_});
     EXPECT_EQ(rename.status, cli::kDone);
     EXPECT_EQ(rename.out, report({"A.mp3  ==>  Nov\u00E1 - .mp3", "b.mp3  ==>  Nov\u00E1 - Title.mp3",
                                   "c.mp3  ==>  *** NO TAG FOUND *** !", "", "Renamed 2 files."}));
@@ -138,7 +138,7 @@ TEST_F(CliRuns, AFailedFileIsStatusOneAndALineNamingItAndWhy)
          report({"a.mp3  ==>  TAG APPLIED.", "", "Applied tags to 1 files."}),
          "b.mp3: cannot be opened: Is a directory; the run stops here"},
         // Tags from names stop there without a summary.
-        {{"from-names"}, report({"a.mp3  ==>  TAG Fields APPLIED."}),
+        {{"from-names", "--force"}, report({"a.mp3  ==>  TAG Fields APPLIED."}),
          "b.mp3: cannot be opened: Is a directory; the run stops here"},
     };
     for (const auto& row : rows) {
@@ -247,6 +247,57 @@ TEST_F(CliRuns, DryRunWritesNothing)
         EXPECT_EQ(snapshot(state_.path()), state) << "a dry run keeps no journal";
     }
     EXPECT_NE(run({"set", "--dry-run", "--artist", "X", folder_}).out.find("Would change 4 files."), std::string::npos);
+}
+
+// A run that would destroy values writes nothing and keeps no journal: it
+// names each file and what it would lose, and answers 1. With --force it
+// runs as before.
+TEST_F(CliRuns, ARunThatLosesValuesNeedsForce)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } rows[] = {
+        {{"from-names"},
+         "ondrel-cli: 3 files would lose values; nothing was written (--force runs it anyway):\n"
+         "ondrel-cli: 01 Track.mp3: artist becomes empty\n"
+         "ondrel-cli: 02 Track.mp3: artist becomes empty\n"
+         "ondrel-cli: 03 Track.mp3: artist becomes empty\n"},
+        {{"set", "--artist", "", "--comment", std::string(30, 'c')},
+         "ondrel-cli: 3 files would lose values; nothing was written (--force runs it anyway):\n"
+         "ondrel-cli: 01 Track.mp3: artist becomes empty; track number overwritten\n"
+         "ondrel-cli: 02 Track.mp3: artist becomes empty\n"
+         "ondrel-cli: 03 Track.mp3: artist becomes empty\n"},
+        {{"rename"},
+         "ondrel-cli: 1 file would lose values; nothing was written (--force runs it anyway):\n"
+         "ondrel-cli: 03 Track.mp3: the new name has an empty title\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args.front());
+        write("01 Track.mp3", kAudio + RecordBuilder().title("One").artist("Good").byte(125, 0).byte(126, 1).bytes());
+        write("02 Track.mp3", tagged("Two", "Good"));
+        write("03 Track.mp3", tagged("", "Good"));
+        const auto music = snapshot(folder_);
+        const auto state = snapshot(state_.path());
+        std::vector<std::string> args = row.args;
+        args.push_back(folder_);
+        const Result refused = run(args);
+        EXPECT_EQ(refused.status, cli::kSomeFailed);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_EQ(refused.err, row.err);
+        EXPECT_EQ(snapshot(folder_), music);
+        EXPECT_EQ(snapshot(state_.path()), state);
+
+        args.insert(args.begin() + 1, "--force");
+        const Result forced = run(args);
+        EXPECT_EQ(forced.status, cli::kDone) << forced.err;
+        EXPECT_NE(snapshot(folder_), music);
+        for (const auto& entry : fs::directory_iterator(folder_))
+            fs::remove(entry.path());
+    }
+    // Nothing lost, nothing asked.
+    write("Good - Song.mp3", tagged("Old", "Bad"));
+    EXPECT_EQ(run({"from-names", folder_}).status, cli::kDone);
 }
 
 TEST_F(CliRuns, UndoAndRedoTakeARunBackAndMakeItAgain)

@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <map>
@@ -75,6 +76,22 @@ struct Program {
     QString err;
 };
 
+// The window asks before a run that would destroy values, and the program
+// refuses it without --force; here both are told to go on, so that the runs
+// themselves are compared.
+class GoOnWhenAsked : public QObject {
+public:
+    GoOnWhenAsked() { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("LossQuestion")) {
+            auto* box = static_cast<QWidget*>(watched);
+            QTimer::singleShot(0, box, [box] { control<QPushButton>(box, "LossGoOnBtn")->click(); });
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 class WindowCrossCheckTest : public QObject {
@@ -94,10 +111,12 @@ private slots:
             [this](const QString& caption, const QString& text) { boxes_ << caption + ": " + text; });
         window_ = createForms();
         window_->show();
+        goOn_ = std::make_unique<GoOnWhenAsked>();
     }
 
     void cleanup()
     {
+        goOn_.reset();
         window_.reset();
         platform::setErrorBoxHandler(previousBoxes_);
     }
@@ -108,7 +127,7 @@ private slots:
         const Program set = runProgram({"set", "--artist", "Nov\u00E1", "--genre", "Rock", cliFolder_});
         QCOMPARE(set.err, QString());
         QCOMPARE(set.status, 0);
-        const Program rename = runProgram({"rename", cliFolder_});
+        const Program rename = runProgram({"rename", "--force", cliFolder_});
         QCOMPARE(rename.status, 1); // the second file of the same new name is in the way
 
         // The window's runs on the twin folder.
@@ -262,6 +281,7 @@ private:
     std::string cliFolder_;
     std::string windowFolder_;
     std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<GoOnWhenAsked> goOn_;
     QStringList boxes_;
     platform::ErrorBoxHandler previousBoxes_;
 };

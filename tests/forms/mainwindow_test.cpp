@@ -130,8 +130,11 @@ void MainWindowTest::mainWindowShape()
     QCOMPARE(f.find<QMenu>("HelpMenu").title(), QStringLiteral("&Pomocník"));
     QCOMPARE(f.action("FileExitMenu").text(), QStringLiteral("&Koniec"));
     QCOMPARE(f.action("HelpAboutMenu").text(), QStringLiteral("&O programe"));
-    QCOMPARE(w.minimumSize(), w.maximumSize());
-    QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+    // It opens at its designed size and can be made larger, not smaller.
+    QCOMPARE(w.size(), w.minimumSize());
+    QCOMPARE(w.size(), QSize(489, f.find("MainMenu1").height() + 387));
+    QVERIFY(w.maximumWidth() > w.width() && w.maximumHeight() > w.height());
+    QVERIFY(w.windowFlags() & Qt::WindowMaximizeButtonHint);
 
     // The progress bar lies inside the right end of the status strip, and
     // the logo strip ends above the strip.

@@ -1,5 +1,6 @@
 #include "TempDir.h"
 #include "platform/Error.h"
+#include "platform/Preferences.h"
 #include "platform/Registry.h"
 
 #include <QFileInfo>
@@ -72,6 +73,7 @@ void writeFolder(const std::string& folder)
 class RegistryTest : public QObject {
     Q_OBJECT
 private slots:
+    void preferencesKeepLastDir();
     void folderRoundTrip_data();
     void folderRoundTrip();
     void existingFile_data();
@@ -213,6 +215,37 @@ void RegistryTest::folderForSettings()
                            "No folder for settings: neither HOME nor XDG_CONFIG_HOME is set"));
     }
     QCOMPARE(QFileInfo::exists(QStringLiteral("/.config/Korvex.conf")), rootFileBefore);
+}
+
+// The window's own choices live in subkeys beside the key: storing them
+// leaves LastDir as it was, and a garbled one reads as its default.
+void RegistryTest::preferencesKeepLastDir()
+{
+    const SettingsHome home;
+    QVERIFY(platform::askBeforeLosses());
+    QVERIFY(platform::windowGeometry().isEmpty());
+    writeFolder("/music/Album");
+    const std::string key = readBytes(home.file());
+
+    platform::setAskBeforeLosses(false);
+    platform::setWindowGeometry(QByteArray("\x01\x02geometry", 10));
+    for (int i = 0; i < 25; ++i)
+        platform::setUnfinishedRunTold(QStringLiteral("/state/%1.journal").arg(i));
+    QCOMPARE(readBytes(home.file()), key);
+    QVERIFY(!platform::askBeforeLosses());
+    QCOMPARE(platform::windowGeometry(), QByteArray("\x01\x02geometry", 10));
+    QVERIFY(platform::unfinishedRunTold(QStringLiteral("/state/24.journal")));
+    QVERIFY(platform::unfinishedRunTold(QStringLiteral("/state/5.journal")));
+    QVERIFY(!platform::unfinishedRunTold(QStringLiteral("/state/4.journal")));
+    platform::setAskBeforeLosses(true);
+    QVERIFY(platform::askBeforeLosses());
+    QVERIFY(!platform::windowGeometry().isEmpty());
+
+    writeBytes(platform::Registry::filePath(QStringLiteral("Questions")).toStdString(), "\xff\x00[[garbage");
+    QVERIFY(platform::askBeforeLosses());
+    platform::Registry registry;
+    QVERIFY(registry.openKey(false));
+    QCOMPARE(registry.readFolder(kLastDir), std::string("/music/Album"));
 }
 
 QTEST_GUILESS_MAIN(RegistryTest)

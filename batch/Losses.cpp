@@ -1,0 +1,90 @@
+#include "batch/Losses.h"
+
+#include "batch/Run.h"
+
+#include <algorithm>
+
+namespace batch {
+
+namespace {
+
+class LossCollector : public RunObserver {
+public:
+    void line(std::string_view) override {}
+    void fileDone(int, int) override {}
+    void openFailed(int, int, const std::string&, tag::OpenMode) override {}
+
+    void fileOutcome(std::string_view name, const Outcome& outcome) override
+    {
+        if (outcome.status != Status::Done)
+            return;
+        FileLoss file{std::string(name), {}};
+        for (const Warning& warning : outcome.warnings) {
+            if (destroys(warning.loss))
+                file.losses.push_back(warning);
+        }
+        if (!file.losses.empty())
+            found.files.push_back(std::move(file));
+    }
+
+    Losses found;
+};
+
+std::string_view partName(Part part)
+{
+    switch (part) {
+    case Part::Title: return "title";
+    case Part::Artist: return "artist";
+    case Part::Album: return "album";
+    case Part::Year: return "year";
+    case Part::Comment: return "comment";
+    case Part::None: break;
+    }
+    return "text";
+}
+
+} // namespace
+
+bool destroys(Loss loss)
+{
+    switch (loss) {
+    case Loss::FieldEmptied:
+    case Loss::TrackOverwritten:
+    case Loss::CharacterReplaced:
+    case Loss::TextCut:
+    case Loss::ArtistEmpty:
+    case Loss::TitleEmpty: return true;
+    default: return false;
+    }
+}
+
+int Losses::filesLosing(Loss loss) const
+{
+    return static_cast<int>(std::count_if(files.begin(), files.end(), [loss](const FileLoss& file) {
+        return std::any_of(file.losses.begin(), file.losses.end(),
+                           [loss](const Warning& warning) { return warning.loss == loss; });
+    }));
+}
+
+Losses findLosses(const std::string& folder, const std::vector<std::string>& names, const Action& action)
+{
+    LossCollector collector;
+    run(folder, names, action.preview(), collector);
+    return std::move(collector.found);
+}
+
+std::string lossText(const Warning& warning)
+{
+    const std::string part(partName(warning.part));
+    switch (warning.loss) {
+    case Loss::FieldEmptied: return part + " becomes empty";
+    case Loss::TrackOverwritten: return "track number overwritten";
+    case Loss::CharacterReplaced: return part + ": a character Windows-1250 cannot hold becomes \"?\"";
+    case Loss::TextCut: return part + " cut to 30 characters";
+    case Loss::ArtistEmpty: return "the new name has an empty artist";
+    case Loss::TitleEmpty: return "the new name has an empty title";
+    default: return {};
+    }
+}
+
+} // namespace batch

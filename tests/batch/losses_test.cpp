@@ -1,0 +1,138 @@
+#include "batch/Losses.h"
+
+#include "BatchFixture.h"
+
+#include <map>
+
+using namespace batch;
+
+namespace {
+
+// A file with a tag of artist "Good", title "Song" and track 7, as many
+// rippers leave them.
+std::string goodTag(std::string_view artist = "Good", std::string_view title = "Song")
+{
+    return RecordBuilder().title(title).artist(artist).album("Album").byte(125, 0).byte(126, 7).bytes();
+}
+
+MassTagSettings massTag(void (*tick)(MassTagSettings&))
+{
+    MassTagSettings settings;
+    tick(settings);
+    return settings;
+}
+
+struct Case {
+    const char* what;
+    std::string name;
+    std::string tag; // empty: the file has none
+    Action action;
+    std::vector<Loss> expected; // the losses of the file, in the plan's order
+};
+
+std::vector<Case> cases()
+{
+    const Action namesFromTags{NamesFromTagsSettings{"-", false}};
+    const Action tagsFromNames{TagsFromNamesSettings{"-", false}};
+    return {
+        {"a ticked empty artist empties a good one", "a.mp3", goodTag(),
+         Action{massTag([](MassTagSettings& s) { s.setArtist = true; })}, {Loss::FieldEmptied}},
+        {"a ticked artist replaces one: nothing is lost", "a.mp3", goodTag(),
+         Action{massTag([](MassTagSettings& s) {
+             s.setArtist = true;
+             s.fields.artist = "Other";
+         })},
+         {}},
+        {"a 30-byte comment overwrites the track", "a.mp3", goodTag(),
+         Action{massTag([](MassTagSettings& s) {
+             s.setComment = true;
+             s.fields.comment = std::string(30, 'c');
+         })},
+         {Loss::TrackOverwritten}},
+        {"a file without a tag loses nothing", "a.mp3", "",
+         Action{massTag([](MassTagSettings& s) { s.setArtist = true; })}, {}},
+        {"a name without a delimiter empties the artist", "01 Track.mp3", goodTag(), tagsFromNames,
+         {Loss::FieldEmptied}},
+        {"a name with both parts loses nothing", "Good - Song.mp3", goodTag("Bad", "Old"), tagsFromNames, {}},
+        {"a long title is cut", "Good - " + std::string(40, 't') + ".mp3", "", tagsFromNames, {Loss::TextCut}},
+        {"a character Windows-1250 lacks", "Good - \xE6\x97\xA5.mp3", "", tagsFromNames,
+         {Loss::CharacterReplaced}},
+        {"a name of an empty artist", "x.mp3", goodTag(""), namesFromTags, {Loss::ArtistEmpty}},
+        {"a name of an empty title", "x.mp3", goodTag("Good", ""), namesFromTags, {Loss::TitleEmpty}},
+        {"a name of both", "x.mp3", goodTag("Good", "Song"), namesFromTags, {}},
+        {"a file already so named", "Good - Song.mp3", goodTag(), namesFromTags, {}},
+    };
+}
+
+} // namespace
+
+// Each case on a folder of its own: the losses found are exactly the
+// destroying warnings of the file's plan, and nothing is written.
+TEST(Losses, FoundFromThePlans)
+{
+    for (const Case& c : cases()) {
+        TempDir music;
+        const std::string bytes = kAudio + c.tag;
+        writeBytes(music.file(c.name), bytes);
+        const Losses losses = findLosses(music.path().string(), {c.name}, c.action);
+        std::vector<Loss> found;
+        for (const FileLoss& file : losses.files) {
+            EXPECT_EQ(file.name, c.name) << c.what;
+            for (const Warning& w : file.losses)
+                found.push_back(w.loss);
+        }
+        EXPECT_EQ(found, c.expected) << c.what;
+        EXPECT_EQ(losses.any(), !c.expected.empty()) << c.what;
+        EXPECT_EQ(readBytes(music.file(c.name)), bytes) << c.what;
+    }
+}
+
+// A file the run has already been over holds the cut text: the run
+// writes nothing there, and nothing more is lost.
+TEST(Losses, ASecondRunLosesNothingMore)
+{
+    TempDir music;
+    const std::string name = "Good - " + std::string(40, 't') + ".mp3";
+    writeBytes(music.file(name), kAudio + goodTag());
+    const Action action{TagsFromNamesSettings{"-", false}};
+    ASSERT_TRUE(findLosses(music.path().string(), {name}, action).any());
+    struct : RunObserver {
+        void line(std::string_view) override {}
+        void fileDone(int, int) override {}
+        void openFailed(int, int, const std::string&, tag::OpenMode) override {}
+    } quiet;
+    run(music.path().string(), {name}, action.job(nullptr), quiet);
+    EXPECT_FALSE(findLosses(music.path().string(), {name}, action).any());
+}
+
+// A rename that would not happen takes nothing, however empty its parts.
+TEST(Losses, ARenameRefusedLosesNothing)
+{
+    TempDir music;
+    writeBytes(music.file("a.mp3"), kAudio + goodTag("", "Song"));
+    writeBytes(music.file(" - Song.mp3"), kAudio);
+    const Losses losses
+        = findLosses(music.path().string(), {"a.mp3", " - Song.mp3"}, Action{NamesFromTagsSettings{"-", false}});
+    EXPECT_FALSE(losses.any());
+}
+
+// Four good artists of "01 Track.mp3"... emptied by tab 3: four files
+// counted under one kind, each named.
+TEST(Losses, CountsFilesPerKind)
+{
+    TempDir music;
+    std::vector<std::string> names;
+    for (int i = 1; i <= 4; ++i) {
+        names.push_back("0" + std::to_string(i) + " Track.mp3");
+        writeBytes(music.file(names.back()), kAudio + goodTag());
+    }
+    names.push_back("Good - " + std::string(40, 'x') + ".mp3");
+    writeBytes(music.file(names.back()), kAudio + goodTag());
+    const Losses losses = findLosses(music.path().string(), names, Action{TagsFromNamesSettings{"-", false}});
+    ASSERT_EQ(losses.files.size(), 5u);
+    EXPECT_EQ(losses.filesLosing(Loss::FieldEmptied), 4);
+    EXPECT_EQ(losses.filesLosing(Loss::TextCut), 1);
+    EXPECT_EQ(losses.filesLosing(Loss::TrackOverwritten), 0);
+    EXPECT_EQ(losses.files[0].name, "01 Track.mp3");
+    EXPECT_EQ(lossText(losses.files[0].losses[0]), "artist becomes empty");
+}
