@@ -11,11 +11,14 @@
 #include <QUrl>
 #include <QClipboard>
 #include <QMainWindow>
+#include <QMessageBox>
 
 #include "platform/MessageBox.h"
 #include "platform/TagEdits.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 namespace {
@@ -100,14 +103,31 @@ private:
     QComboBox& genre() const { return f->find<QComboBox>("GenreComboBox"); }
     QPushButton& writeButton() const { return f->find<QPushButton>("WriteTagBtn"); }
 
+    // Answers the question about unsaved changes, once it opens, with the
+    // button of that name; counts the questions asked.
+    void answerSaveQuestion(const char* button);
+
     std::unique_ptr<FormsFixture> f;
     QList<QUrl> opened;
+    int questions = 0;
 };
+
+void EditorPageTest::answerSaveQuestion(const char* button)
+{
+    QTimer::singleShot(0, this, [this, button] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QCOMPARE(box->objectName(), QStringLiteral("SaveChangesBox"));
+        ++questions;
+        FormsFixture::control<QPushButton>(*box, button).click();
+    });
+}
 
 void EditorPageTest::init()
 {
     f = std::make_unique<FormsFixture>();
     opened.clear();
+    questions = 0;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openedByDesktop");
 }
 
@@ -559,26 +579,27 @@ void EditorPageTest::listKeysAndDoubleClick()
     files.setFocus();
 
     // A key that moves the selection reads the old file going down and the
-    // new one coming up.
-    title.clear();
+    // new one coming up. (A tag changed behind the window's back shows which
+    // read happened.)
+    writeBytes(f->path("a.mp3"), kAudio + RecordBuilder().title("First again").bytes());
     QTest::keyPress(&files, Qt::Key_Down);
-    QCOMPARE(title.text(), QStringLiteral("First"));
+    QCOMPARE(title.text(), QStringLiteral("First again"));
     QTest::keyRelease(&files, Qt::Key_Down);
     QCOMPARE(title.text(), QStringLiteral("Second"));
 
     // Enter plays going down and reads coming up.
-    title.clear();
+    writeBytes(f->path("b.mp3"), kAudio + RecordBuilder().title("Second again").bytes());
     QTest::keyPress(&files, Qt::Key_Return);
     QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(f->path("b.mp3")))});
-    QVERIFY(title.text().isEmpty());
-    QTest::keyRelease(&files, Qt::Key_Return);
     QCOMPARE(title.text(), QStringLiteral("Second"));
+    QTest::keyRelease(&files, Qt::Key_Return);
+    QCOMPARE(title.text(), QStringLiteral("Second again"));
 
     // The mouse: a click reads, a double click plays.
     opened.clear();
     const QPoint first = f->rowRect(0).center();
     QTest::mouseClick(files.viewport(), Qt::LeftButton, {}, first);
-    QCOMPARE(title.text(), QStringLiteral("First"));
+    QCOMPARE(title.text(), QStringLiteral("First again"));
     QTest::mouseDClick(files.viewport(), Qt::LeftButton, {}, first);
     QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(f->path("a.mp3")))});
 }
@@ -663,12 +684,17 @@ void EditorPageTest::failedReadReturnsToNoFile()
     FormsFixture::typeInto(edit("TitleEdit"), QStringLiteral("Edited"));
 
     std::filesystem::remove(f->path("b.mp3"));
+    answerSaveQuestion("DropChangesBtn");
     f->clickRow(1);
+    QCOMPARE(questions, 1);
     QCOMPARE(f->boxes.size(), 1u);
     QCOMPARE(f->boxes[0].caption, kIoCaption);
+    // The described text, then the system's reason on a line of its own.
     QCOMPARE(f->boxes[0].text, QStringLiteral("Could not open %1 for write access.\n\n(File attributes set to read-only ?)"
-                                              "\n\nPlease ensure that file access is permitted, and refresh the directory")
-                                   .arg(QString::fromStdString(f->path("b.mp3"))));
+                                              "\n\nPlease ensure that file access is permitted, and refresh the directory"
+                                              "\n%2")
+                                   .arg(QString::fromStdString(f->path("b.mp3")),
+                                        QString::fromLocal8Bit(std::strerror(ENOENT))));
     QCOMPARE(progress.value(), 40);
     QCOMPARE(f->status(1), sizeOfA);
     QVERIFY(!writeButton().isEnabled());
@@ -805,17 +831,23 @@ void EditorPageTest::rename_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("other"); // a file that is there already
     QTest::addColumn<QString>("after");
+    // What the box says of a name that was not given, after the names.
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("renamed") << "a.mp3" << "Nova" << "Blue Sky" << "" << "Nova - Blue Sky.mp3";
-    QTest::newRow("blanks around dropped") << "a.mp3" << " Nova " << "Blue  Sky " << "" << "Nova - Blue  Sky.mp3";
-    QTest::newRow("upper-case extension") << "SONG.MP3" << "Nova" << "Blue Sky" << "" << "Nova - Blue Sky.mp3";
-    QTest::newRow("both empty") << "a.mp3" << "" << "" << "" << " - .mp3";
-    QTest::newRow("Windows-1250 letters") << "a.mp3" << "Ľubo" << "Pieseň" << "" << "Ľubo - Pieseň.mp3";
-    QTest::newRow("target exists") << "a.mp3" << "Nova" << "Blue Sky" << "Nova - Blue Sky.mp3" << "a.mp3";
-    QTest::newRow("already so named") << "Nova - Blue Sky.mp3" << "Nova" << "Blue Sky" << "" << "Nova - Blue Sky.mp3";
-    QTest::newRow("slash") << "a.mp3" << "AC/DC" << "Blue Sky" << "" << "a.mp3";
-    QTest::newRow("backslash") << "a.mp3" << "AC\\DC" << "Blue Sky" << "" << "a.mp3";
-    QTest::newRow("colon") << "a.mp3" << "Nova" << "C:" << "" << "a.mp3";
+    const QString taken = QStringLiteral("Another file already has that name; both files keep their names.");
+    const QString notAName =
+        QStringLiteral("That cannot be a file's name: it is empty, or holds a \"/\", \"\\\", \":\" or a null character.");
+    QTest::newRow("renamed") << "a.mp3" << "Nova" << "Blue Sky" << "" << "Nova - Blue Sky.mp3" << "";
+    QTest::newRow("blanks around dropped") << "a.mp3" << " Nova " << "Blue  Sky " << "" << "Nova - Blue  Sky.mp3" << "";
+    QTest::newRow("upper-case extension") << "SONG.MP3" << "Nova" << "Blue Sky" << "" << "Nova - Blue Sky.mp3" << "";
+    QTest::newRow("both empty") << "a.mp3" << "" << "" << "" << " - .mp3" << "";
+    QTest::newRow("Windows-1250 letters") << "a.mp3" << "Ľubo" << "Pieseň" << "" << "Ľubo - Pieseň.mp3" << "";
+    QTest::newRow("target exists") << "a.mp3" << "Nova" << "Blue Sky" << "Nova - Blue Sky.mp3" << "a.mp3" << taken;
+    QTest::newRow("already so named") << "Nova - Blue Sky.mp3" << "Nova" << "Blue Sky" << "" << "Nova - Blue Sky.mp3"
+                                      << "";
+    QTest::newRow("slash") << "a.mp3" << "AC/DC" << "Back in Black" << "" << "a.mp3" << notAName;
+    QTest::newRow("backslash") << "a.mp3" << "AC\\DC" << "Blue Sky" << "" << "a.mp3" << notAName;
+    QTest::newRow("colon") << "a.mp3" << "Nova" << "C:" << "" << "a.mp3" << notAName;
 }
 
 void EditorPageTest::rename()
@@ -825,6 +857,7 @@ void EditorPageTest::rename()
     QFETCH(QString, title);
     QFETCH(QString, other);
     QFETCH(QString, after);
+    QFETCH(QString, reason);
     std::vector<std::pair<std::string, std::string>> files{{name.toStdString(), kAudio + novaRecord()}};
     if (!other.isEmpty())
         files.push_back({other.toStdString(), "other"});
@@ -848,7 +881,17 @@ void EditorPageTest::rename()
         QVERIFY(!std::filesystem::exists(f->path(name.toStdString())));
     if (!other.isEmpty())
         QCOMPARE(readBytes(f->path(other.toStdString())), std::string("other"));
-    QCOMPARE(f->boxes.size(), 0u);
+    // Success and failure look different: the status bar says it was
+    // renamed, or a box says why not.
+    if (reason.isEmpty()) {
+        QCOMPARE(f->boxes.size(), 0u);
+        QCOMPARE(f->status(1), QStringLiteral("File renamed."));
+    } else {
+        QCOMPARE(f->boxes.size(), 1u);
+        QCOMPARE(f->boxes[0].caption, kIoCaption);
+        QCOMPARE(f->boxes[0].text, QStringLiteral("%1 was not renamed to %2 - %3.mp3.\n\n%4")
+                                       .arg(name, artist.trimmed(), title.trimmed(), reason));
+    }
     QVERIFY(shows("NoMp3SelectedGroupBox"));
     QVERIFY(!shows("TagEditGroupBox"));
     const QStringList listed = f->listed();
