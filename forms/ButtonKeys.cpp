@@ -23,9 +23,9 @@ bool ReturnPressesButtons::eventFilter(QObject* watched, QEvent* event)
     // different command.
     if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || key->isAutoRepeat())
         return false;
+    // Keys reach a button only while it has the focus.
     auto* button = qobject_cast<QPushButton*>(watched);
-    if (!button || button->window() != window_ || !button->hasFocus() || !button->isEnabled()
-        || button->autoDefault() || button->isDefault())
+    if (!button || button->window() != window_ || !button->isEnabled() || button->autoDefault() || button->isDefault())
         return false;
     button->click();
     return true;
