@@ -2,7 +2,12 @@
 
 #include "files/Folder.h"
 #include "forms/MainWindow.h"
+#include "browse/Listing.h"
+#include "files/FileRename.h"
+#include "files/Paths.h"
 #include "platform/Application.h"
+#include "platform/Controls.h"
+#include "platform/MessageBox.h"
 
 namespace app {
 
@@ -19,7 +24,7 @@ Command parseCommandLine(const std::vector<std::string>& arguments)
         if (options && argument.size() > 1 && argument.front() == '-') {
             if (argument == "--help" || argument == "-h")
                 return {Action::ShowHelp, {}, {}};
-            if (argument == "--version")
+            if (argument == "--version" || argument == "-V")
                 return {Action::ShowVersion, {}, {}};
             return {Action::Refuse, {}, "unknown option '" + argument + "'"};
         }
@@ -43,7 +48,7 @@ std::string helpText()
            "on the folder last confirmed, with nothing listed.\n"
            "\n"
            "  -h, --help     show this help and end\n"
-           "      --version  show the version and end\n"
+           "  -V, --version  show the version and end\n"
            "\n"
            "The folder last confirmed is kept in $XDG_CONFIG_HOME/Korvex.conf\n"
            "(~/.config/Korvex.conf); opening a folder from the command line does not\n"
@@ -68,7 +73,34 @@ Place placeOf(const std::string& path, const std::string& workingFolder)
 
 void openPlace(MainWindow& window, const Place& place)
 {
-    platform::runGuarded([&] { window.openFolder(place.folder, place.file); });
+    // The window owns the box: shown while the window is still coming up,
+    // an unowned box may be left without the focus, deaf to Return.
+    const auto show = [&window](const QString& text) {
+        platform::showErrorBox(&window, platform::Application::title(), platform::exceptionText(text));
+    };
+    try {
+        window.openFolder(place.folder, place.file);
+    } catch (const std::exception& error) {
+        show(QString::fromUtf8(error.what()));
+        return;
+    } catch (...) {
+        show(QStringLiteral("Unknown error"));
+        return;
+    }
+    if (const std::string problem = fileProblem(place); !problem.empty())
+        show(platform::fromFileName(problem));
+}
+
+std::string fileProblem(const Place& place)
+{
+    if (place.file.empty())
+        return {};
+    const std::string path = files::pathInFolder(place.folder, place.file);
+    if (!files::nameExists(path))
+        return "The file " + path + " was not found; its folder is listed";
+    if (!browse::isMp3Name(place.file))
+        return "The file " + path + " is not an MP3 file; its folder is listed";
+    return {};
 }
 
 } // namespace app

@@ -41,7 +41,11 @@ Place placeOf(const std::string& path, const std::string& workingFolder);
 
 // Selects the place's folder in the window, lists it and shows its file on
 // tab 1. A folder that cannot be entered is reported as any failure at
-// start-up is, and the window stays on the folder it had.
+// start-up is, and the window stays on the folder it had; a file that is
+// not there, or that the list does not hold, is reported too.
 void openPlace(MainWindow& window, const Place& place);
+
+// Why the place's file cannot be shown (an English sentence), or nothing.
+std::string fileProblem(const Place& place);
 
 } // namespace app

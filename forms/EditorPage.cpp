@@ -25,7 +25,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QUrl>
 #include <QValidator>
 
@@ -39,7 +41,10 @@ namespace {
 
 // Calls back on every key that goes down (and, if asked, comes up) in the
 // watched control, before the control handles it; the key goes on unchanged,
-// also when the handler fails: its failure is shown as a handler's is.
+// also when the handler fails: its failure is shown as a handler's is. A key
+// comes up here only after it went down here: the key that closed a box, or
+// moved the focus in from another control, went down elsewhere and is not
+// this control's.
 class KeyWatch : public QObject {
 public:
     using Handler = std::function<void(int key)>;
@@ -55,17 +60,27 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
+        // A key that went down here and comes up after the focus left is
+        // not this control's either.
+        if (event->type() == QEvent::FocusOut)
+            pressed_.clear();
         const bool down = event->type() == QEvent::KeyPress;
         if (!down && event->type() != QEvent::KeyRelease)
             return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (down)
+            pressed_.insert(key);
+        else if (!pressed_.remove(key))
+            return false;
         if (const Handler& handler = down ? down_ : up_)
-            platform::runGuarded([&] { handler(static_cast<QKeyEvent*>(event)->key()); });
+            platform::runGuarded([&] { handler(key); });
         return false;
     }
 
 private:
     Handler down_;
     Handler up_;
+    QSet<int> pressed_;
 };
 
 // The genre box reports the opening of its list, which counts as a change.
@@ -201,6 +216,7 @@ void EditorPage::makeList()
     // the edit plays nothing.
     connect(files_, &QAbstractItemView::clicked, this, platform::guarded([this] { showSelectedTag(); }));
     connect(files_, &QAbstractItemView::doubleClicked, this, platform::guarded([this] { playSelectedFile(); }));
+    files_->setRenamer([this](int row, const QString& caption) { return renameListedFile(row, caption); });
     new KeyWatch(
         files_,
         [this](int key) {
@@ -253,7 +269,8 @@ void EditorPage::makeEditor()
     writeButton_ = platform::button(editorBox_, "WriteTagBtn", QStringLiteral("&Ulož Tag"), {12, 172, 97, 25});
     writeButton_->setToolTip(QStringLiteral("Ulož údaje do súboru!"));
     writeButton_->setEnabled(false);
-    auto* rename = platform::button(editorBox_, "RenameFileBtn", QStringLiteral("&Premenuj súbor"), {116, 172, 97, 25});
+    // Alt+P is the help menu's.
+    auto* rename = platform::button(editorBox_, "RenameFileBtn", QStringLiteral("Pre&menuj súbor"), {116, 172, 97, 25});
     rename->setToolTip(QStringLiteral("Zmeň názov súboru a uľož tag."));
     connect(writeButton_, &QPushButton::clicked, this, platform::guarded([this] { writeTag(); }));
     connect(rename, &QPushButton::clicked, this, platform::guarded([this] { renameFile(); }));
@@ -340,12 +357,19 @@ void EditorPage::showSelectedTag()
     const int row = files_->selectedRow();
     if (row < 0)
         return;
-    writeButton_->setEnabled(false);
     const std::string path = files::pathInFolder(work_.folder(), work_.fileName(row));
+    if (editsShownTag() && (holdsChanges() || !tagExists_)) {
+        // Reading the file again would throw the user's changes away, or
+        // the tag being created; another file may take their place only once
+        // they were saved or let go.
+        if (path == shownPath_ || !leaveChanges())
+            return;
+    }
+    writeButton_->setEnabled(false);
     tag::TagFile file;
     const std::optional<browse::ShownTag> shown = browse::readShownTag(file, path);
     if (!shown) {
-        frame_.reportOpenFailure(path, tag::OpenMode::Read);
+        frame_.reportOpenFailure(path, tag::OpenMode::Read, file.errorCode());
         // The fields of the file shown before must not stay: a write from
         // them would land in that file while this one was chosen.
         showBox(noFileBox_);
@@ -362,6 +386,52 @@ void EditorPage::showSelectedTag()
     showBox(editorBox_);
     showFields(*shown->tag);
     tagExists_ = true;
+    savedTexts_ = fieldTexts();
+}
+
+QStringList EditorPage::fieldTexts() const
+{
+    return {title_->text(),   artist_->text(), album_->text(), genre_->currentText(),
+            comment_->text(), year_->text(),   track_->text()};
+}
+
+bool EditorPage::holdsChanges() const
+{
+    return editsShownTag() && fieldTexts() != savedTexts_;
+}
+
+bool EditorPage::leaveChanges()
+{
+    // A key that changed no text, or a created tag that nobody typed into,
+    // leaves nothing to lose.
+    if (!holdsChanges())
+        return true;
+    QMessageBox box(QMessageBox::Question, platform::Application::title(),
+                    QStringLiteral("Tag súboru %1 bol zmenený. Uložiť zmeny?")
+                        .arg(platform::fromFileName(files::fileNameOf(shownPath_))),
+                    QMessageBox::NoButton, &frame_.window());
+    box.setObjectName(QStringLiteral("SaveChangesBox"));
+    QPushButton* save = box.addButton(QStringLiteral("&Uložiť"), QMessageBox::AcceptRole);
+    save->setObjectName(QStringLiteral("SaveChangesBtn"));
+    QPushButton* drop = box.addButton(QStringLiteral("&Neukladať"), QMessageBox::DestructiveRole);
+    drop->setObjectName(QStringLiteral("DropChangesBtn"));
+    QPushButton* stay = box.addButton(QStringLiteral("&Zostať"), QMessageBox::RejectRole);
+    stay->setObjectName(QStringLiteral("KeepChangesBtn"));
+    box.setDefaultButton(save);
+    box.setEscapeButton(stay);
+    box.exec();
+    if (box.clickedButton() == drop)
+        return true;
+    if (box.clickedButton() == save && saveShownTag())
+        return true;
+    selectShownFile();
+    return false;
+}
+
+void EditorPage::selectShownFile()
+{
+    if (const std::optional<int> row = work_.rowOf(files::fileNameOf(shownPath_)))
+        files_->selectRow(*row);
 }
 
 void EditorPage::showOtherTags(const v2::OtherTags& others, bool besideRecord)
@@ -451,8 +521,14 @@ void EditorPage::playSelectedFile()
     const int row = files_->selectedRow();
     if (row < 0)
         return;
-    // Whether a program took the file is not the program's concern.
-    QDesktopServices::openUrl(localFileUrl(files::pathInFolder(work_.folder(), work_.fileName(row))));
+    // Whether the program that took the file could play it is not ours to
+    // know; that none took it is said, or a double click would do nothing.
+    const std::string path = files::pathInFolder(work_.folder(), work_.fileName(row));
+    if (!QDesktopServices::openUrl(localFileUrl(path)))
+        frame_.showError(look::kFileErrorCaption,
+                         QStringLiteral("No program could open %1.\n\nPlease ensure that a player for MP3 files is "
+                                        "installed and set as the default one.")
+                             .arg(platform::fromFileName(path)));
 }
 
 void EditorPage::refuseWithoutJournal(const std::string& reason) const
@@ -464,30 +540,44 @@ void EditorPage::refuseWithoutJournal(const std::string& reason) const
 
 void EditorPage::writeTag()
 {
+    saveShownTag();
+}
+
+bool EditorPage::saveShownTag()
+{
     // Only the file whose fields stand in the editor is ever written.
     if (!editsShownTag())
-        return;
+        return false;
     const auto fields = editedFields();
     if (!fields)
-        return;
+        return false;
     const browse::SaveResult result =
         browse::saveTag(journal::defaultStateFolder(), work_.folder(), std::string(files::fileNameOf(shownPath_)),
                         tagExists_, *fields, trackEdited_ ? browse::TrackWrite::Fields : browse::TrackWrite::KeepFile);
     if (!result.journalError.empty()) {
         refuseWithoutJournal(result.journalError);
-        return;
+        return false;
     }
     showWrite(result.write);
+    return result.write.status == browse::WriteStatus::Written;
 }
 
 void EditorPage::showWrite(const browse::WriteResult& result)
 {
     switch (result.status) {
-    case browse::WriteStatus::Written:
+    case browse::WriteStatus::Written: {
         tagExists_ = true;
+        savedTexts_ = fieldTexts();
+        // The write said so, with the size it left: a created tag made the
+        // file 128 bytes longer.
+        tag::TagFile file;
+        const std::optional<browse::ShownTag> shown = browse::readShownTag(file, shownPath_);
+        frame_.showFileSize(shown ? QStringLiteral("Tag written. (%1 bytes)").arg(shown->size)
+                                  : QStringLiteral("Tag written."));
         break;
+    }
     case browse::WriteStatus::OpenFailed:
-        frame_.reportOpenFailure(shownPath_, result.mode);
+        frame_.reportOpenFailure(shownPath_, result.mode, result.error);
         break;
     case browse::WriteStatus::WriteFailed:
         frame_.showError(look::kFileErrorCaption,
@@ -510,6 +600,10 @@ void EditorPage::createTag()
     trackEdited_ = false;
     platform::showGenreText(genre_, QString());
     tagExists_ = false;
+    savedTexts_ = fieldTexts();
+    // The button that was pressed is gone with its box; the focus goes where
+    // the new tag is typed, not on to the next control of the window.
+    title_->setFocus(Qt::OtherFocusReason);
 }
 
 void EditorPage::renameFile()
@@ -529,6 +623,40 @@ void EditorPage::renameFile()
         return;
     }
     showWrite(result.write);
-    // The rename's outcome is not reported: the reloaded list shows it.
+    const std::string oldName(files::fileNameOf(shownPath_));
     listFolder();
+    if (result.rename == browse::SingleRenameResult::Renamed)
+        frame_.showFileSize(QStringLiteral("File renamed."));
+    else
+        showRenameFailure(oldName, result.wantedName, result.rename, result.renameError);
+}
+
+void EditorPage::showRenameFailure(const std::string& name, const std::string& newName,
+                                   browse::SingleRenameResult result, int error) const
+{
+    frame_.showError(look::kFileErrorCaption,
+                     QStringLiteral("%1 was not renamed to %2.\n\n%3")
+                         .arg(platform::fromFileName(name), platform::fromFileName(newName),
+                              QString::fromStdString(browse::renameFailureText(result, error))));
+}
+
+bool EditorPage::renameListedFile(int row, const QString& caption)
+{
+    const std::string name = work_.fileName(row);
+    const std::string newName = platform::toFileName(caption);
+    const browse::NameChangeResult result =
+        browse::renameFile(journal::defaultStateFolder(), work_.folder(), name, newName);
+    if (!result.journalError.empty()) {
+        refuseWithoutJournal(result.journalError);
+        return false;
+    }
+    if (result.rename != browse::SingleRenameResult::Renamed) {
+        showRenameFailure(name, newName, result.rename, result.error);
+        return false;
+    }
+    // The editor goes on writing the file it shows, under its new name.
+    if (shownPath_ == files::pathInFolder(work_.folder(), name))
+        shownPath_ = files::pathInFolder(work_.folder(), newName);
+    frame_.showFileSize(QStringLiteral("File renamed."));
+    return true;
 }

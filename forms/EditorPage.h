@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -18,6 +19,7 @@ class WorkList;
 
 namespace browse {
 struct WriteResult;
+enum class SingleRenameResult;
 }
 namespace v2 {
 struct OtherTags;
@@ -58,7 +60,19 @@ private:
     void makeList();
     void makeEditor();
     void showSelectedTag();
+    // Whether the editor's changes may be left for another file: the user
+    // saved them (and the write went through) or let them go. Otherwise the
+    // shown file's row is selected again.
+    bool leaveChanges();
+    QStringList fieldTexts() const;
+    bool holdsChanges() const;
+    void selectShownFile();
     void playSelectedFile();
+    // The in-place edit of a row's caption, made a rename of its file; false
+    // when the file keeps its name, which a box then explains.
+    bool renameListedFile(int row, const QString& caption);
+    void showRenameFailure(const std::string& name, const std::string& newName, browse::SingleRenameResult result,
+                           int error) const;
     // The only two places that know the tag's fields: filling the editor
     // from a tag read, and reading the editor for a write.
     void showFields(const tag::Record& record);
@@ -73,6 +87,7 @@ private:
     // they can be taken back; where none can be kept, nothing is changed
     // and a box says why.
     void writeTag();
+    bool saveShownTag();
     void refuseWithoutJournal(const std::string& reason) const;
     void showWrite(const browse::WriteResult& result);
     void createTag();
@@ -113,4 +128,7 @@ private:
     // Whether that file ended in a tag when it was read or last written: a
     // write replaces the tag, or appends one.
     bool tagExists_ = true;
+    // The fields' texts as the tag was read, created or last written: the
+    // editor holds changes while they differ.
+    QStringList savedTexts_;
 };

@@ -42,13 +42,22 @@ QVariant FileNames::data(const QModelIndex& index, int role) const
 
 bool FileNames::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole)
+    if (!index.isValid() || role != Qt::EditRole || index.row() >= work_.count())
         return false;
     // The same caption again is no change, as with the items of a list.
-    if (!work_.setCaption(index.row(), value.toString()))
+    const QString caption = value.toString();
+    if (caption == work_.caption(index.row()) || !onEdit)
         return false;
-    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    onEdit(index.row(), caption);
     return true;
+}
+
+void FileNames::setCaption(int row, const QString& caption)
+{
+    if (!work_.setCaption(row, caption))
+        return;
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
 }
 
 Qt::ItemFlags FileNames::flags(const QModelIndex& index) const
@@ -76,6 +85,23 @@ FileList::FileList(WorkList& work, QWidget* parent)
     connect(&names_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& first, const QModelIndex&) {
         platform::runGuarded([&] { captionChanged(first.row()); });
     });
+    names_.onEdit = [this](int row, const QString& caption) {
+        renamed_ = names_.index(row);
+        newCaption_ = caption;
+        if (!editingCaption())
+            renameEdited();
+    };
+}
+
+void FileList::renameEdited()
+{
+    const QPersistentModelIndex renamed = std::exchange(renamed_, QPersistentModelIndex());
+    // A listing since the edit took the row away: its name is not known.
+    if (!renamed.isValid() || !renamer_)
+        return;
+    const int row = renamed.row();
+    if (renamer_(row, newCaption_))
+        names_.setCaption(row, newCaption_);
 }
 
 void FileList::captionChanged(int row)
@@ -90,6 +116,7 @@ void FileList::captionChanged(int row)
 void FileList::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     QListView::closeEditor(editor, hint);
+    platform::runGuarded([this] { renameEdited(); });
     const QPersistentModelIndex edited = std::exchange(edited_, QPersistentModelIndex());
     if (edited.isValid())
         placeInOrder(edited.row());

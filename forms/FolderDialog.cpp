@@ -1,5 +1,6 @@
 #include "forms/FolderDialog.h"
 
+#include "forms/ButtonKeys.h"
 #include "forms/WorkList.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
@@ -44,11 +45,13 @@ FolderDialog::FolderDialog(QLabel* folderLabel, WorkList& work, QWidget* parent)
     drives->setDirectoryList(folders_);
     folders_->setDriveList(drives);
 
-    // Neither button answers Enter: the folder list opens a row with it.
+    // Neither button is a default one: Enter in the folder list opens a row.
+    // On a focused button, Return presses it.
     QPushButton* ok = platform::button(this, "OKBtn", QStringLiteral("OK"), QRect(34, 233, 75, 25));
     ok->setAutoDefault(false);
     QPushButton* cancel = platform::button(this, "ExitBtn", QStringLiteral("Zruš"), QRect(138, 233, 75, 25));
     cancel->setAutoDefault(false);
+    new ReturnPressesButtons(this);
 
     // The result is set before the folder is stored, so the dialog closes
     // with OK even when storing the folder fails.

@@ -2,6 +2,7 @@
 
 #include "files/Folder.h"
 #include "forms/AboutBox.h"
+#include "forms/ButtonKeys.h"
 #include "forms/EditorPage.h"
 #include "forms/FolderDialog.h"
 #include "forms/FolderStrip.h"
@@ -130,6 +131,7 @@ MainWindow::MainWindow(QWidget* parent)
     resize(minimumSize());
     stretchWithWindow(client);
     restoreGeometry(platform::windowGeometry());
+    new ReturnPressesButtons(this);
 
     // The dialogs come last: the folder dialog's list writes the folder
     // strip's label, and restoring LastDir moves it at once.

@@ -152,6 +152,13 @@ void MassTagPage::makeRows(QGroupBox* rowsBox)
         new LabelClick(caption, click);
         top += 29;
     }
+    // The keyboard takes each row as the eye does: its tick, then the field
+    // that the tick enables.
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (i > 0)
+            QWidget::setTabOrder(rows_[i - 1].field, rows_[i].tick);
+        QWidget::setTabOrder(rows_[i].tick, rows_[i].field);
+    }
 }
 
 void MassTagPage::applyRow(std::size_t index)

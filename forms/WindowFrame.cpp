@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <cstring>
+
 WindowFrame::WindowFrame(QWidget& window, const Panels& panels, QProgressBar& progress)
     : window_(window)
     , panels_(panels)
@@ -49,9 +51,12 @@ void WindowFrame::showError(const QString& caption, const QString& text) const
     platform::showErrorBox(&window_, caption, text);
 }
 
-void WindowFrame::reportOpenFailure(const std::string& path, tag::OpenMode mode) const
+void WindowFrame::reportOpenFailure(const std::string& path, tag::OpenMode mode, int error) const
 {
-    showError(look::kFileErrorCaption, platform::fromFileName(tag::openErrorText(path)));
+    QString text = platform::fromFileName(tag::openErrorText(path));
+    if (error > 0)
+        text += QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(error));
+    showError(look::kFileErrorCaption, text);
     if (mode != tag::OpenMode::Read)
         progress_.setValue(0);
 }

@@ -39,8 +39,10 @@ public:
     void showError(const QString& caption, const QString& text) const;
 
     // The I/O error box of a failed open of the file at path; after a
-    // failed open for writing the progress bar goes back to 0.
-    void reportOpenFailure(const std::string& path, tag::OpenMode mode) const;
+    // failed open for writing the progress bar goes back to 0. The box's
+    // text speaks of write access whatever the open was for, so the system's
+    // reason (an errno), when known, follows it on a line of its own.
+    void reportOpenFailure(const std::string& path, tag::OpenMode mode, int error = 0) const;
 
 private:
     enum Panel : std::size_t { kCountPanel, kStatusPanel };

@@ -81,6 +81,7 @@ void CommandLineTest::parse_data()
     QTest::newRow("help") << QStringList{"--help"} << Action::ShowHelp << "";
     QTest::newRow("short help after a path") << QStringList{"a", "-h"} << Action::ShowHelp << "";
     QTest::newRow("version") << QStringList{"--version"} << Action::ShowVersion << "";
+    QTest::newRow("short version, as ondrel-cli's") << QStringList{"-V"} << Action::ShowVersion << "";
     QTest::newRow("first option decides") << QStringList{"--version", "--bogus"} << Action::ShowVersion << "";
     QTest::newRow("unknown option first") << QStringList{"--bogus", "--help"} << Action::Refuse << "";
     QTest::newRow("a single dash is a name") << QStringList{"-"} << Action::OpenWindow << "-";
@@ -199,15 +200,28 @@ void CommandLineTest::fileWithoutTagOrNotListed()
     QCOMPARE(f.currentRow(), 0);
     QVERIFY(shows(f, "NoTagGroupBox"));
 
+    QVERIFY(f.boxes.empty());
+
     // Neither a file that is not listed nor one that is gone is shown; the
-    // folder is listed all the same.
-    for (const char* name : {"notes.txt", "gone.mp3"}) {
+    // folder is listed all the same, and a box says why the file is not.
+    // The NFC spelling of a name the folder holds in NFD is not that name.
+    writeBytes(f.path("Z\xCC\x8Clty.mp3"), kAudio);
+    const std::pair<const char*, const char*> cases[] = {
+        {"notes.txt", "is not an MP3 file"},
+        {"gone.mp3", "was not found"},
+        {"\xC5\xBDlty.mp3", "was not found"},
+    };
+    for (const auto& [name, why] : cases) {
+        f.boxes.clear();
         app::openPlace(window(f), app::placeOf(name, f.work()));
-        QCOMPARE(f.listed(), QStringList{QStringLiteral("bare.mp3")});
+        QCOMPARE(f.rows(), 2);
         QVERIFY(f.selectedRows().isEmpty());
         QVERIFY(shows(f, "NoMp3SelectedGroupBox"));
+        QCOMPARE(f.boxes.size(), 1u);
+        QCOMPARE(f.boxes[0].caption, platform::Application::title());
+        QCOMPARE(f.boxes[0].text, QStringLiteral("The file %1 %2; its folder is listed.")
+                                      .arg(QString::fromStdString(f.path(name)), QLatin1String(why)));
     }
-    QVERIFY(f.boxes.empty());
 }
 
 void CommandLineTest::folderThatCannotBeEntered()
@@ -231,6 +245,10 @@ void CommandLineTest::programAnswersWithoutADisplay()
     QCOMPARE(version.exitCode, 0);
     QCOMPARE(version.out, QStringLiteral("ondrel " ONDREL_VERSION "\n"));
     QCOMPARE(version.err, QString());
+
+    const Run shortVersion = runProgram({QStringLiteral("-V")}, false);
+    QCOMPARE(shortVersion.exitCode, 0);
+    QCOMPARE(shortVersion.out, version.out);
 
     const Run help = runProgram({QStringLiteral("--help")}, false);
     QCOMPARE(help.exitCode, 0);

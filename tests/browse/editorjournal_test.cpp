@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -249,4 +251,54 @@ TEST(EditorJournal, NoJournalNoChange)
     EXPECT_EQ(renamed.name, "a.mp3");
     EXPECT_EQ(readBytes(music.file("a.mp3")), kAudio);
     EXPECT_FALSE(std::filesystem::exists(music.file("Nova - Sky.mp3")));
+}
+
+// The list's in-place rename: the editor's rules, its own journal, and a
+// reason for every name it does not give.
+TEST(EditorJournal, RenameFileIsJournalledAndRefusesWhatTheRenameButtonWould)
+{
+    TempDir music;
+    TempDir state;
+    const std::string folder = music.path().string();
+    writeBytes(music.file("a.mp3"), "A");
+    writeBytes(music.file("b.mp3"), "B");
+    struct Case {
+        const char* name;
+        std::string newName;
+        browse::SingleRenameResult result;
+        int error;
+    };
+    const Case refused[] = {
+        {"taken", "b.mp3", browse::SingleRenameResult::Exists, 0},
+        {"slash", "AC/DC.mp3", browse::SingleRenameResult::Refused, 0},
+        {"empty", "", browse::SingleRenameResult::Refused, 0},
+        {"parent", "..", browse::SingleRenameResult::Refused, 0},
+        {"not an MP3", "a.txt", browse::SingleRenameResult::NotMp3, 0},
+    };
+    for (const Case& c : refused) {
+        const browse::NameChangeResult result = browse::renameFile(state.path().string(), folder, "a.mp3", c.newName);
+        EXPECT_TRUE(result.journalError.empty()) << c.name;
+        EXPECT_EQ(result.rename, c.result) << c.name;
+        EXPECT_FALSE(browse::renameFailureText(result.rename, result.error).empty()) << c.name;
+    }
+    EXPECT_EQ(readBytes(music.file("a.mp3")), "A");
+    EXPECT_EQ(readBytes(music.file("b.mp3")), "B");
+
+    // A file gone since it was listed: the system's reason is kept.
+    const browse::NameChangeResult gone = browse::renameFile(state.path().string(), folder, "gone.mp3", "c.mp3");
+    EXPECT_EQ(gone.rename, browse::SingleRenameResult::Failed);
+    EXPECT_EQ(gone.error, ENOENT);
+    EXPECT_NE(browse::renameFailureText(gone.rename, gone.error).find(std::strerror(ENOENT)), std::string::npos);
+
+    const browse::NameChangeResult renamed =
+        browse::renameFile(state.path().string(), folder, "a.mp3", "\xC5\xBDlt\xC3\xBD.mp3");
+    EXPECT_EQ(renamed.rename, browse::SingleRenameResult::Renamed);
+    EXPECT_TRUE(browse::renameFailureText(renamed.rename, renamed.error).empty());
+    EXPECT_EQ(readBytes(music.file("\xC5\xBDlt\xC3\xBD.mp3")), "A");
+    const auto journals = journal::list(state.path().string(), folder);
+    ASSERT_FALSE(journals.empty());
+    EXPECT_EQ(journal::read(journals.back())->what, browse::kFileRenamedJournal);
+    EXPECT_EQ(journal::undo(state.path().string(), folder, quiet).done, 1);
+    EXPECT_EQ(readBytes(music.file("a.mp3")), "A");
+    EXPECT_FALSE(std::filesystem::exists(music.file("\xC5\xBDlt\xC3\xBD.mp3")));
 }

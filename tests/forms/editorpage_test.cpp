@@ -11,11 +11,15 @@
 #include <QUrl>
 #include <QClipboard>
 #include <QMainWindow>
+#include <QMessageBox>
 
 #include "platform/MessageBox.h"
+#include "platform/Controls.h"
 #include "platform/TagEdits.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 namespace {
@@ -90,6 +94,15 @@ private slots:
     void editorNeverWritesAnotherFile();
     void rename_data();
     void rename();
+    void keyThatClosesABoxStaysWithIt_data();
+    void keyThatClosesABoxStaysWithIt();
+    void createdTagTakesTheFocusAndItsWriteTheSize_data();
+    void createdTagTakesTheFocusAndItsWriteTheSize();
+    void leavingChangesAsks_data();
+    void leavingChangesAsks();
+    void editingANameRenamesTheFile_data();
+    void editingANameRenamesTheFile();
+    void doubleClickWithNoPlayerSaysSo();
 
 private:
     void list(const std::vector<std::pair<std::string, std::string>>& files);
@@ -100,14 +113,36 @@ private:
     QComboBox& genre() const { return f->find<QComboBox>("GenreComboBox"); }
     QPushButton& writeButton() const { return f->find<QPushButton>("WriteTagBtn"); }
 
+    void showWindow();
+    // A key as a person presses it: down where the focus is, up where the
+    // focus is once it went down.
+    static void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+
+    // Answers the question about unsaved changes, once it opens, with the
+    // button of that name; counts the questions asked.
+    void answerSaveQuestion(const char* button);
+
     std::unique_ptr<FormsFixture> f;
     QList<QUrl> opened;
+    int questions = 0;
 };
+
+void EditorPageTest::answerSaveQuestion(const char* button)
+{
+    QTimer::singleShot(0, this, [this, button] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QCOMPARE(box->objectName(), QStringLiteral("SaveChangesBox"));
+        ++questions;
+        FormsFixture::control<QPushButton>(*box, button).click();
+    });
+}
 
 void EditorPageTest::init()
 {
     f = std::make_unique<FormsFixture>();
     opened.clear();
+    questions = 0;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openedByDesktop");
 }
 
@@ -559,26 +594,27 @@ void EditorPageTest::listKeysAndDoubleClick()
     files.setFocus();
 
     // A key that moves the selection reads the old file going down and the
-    // new one coming up.
-    title.clear();
+    // new one coming up. (A tag changed behind the window's back shows which
+    // read happened.)
+    writeBytes(f->path("a.mp3"), kAudio + RecordBuilder().title("First again").bytes());
     QTest::keyPress(&files, Qt::Key_Down);
-    QCOMPARE(title.text(), QStringLiteral("First"));
+    QCOMPARE(title.text(), QStringLiteral("First again"));
     QTest::keyRelease(&files, Qt::Key_Down);
     QCOMPARE(title.text(), QStringLiteral("Second"));
 
     // Enter plays going down and reads coming up.
-    title.clear();
+    writeBytes(f->path("b.mp3"), kAudio + RecordBuilder().title("Second again").bytes());
     QTest::keyPress(&files, Qt::Key_Return);
     QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(f->path("b.mp3")))});
-    QVERIFY(title.text().isEmpty());
-    QTest::keyRelease(&files, Qt::Key_Return);
     QCOMPARE(title.text(), QStringLiteral("Second"));
+    QTest::keyRelease(&files, Qt::Key_Return);
+    QCOMPARE(title.text(), QStringLiteral("Second again"));
 
     // The mouse: a click reads, a double click plays.
     opened.clear();
     const QPoint first = f->rowRect(0).center();
     QTest::mouseClick(files.viewport(), Qt::LeftButton, {}, first);
-    QCOMPARE(title.text(), QStringLiteral("First"));
+    QCOMPARE(title.text(), QStringLiteral("First again"));
     QTest::mouseDClick(files.viewport(), Qt::LeftButton, {}, first);
     QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(f->path("a.mp3")))});
 }
@@ -663,12 +699,17 @@ void EditorPageTest::failedReadReturnsToNoFile()
     FormsFixture::typeInto(edit("TitleEdit"), QStringLiteral("Edited"));
 
     std::filesystem::remove(f->path("b.mp3"));
+    answerSaveQuestion("DropChangesBtn");
     f->clickRow(1);
+    QCOMPARE(questions, 1);
     QCOMPARE(f->boxes.size(), 1u);
     QCOMPARE(f->boxes[0].caption, kIoCaption);
+    // The described text, then the system's reason on a line of its own.
     QCOMPARE(f->boxes[0].text, QStringLiteral("Could not open %1 for write access.\n\n(File attributes set to read-only ?)"
-                                              "\n\nPlease ensure that file access is permitted, and refresh the directory")
-                                   .arg(QString::fromStdString(f->path("b.mp3"))));
+                                              "\n\nPlease ensure that file access is permitted, and refresh the directory"
+                                              "\n%2")
+                                   .arg(QString::fromStdString(f->path("b.mp3")),
+                                        QString::fromLocal8Bit(std::strerror(ENOENT))));
     QCOMPARE(progress.value(), 40);
     QCOMPARE(f->status(1), sizeOfA);
     QVERIFY(!writeButton().isEnabled());
@@ -805,17 +846,23 @@ void EditorPageTest::rename_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("other"); // a file that is there already
     QTest::addColumn<QString>("after");
+    // What the box says of a name that was not given, after the names.
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("renamed") << "a.mp3" << "Nova" << "Blue Sky" << "" << "Nova - Blue Sky.mp3";
-    QTest::newRow("blanks around dropped") << "a.mp3" << " Nova " << "Blue  Sky " << "" << "Nova - Blue  Sky.mp3";
-    QTest::newRow("upper-case extension") << "SONG.MP3" << "Nova" << "Blue Sky" << "" << "Nova - Blue Sky.mp3";
-    QTest::newRow("both empty") << "a.mp3" << "" << "" << "" << " - .mp3";
-    QTest::newRow("Windows-1250 letters") << "a.mp3" << "Ľubo" << "Pieseň" << "" << "Ľubo - Pieseň.mp3";
-    QTest::newRow("target exists") << "a.mp3" << "Nova" << "Blue Sky" << "Nova - Blue Sky.mp3" << "a.mp3";
-    QTest::newRow("already so named") << "Nova - Blue Sky.mp3" << "Nova" << "Blue Sky" << "" << "Nova - Blue Sky.mp3";
-    QTest::newRow("slash") << "a.mp3" << "AC/DC" << "Blue Sky" << "" << "a.mp3";
-    QTest::newRow("backslash") << "a.mp3" << "AC\\DC" << "Blue Sky" << "" << "a.mp3";
-    QTest::newRow("colon") << "a.mp3" << "Nova" << "C:" << "" << "a.mp3";
+    const QString taken = QStringLiteral("Another file already has that name; both files keep their names.");
+    const QString notAName =
+        QStringLiteral("That cannot be a file's name: it is empty, or holds a \"/\", \"\\\", \":\" or a null character.");
+    QTest::newRow("renamed") << "a.mp3" << "Nova" << "Blue Sky" << "" << "Nova - Blue Sky.mp3" << "";
+    QTest::newRow("blanks around dropped") << "a.mp3" << " Nova " << "Blue  Sky " << "" << "Nova - Blue  Sky.mp3" << "";
+    QTest::newRow("upper-case extension") << "SONG.MP3" << "Nova" << "Blue Sky" << "" << "Nova - Blue Sky.mp3" << "";
+    QTest::newRow("both empty") << "a.mp3" << "" << "" << "" << " - .mp3" << "";
+    QTest::newRow("Windows-1250 letters") << "a.mp3" << "Ľubo" << "Pieseň" << "" << "Ľubo - Pieseň.mp3" << "";
+    QTest::newRow("target exists") << "a.mp3" << "Nova" << "Blue Sky" << "Nova - Blue Sky.mp3" << "a.mp3" << taken;
+    QTest::newRow("already so named") << "Nova - Blue Sky.mp3" << "Nova" << "Blue Sky" << "" << "Nova - Blue Sky.mp3"
+                                      << "";
+    QTest::newRow("slash") << "a.mp3" << "AC/DC" << "Back in Black" << "" << "a.mp3" << notAName;
+    QTest::newRow("backslash") << "a.mp3" << "AC\\DC" << "Blue Sky" << "" << "a.mp3" << notAName;
+    QTest::newRow("colon") << "a.mp3" << "Nova" << "C:" << "" << "a.mp3" << notAName;
 }
 
 void EditorPageTest::rename()
@@ -825,6 +872,7 @@ void EditorPageTest::rename()
     QFETCH(QString, title);
     QFETCH(QString, other);
     QFETCH(QString, after);
+    QFETCH(QString, reason);
     std::vector<std::pair<std::string, std::string>> files{{name.toStdString(), kAudio + novaRecord()}};
     if (!other.isEmpty())
         files.push_back({other.toStdString(), "other"});
@@ -848,12 +896,263 @@ void EditorPageTest::rename()
         QVERIFY(!std::filesystem::exists(f->path(name.toStdString())));
     if (!other.isEmpty())
         QCOMPARE(readBytes(f->path(other.toStdString())), std::string("other"));
-    QCOMPARE(f->boxes.size(), 0u);
+    // Success and failure look different: the status bar says it was
+    // renamed, or a box says why not.
+    if (reason.isEmpty()) {
+        QCOMPARE(f->boxes.size(), 0u);
+        QCOMPARE(f->status(1), QStringLiteral("File renamed."));
+    } else {
+        QCOMPARE(f->boxes.size(), 1u);
+        QCOMPARE(f->boxes[0].caption, kIoCaption);
+        QCOMPARE(f->boxes[0].text, QStringLiteral("%1 was not renamed to %2 - %3.mp3.\n\n%4")
+                                       .arg(name, artist.trimmed(), title.trimmed(), reason));
+    }
     QVERIFY(shows("NoMp3SelectedGroupBox"));
     QVERIFY(!shows("TagEditGroupBox"));
     const QStringList listed = f->listed();
     QVERIFY2(listed.contains(after), qPrintable(listed.join(QLatin1Char('|'))));
     QCOMPARE(listed.size(), files.size());
+}
+
+
+void EditorPageTest::showWindow()
+{
+    QMainWindow& window = f->main();
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+void EditorPageTest::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyPress(QApplication::focusWidget(), key, modifiers);
+    QTest::keyRelease(QApplication::focusWidget(), key, modifiers);
+}
+
+void EditorPageTest::keyThatClosesABoxStaysWithIt_data()
+{
+    QTest::addColumn<bool>("byKey");   // the box opens on a key in the list, or a click
+    QTest::addColumn<int>("key");      // that closes the box
+    QTest::addColumn<bool>("upInList"); // the key comes up after the box has gone
+
+    QTest::newRow("click, Return") << false << int(Qt::Key_Return) << true;
+    QTest::newRow("click, Enter") << false << int(Qt::Key_Enter) << true;
+    QTest::newRow("click, Escape") << false << int(Qt::Key_Escape) << true;
+    QTest::newRow("click, Space") << false << int(Qt::Key_Space) << false;
+    QTest::newRow("Down, Return") << true << int(Qt::Key_Return) << true;
+    QTest::newRow("Down, Escape") << true << int(Qt::Key_Escape) << true;
+    QTest::newRow("Down, Space") << true << int(Qt::Key_Space) << false;
+}
+
+void EditorPageTest::keyThatClosesABoxStaysWithIt()
+{
+    QFETCH(bool, byKey);
+    QFETCH(int, key);
+    QFETCH(bool, upInList);
+    list({{"a.mp3", kAudio + novaRecord()}, {"b.mp3", kAudio + novaRecord()}});
+    showWindow();
+    QListView& files = f->list();
+    // Deleted from outside while listed.
+    std::filesystem::remove(f->path("b.mp3"));
+
+    // A real box, closed by the key on its button.
+    int shown = 0;
+    platform::setErrorBoxHandler([&](const QString& caption, const QString& text) {
+        // Were the key to reach the list, the boxes would come without end.
+        if (++shown > 3)
+            return;
+        QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, &f->main());
+        // A box the key failed to close goes after a while, so the test
+        // ends and says so.
+        QTimer::singleShot(2000, &box, [&box] { box.done(-1); });
+        QTimer::singleShot(0, &box, [&box, key, upInList] {
+            QWidget* button = box.button(QMessageBox::Ok);
+            QTest::keyPress(button, Qt::Key(key));
+            if (!upInList)
+                QTest::keyRelease(button, Qt::Key(key));
+        });
+        QCOMPARE(box.exec(), int(QMessageBox::Ok));
+    });
+    f->clickRow(0);
+    files.setFocus();
+    if (byKey) {
+        QTest::keyPress(&files, Qt::Key_Down);
+        QTest::keyRelease(&files, Qt::Key_Down);
+    } else {
+        f->clickRow(1);
+    }
+    QCOMPARE(shown, 1);
+    if (upInList)
+        QTest::keyRelease(&files, Qt::Key(key));
+    QCOMPARE(shown, 1);
+    QVERIFY(shows("NoMp3SelectedGroupBox"));
+}
+
+void EditorPageTest::createdTagTakesTheFocusAndItsWriteTheSize_data()
+{
+    QTest::addColumn<int>("key"); // that presses "Vytvor Tag..."
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+}
+
+void EditorPageTest::createdTagTakesTheFocusAndItsWriteTheSize()
+{
+    QFETCH(int, key);
+    list({{"a.mp3", kAudio}});
+    showWindow();
+    f->clickRow(0);
+    QVERIFY(f->status(1).contains(QStringLiteral("(2000 bytes)")));
+    auto& create = f->find<QPushButton>("CreateTagBtn");
+    create.setFocus();
+    pressKey(Qt::Key(key));
+    QVERIFY(shows("TagEditGroupBox"));
+    QCOMPARE(QApplication::focusWidget(), &edit("TitleEdit"));
+
+    // Typed, then the Tab key on to the list and back: the form stays.
+    for (const QChar ch : QStringLiteral("Nova"))
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    for (int i = 0; i < 20 && QApplication::focusWidget() != &f->list(); ++i)
+        pressKey(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), &f->list());
+    QVERIFY(shows("TagEditGroupBox"));
+    QCOMPARE(edit("TitleEdit").text(), QStringLiteral("Nova"));
+
+    // Alt+U writes it; the status bar says so, with the size it left.
+    QVERIFY(writeButton().isEnabled());
+    pressKey(Qt::Key_U, Qt::AltModifier);
+    // A mnemonic shows the button pressed for a moment before it acts.
+    QTRY_COMPARE(readBytes(f->path("a.mp3")).size(), kAudio.size() + 128);
+    QCOMPARE(f->status(1), QStringLiteral("Tag written. (2128 bytes)"));
+    QVERIFY(f->boxes.empty());
+}
+
+void EditorPageTest::leavingChangesAsks_data()
+{
+    QTest::addColumn<QString>("typed");  // into the title of a.mp3; empty for a key only
+    QTest::addColumn<QByteArray>("answer"); // empty when no question is expected
+    QTest::addColumn<QString>("titleOfA"); // afterwards, on disk
+    QTest::addColumn<QString>("shownTitle");
+    QTest::addColumn<QList<int>>("selected");
+
+    QTest::newRow("a key only") << "" << QByteArray() << "Blue Sky" << "Other" << QList<int>{1};
+    QTest::newRow("saved") << "Edited" << QByteArray("SaveChangesBtn") << "Edited" << "Other" << QList<int>{1};
+    QTest::newRow("let go") << "Edited" << QByteArray("DropChangesBtn") << "Blue Sky" << "Other" << QList<int>{1};
+    QTest::newRow("stayed") << "Edited" << QByteArray("KeepChangesBtn") << "Blue Sky" << "Edited" << QList<int>{0};
+}
+
+void EditorPageTest::leavingChangesAsks()
+{
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, titleOfA);
+    QFETCH(QString, shownTitle);
+    QFETCH(QList<int>, selected);
+    list({{"a.mp3", kAudio + novaRecord()}, {"b.mp3", kAudio + RecordBuilder().title("Other").bytes()}});
+    f->clickRow(0);
+    if (typed.isEmpty())
+        touch("TitleEdit");
+    else
+        FormsFixture::typeInto(edit("TitleEdit"), typed);
+
+    // The same file chosen again keeps what was typed.
+    if (!typed.isEmpty()) {
+        f->list().setCurrentIndex(f->row(0));
+        QTest::mouseClick(f->list().viewport(), Qt::LeftButton, {}, f->rowRect(0).center());
+        QCOMPARE(edit("TitleEdit").text(), typed);
+        QCOMPARE(questions, 0);
+    }
+
+    if (!answer.isEmpty())
+        answerSaveQuestion(answer.constData());
+    f->clickRow(1);
+    QCOMPARE(questions, answer.isEmpty() ? 0 : 1);
+    QCOMPARE(QString::fromStdString(readBytes(f->path("a.mp3")).substr(kAudio.size() + 3, 30)).trimmed(), titleOfA);
+    QCOMPARE(edit("TitleEdit").text(), shownTitle);
+    QCOMPARE(f->selectedRows(), selected);
+    QVERIFY(f->boxes.empty());
+}
+
+void EditorPageTest::editingANameRenamesTheFile_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("endKey");
+    QTest::addColumn<QString>("after"); // the file's name afterwards
+    QTest::addColumn<QString>("reason"); // in the box; empty for none
+
+    QTest::newRow("F2, name, Return") << "Nova - Sky.mp3" << int(Qt::Key_Return) << "Nova - Sky.mp3" << "";
+    QTest::newRow("F2, name, Enter") << "z.mp3" << int(Qt::Key_Enter) << "z.mp3" << "";
+    QTest::newRow("F2, Slovak name, Return") << "Ľubo.mp3" << int(Qt::Key_Return) << "Ľubo.mp3" << "";
+    QTest::newRow("F2, name, Escape") << "z.mp3" << int(Qt::Key_Escape) << "a.mp3" << "";
+    QTest::newRow("F2, taken name, Return")
+        << "b.mp3" << int(Qt::Key_Return) << "a.mp3"
+        << "Another file already has that name; both files keep their names.";
+    QTest::newRow("F2, slash, Return")
+        << "AC/DC.mp3" << int(Qt::Key_Return) << "a.mp3"
+        << "That cannot be a file's name: it is empty, or holds a \"/\", \"\\\", \":\" or a null character.";
+    QTest::newRow("F2, not an MP3, Return")
+        << "a.txt" << int(Qt::Key_Return) << "a.mp3" << "The name must end in \".mp3\", or the file would leave the list.";
+}
+
+void EditorPageTest::editingANameRenamesTheFile()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, endKey);
+    QFETCH(QString, after);
+    QFETCH(QString, reason);
+    list({{"a.mp3", kAudio + novaRecord()}, {"b.mp3", "other"}});
+    showWindow();
+    QListView& files = f->list();
+    f->clickRow(0);
+    files.setFocus();
+    pressKey(Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->selectAll();
+    for (const QChar ch : typed)
+        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    pressKey(Qt::Key(endKey));
+    QCoreApplication::processEvents();
+
+    const std::string afterName = platform::toFileName(after);
+    QCOMPARE(readBytes(f->path(afterName)), kAudio + novaRecord());
+    QCOMPARE(readBytes(f->path("b.mp3")), std::string("other"));
+    if (after != QStringLiteral("a.mp3"))
+        QVERIFY(!std::filesystem::exists(f->path("a.mp3")));
+    QVERIFY(f->listed().contains(after));
+    QCOMPARE(f->rows(), 2);
+    if (reason.isEmpty()) {
+        QVERIFY(f->boxes.empty());
+    } else {
+        QCOMPARE(f->boxes.size(), 1u);
+        QCOMPARE(f->boxes[0].text, QStringLiteral("a.mp3 was not renamed to %1.\n\n%2").arg(typed, reason));
+    }
+    QVERIFY(opened.isEmpty());
+
+    // The row reads its file by the name it has: no box.
+    f->boxes.clear();
+    f->clickRow(f->listed().indexOf(after));
+    QVERIFY(f->boxes.empty());
+    QCOMPARE(edit("TitleEdit").text(), QStringLiteral("Blue Sky"));
+    if (after == QStringLiteral("a.mp3"))
+        return;
+
+    // The rename was journalled: undo takes it back, as any change.
+    f->action("FileUndoMenu").trigger();
+    QCOMPARE(readBytes(f->path("a.mp3")), kAudio + novaRecord());
+    QVERIFY(!std::filesystem::exists(f->path(afterName)));
+}
+
+void EditorPageTest::doubleClickWithNoPlayerSaysSo()
+{
+    list({{"a.mp3", kAudio + novaRecord()}});
+    // No program takes the file: the desktop's handler refuses.
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    f->clickRow(0);
+    QTest::mouseDClick(f->list().viewport(), Qt::LeftButton, {}, f->rowRect(0).center());
+    QCOMPARE(f->boxes.size(), 1u);
+    QCOMPARE(f->boxes[0].caption, kIoCaption);
+    QVERIFY(f->boxes[0].text.startsWith(
+        QStringLiteral("No program could open %1.").arg(QString::fromStdString(f->path("a.mp3")))));
 }
 
 ONDREL_QTEST_MAIN(EditorPageTest)

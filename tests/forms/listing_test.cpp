@@ -176,18 +176,21 @@ void ListingTest::nameBytesAreKept()
     QCOMPARE(readBytes(f.path(latin1)).size(), 1u + 128);
     QCOMPARE(readBytes(f.path(utf8)).size(), 1u + 128);
 
-    // An edited caption is what the other tabs then take as the name.
-    writeBytes(f.path("nov\xC3\xA9.mp3"), "y");
-    writeBytes(f.path("in\xC3\xA1.mp3"), "y");
+    // An edited caption renames the row's file, the one that is not UTF-8
+    // too, and the other tabs then reach it by its new name.
     f.editCaption(latinRow, QStringLiteral("nové.mp3"));
     f.editCaption(static_cast<int>(f.listed().indexOf(QStringLiteral("živá.mp3"))), QStringLiteral("iná.mp3"));
+    QVERIFY(f.boxes.empty());
     QCOMPARE(f.listed(), QStringList({"iná.mp3", "nové.mp3"}));
+    QVERIFY(!std::filesystem::exists(f.path(latin1)));
+    QVERIFY(!std::filesystem::exists(f.path(utf8)));
+    const std::string record = readBytes(f.path("nov\xC3\xA9.mp3")).substr(1);
     f.click("SetTagsByFileBtn");
     QVERIFY(f.boxes.empty());
     QCOMPARE(readBytes(f.path("nov\xC3\xA9.mp3")).size(), 1u + 128);
     QCOMPARE(readBytes(f.path("in\xC3\xA1.mp3")).size(), 1u + 128);
-    QCOMPARE(readBytes(f.path(latin1)).size(), 1u + 128);
-    QCOMPARE(readBytes(f.path(utf8)).size(), 1u + 128);
+    // Its tag now holds the new name's title.
+    QVERIFY(readBytes(f.path("nov\xC3\xA9.mp3")).substr(1) != record);
 }
 
 void ListingTest::rowsTakeTheWholeWidth_data()
@@ -232,18 +235,21 @@ void ListingTest::editedCaptionTakesItsPlaceInOrder()
 {
     FormsFixture f;
     const std::string latin1 = "k\xE9t\xE9.mp3";
-    for (const std::string& name : {std::string("b.mp3"), std::string("d.mp3"), latin1, std::string("m.mp3")})
+    const std::string zeta = std::string(200, 'x') + "TAG" + "Zeta" + std::string(121, ' ');
+    writeBytes(f.path("b.mp3"), zeta);
+    for (const std::string& name : {std::string("d.mp3"), latin1, std::string("m.mp3")})
         writeBytes(f.path(name), "x");
     f.click("RefreshDirectoryBtn");
     const QStringList before = f.listed();
     QCOMPARE(before.indexOf("b.mp3"), 0);
     QCOMPARE(before.size(), 4);
 
-    // F2 edits the selected row's caption; the row then moves to where its
-    // new caption belongs, past the others, and stays selected.
-    const std::string zeta = std::string(200, 'x') + "TAG" + "Zeta" + std::string(121, ' ');
-    writeBytes(f.path("z.mp3"), zeta);
+    // F2 edits the selected row's caption, which renames its file; the row
+    // then moves to where its new caption belongs, past the others, and
+    // stays selected.
     f.editCaption(0, QStringLiteral("z.mp3"));
+    QVERIFY(f.boxes.empty());
+    QCOMPARE(readBytes(f.path("z.mp3")), zeta);
     QStringList expected = before.mid(1);
     expected << "z.mp3";
     QCOMPARE(f.listed(), expected);
@@ -257,7 +263,6 @@ void ListingTest::editedCaptionTakesItsPlaceInOrder()
     // A caption that sorts where it stands stays in its row.
     f.editCaption(0, QStringLiteral("c.mp3"));
     QCOMPARE(f.listed().first(), QStringLiteral("c.mp3"));
-    writeBytes(f.path("c.mp3"), "x");
 
     // Every row still names its own file, the one that is not UTF-8 too:
     // the run of tab 3 reaches each.
@@ -269,7 +274,7 @@ void ListingTest::editedCaptionTakesItsPlaceInOrder()
     QCOMPARE(tagged.size(), zeta.size());
     QVERIFY(tagged != zeta);
     for (const char* renamedAway : {"b.mp3", "d.mp3"})
-        QCOMPARE(readBytes(f.path(renamedAway)), std::string("x"));
+        QVERIFY(!std::filesystem::exists(f.path(renamedAway)));
 }
 
 ONDREL_QTEST_MAIN(ListingTest)
