@@ -21,7 +21,8 @@ std::string_view Action::journalName() const
 {
     return std::visit(Overloaded{[](const MassTagSettings&) { return kMassTagJournal; },
                                  [](const TagsFromNamesSettings&) { return kTagsFromNamesJournal; },
-                                 [](const NamesFromTagsSettings&) { return kNamesFromTagsJournal; }},
+                                 [](const NamesFromTagsSettings&) { return kNamesFromTagsJournal; },
+                                 [](const RemoveTagSettings&) { return kRemoveTagJournal; }},
                       settings);
 }
 
@@ -29,7 +30,8 @@ Job Action::job(journal::Writer* journal) const
 {
     return std::visit(Overloaded{[&](const MassTagSettings& s) { return massTagJob(s, journal); },
                                  [&](const TagsFromNamesSettings& s) { return tagsFromNamesJob(s, journal); },
-                                 [&](const NamesFromTagsSettings& s) { return namesFromTagsJob(s, journal); }},
+                                 [&](const NamesFromTagsSettings& s) { return namesFromTagsJob(s, journal); },
+                                 [&](const RemoveTagSettings&) { return removeTagJob(journal); }},
                       settings);
 }
 
@@ -37,7 +39,8 @@ Job Action::preview() const
 {
     return std::visit(Overloaded{[](const MassTagSettings& s) { return massTagPreview(s); },
                                  [](const TagsFromNamesSettings& s) { return tagsFromNamesPreview(s); },
-                                 [](const NamesFromTagsSettings& s) { return namesFromTagsPreview(s); }},
+                                 [](const NamesFromTagsSettings& s) { return namesFromTagsPreview(s); },
+                                 [](const RemoveTagSettings&) { return removeTagPreview(); }},
                       settings);
 }
 

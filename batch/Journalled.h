@@ -2,6 +2,7 @@
 
 #include "batch/MassTag.h"
 #include "batch/NamesFromTags.h"
+#include "batch/RemoveTag.h"
 #include "batch/Run.h"
 #include "batch/TagsFromNames.h"
 
@@ -23,10 +24,11 @@ namespace batch {
 inline constexpr std::string_view kMassTagJournal = "Mass tag";
 inline constexpr std::string_view kTagsFromNamesJournal = "Tags from file names";
 inline constexpr std::string_view kNamesFromTagsJournal = "File names from tags";
+inline constexpr std::string_view kRemoveTagJournal = "Tags removed";
 
-// One of the three runs with its settings.
+// One of the runs with its settings.
 struct Action {
-    std::variant<MassTagSettings, TagsFromNamesSettings, NamesFromTagsSettings> settings;
+    std::variant<MassTagSettings, TagsFromNamesSettings, NamesFromTagsSettings, RemoveTagSettings> settings;
 
     std::string_view journalName() const;
     // The run changes the folder's names: its list is stale afterwards.

@@ -1,5 +1,7 @@
 #include "cli/Arguments.h"
 
+#include "cli/ListFormat.h"
+
 #include "files/Utf8.h"
 
 #include "tag/Cp1250.h"
@@ -24,7 +26,8 @@ struct CommandName {
 constexpr CommandName kCommands[] = {
     {"list", Command::List},       {"show", Command::Show},   {"set", Command::Set},
     {"from-names", Command::FromNames}, {"rename", Command::Rename}, {"undo", Command::Undo},
-    {"redo", Command::Redo},
+    {"redo", Command::Redo}, {"remove", Command::Remove}, {"history", Command::History},
+    {"genres", Command::Genres},
 };
 
 std::string_view nameOf(Command command)
@@ -44,9 +47,17 @@ struct Option {
 };
 
 const Option kOptions[] = {
-    {"--json", false, {Command::List, Command::Show, Command::Set, Command::FromNames, Command::Rename}},
-    {"--dry-run", false, {Command::Set, Command::FromNames, Command::Rename}},
-    {"--no-journal", false, {Command::Set, Command::FromNames, Command::Rename}},
+    {"--json", false, {Command::List, Command::Show, Command::Set, Command::FromNames, Command::Rename,
+                       Command::Remove, Command::History, Command::Genres}},
+    {"--dry-run", false, {Command::Set, Command::FromNames, Command::Rename, Command::Remove, Command::Undo,
+                          Command::Redo}},
+    {"--no-journal", false, {Command::Set, Command::FromNames, Command::Rename, Command::Remove}},
+    {"--quiet", false, {Command::Set, Command::FromNames, Command::Rename, Command::Remove}},
+    {"--recursive", false, {Command::List, Command::Show, Command::Set, Command::FromNames, Command::Rename,
+                            Command::Remove}},
+    {"--null", false, {Command::List, Command::Show, Command::Set, Command::FromNames, Command::Rename,
+                       Command::Remove}},
+    {"--format", true, {Command::List}},
     {"--title", true, {Command::Set}},
     {"--artist", true, {Command::Set}},
     {"--album", true, {Command::Set}},
@@ -57,15 +68,29 @@ const Option kOptions[] = {
     {"--underscores", false, {Command::FromNames, Command::Rename}},
 };
 
+// The short forms of options.
+constexpr std::pair<std::string_view, std::string_view> kShort[] = {
+    {"-q", "--quiet"}, {"-r", "--recursive"}, {"-0", "--null"},
+};
+
+std::string_view longName(std::string_view name)
+{
+    for (const auto& [brief, full] : kShort) {
+        if (name == brief)
+            return full;
+    }
+    return name;
+}
+
 // Whether a word on the command line is one of our options: a value
 // forgotten in front of it must not swallow it ("--artist --dry-run" would
 // write "--dry-run" into every file, for real). Such a value is still
 // given as "--artist=--dry-run".
 bool isOurOption(std::string_view arg)
 {
-    if (arg == "--" || arg == "--help" || arg == "-h" || arg == "--version" || arg == "-V")
+    if (arg == "--" || arg == "--help" || arg == "-h" || arg == "--version" || arg == "-V" || arg == "-qq")
         return true;
-    const std::string_view name = arg.substr(0, arg.find('='));
+    const std::string_view name = longName(arg.substr(0, arg.find('=')));
     return std::any_of(std::begin(kOptions), std::end(kOptions), [&](const Option& o) { return o.name == name; });
 }
 
@@ -133,22 +158,27 @@ public:
                 continue;
             }
             const std::size_t equals = arg.find('=');
-            const std::string name = arg.substr(0, equals);
+            // "-qq" is -q twice, as other tools take it.
+            const std::string name(arg == "-qq" ? "--quiet" : longName(arg.substr(0, equals)));
+            const std::string given = arg.substr(0, equals);
             const Option* option = nullptr;
             for (const Option& o : kOptions) {
                 if (o.name == name)
                     option = &o;
             }
             if (!option)
-                return fail("unknown option " + quoted(name));
+                return fail("unknown option " + quoted(given));
             if (std::find(option->commands.begin(), option->commands.end(), a_.command) == option->commands.end())
-                return fail("option " + quoted(name) + " does not apply to " + quoted(nameOf(a_.command)));
-            if (!seen_.insert(name).second)
+                return fail("option " + quoted(given) + " does not apply to " + quoted(nameOf(a_.command)));
+            // Quiet grows quieter with each -q.
+            if (name == "--quiet")
+                a_.quiet += arg == "-qq" ? 2 : 1;
+            else if (!seen_.insert(name).second)
                 return fail("option " + quoted(name) + " is given twice");
             std::optional<std::string> value;
             if (equals != std::string::npos) {
                 if (!option->takesValue)
-                    return fail("option " + quoted(name) + " takes no value");
+                    return fail("option " + quoted(given) + " takes no value");
                 value = arg.substr(equals + 1);
             } else if (option->takesValue) {
                 if (i + 1 >= args.size() || isOurOption(args[i + 1]))
@@ -163,18 +193,35 @@ public:
             if (positional.empty())
                 return fail("show needs at least one file");
             a_.files = positional;
-        } else {
+        } else if (a_.command == Command::Genres) {
+            if (!positional.empty())
+                return fail("genres takes no folder or file, not " + quoted(positional.front()));
+        } else if (takesOneFolder(a_.command)) {
             if (positional.size() > 1)
                 return fail("only one folder can be given, not " + quoted(positional[0]) + " and " + quoted(positional[1]));
-            if (!positional.empty())
-                a_.folder = positional.front();
+            if (!positional.empty() && positional.front() == "-")
+                return fail(std::string(nameOf(a_.command)) + " takes a folder, not names from standard input");
         }
+        if (!positional.empty())
+            a_.folder = positional.front();
+        a_.operands = a_.command == Command::Show ? std::vector<std::string>() : positional;
+        if (std::count(positional.begin(), positional.end(), "-") > 1)
+            return fail("'-' (the names on standard input) can be given once");
+        if (a_.nulNames && std::find(positional.begin(), positional.end(), "-") == positional.end())
+            return fail("option '-0' reads names from standard input: give '-' among the names");
+        if (a_.format && a_.json)
+            return fail("options '--format' and '--json' cannot be given together");
         if (a_.command == Command::Set && !a_.title && !a_.artist && !a_.album && !a_.year && !a_.comment && !a_.genre)
             return fail("set needs at least one of --title, --artist, --album, --year, --comment, --genre");
         return {a_, {}};
     }
 
 private:
+    static bool takesOneFolder(Command command)
+    {
+        return command == Command::Undo || command == Command::Redo || command == Command::History;
+    }
+
     Parsed done(Command command)
     {
         a_.command = command;
@@ -239,8 +286,21 @@ private:
             a_.delimiter = *text;
             return true;
         }
+        if (name == "--format") {
+            std::string error;
+            if (!ListFormat::parse(*value, error)) {
+                error_ = "--format: " + error;
+                return false;
+            }
+            a_.format = *value;
+            return true;
+        }
         if (name == "--json")
             a_.json = true;
+        else if (name == "--recursive")
+            a_.recursive = true;
+        else if (name == "--null")
+            a_.nulNames = true;
         else if (name == "--dry-run")
             a_.dryRun = true;
         else if (name == "--no-journal")

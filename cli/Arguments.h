@@ -11,13 +11,21 @@
 // every good and bad line can be tested in-process.
 namespace cli {
 
-enum class Command { List, Show, Set, FromNames, Rename, Undo, Redo, Help, Version };
+enum class Command { List, Show, Set, FromNames, Rename, Remove, Undo, Redo, History, Genres, Help, Version };
 
 struct Arguments {
     Command command = Command::Help;
     // The folder (DIR, "." when not given), or the files of show.
     std::string folder = ".";
     std::vector<std::string> files;
+    // The files and folders named, as given ("-": the names on standard
+    // input); empty when none was. Runs and list work on these.
+    std::vector<std::string> operands;
+    bool recursive = false; // a folder named goes with its subfolders
+    bool nulNames = false;  // the names on standard input end in NUL, not a line end
+    int quiet = 0;          // 1: only failures and the summary; 2: only failures
+    // list: the layout of a line (see ListFormat), as given.
+    std::optional<std::string> format;
     bool json = false;
     bool dryRun = false;
     bool noJournal = false; // the run goes on where no journal can be kept

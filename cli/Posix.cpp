@@ -12,6 +12,7 @@
 
 #include <iconv.h>
 #include <langinfo.h>
+#include <sys/stat.h>
 
 namespace cli::system {
 
@@ -66,6 +67,18 @@ std::optional<std::string> resolvedFolder(const std::string& folder)
     if (!resolved)
         return std::nullopt;
     return std::string(resolved.get());
+}
+
+bool exists(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool isLink(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 } // namespace cli::system

@@ -128,4 +128,18 @@ std::optional<std::string> resolvedFolder(const std::string& folder)
     return files::utf8Name(path);
 }
 
+bool exists(const std::string& path)
+{
+    if (GetFileAttributesW(files::wideName(path).c_str()) != INVALID_FILE_ATTRIBUTES)
+        return true;
+    errno = files::errnoOf(GetLastError());
+    return false;
+}
+
+bool isLink(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesW(files::wideName(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 } // namespace cli::system
