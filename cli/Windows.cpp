@@ -50,6 +50,8 @@ std::vector<std::string> commandLine(int argc, char** argv)
     // a console shows it as UTF-8.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    // Names read with "-" are UTF-8 bytes, NUL-separated ones included.
+    _setmode(_fileno(stdin), _O_BINARY);
     SetConsoleOutputCP(CP_UTF8);
 
     int count = 0;
