@@ -351,41 +351,62 @@ Parsed parseArguments(const std::vector<std::string>& args, const LocaleText& lo
 
 std::string helpText()
 {
-    return R"(Usage: ondrel-cli COMMAND [OPTION]... [DIR]
-Reads and writes the ID3v1 tags of the MP3 files in one folder, as the
-window of ondrel does. DIR is the current folder when not given.
+    return R"(Usage: ondrel-cli COMMAND [OPTION]... [FILE or DIR]...
+Reads and writes the ID3v1 tags of MP3 files, as the window of ondrel does.
+A folder named stands for its MP3 files in the window's order; files named
+are worked on in the order given, each folder's files as one run with one
+journal. "-" reads the names from standard input, one a line (or ended by
+NUL with -0). Without a name the current folder is worked on.
 
 Commands:
-  list [--json] [DIR]          the folder's MP3 files in the window's order,
-                               with their tag fields
+  list [--json|--format F] [NAME]...
+                               the MP3 files with their tag fields, one a line
   show [--json] FILE...        the size and tag fields of files, as the
                                window's viewer shows them
-  set FIELD... [DIR]           writes the given fields into every listed file
+  set FIELD... [NAME]...       writes the given fields into every file
     --title T  --artist A  --album A  --comment C   (30 characters each)
     --year Y   (4 characters)
     --genre G  (a name of the window's genre list, exactly, or 0 to 255;
-               an empty text is no genre)
-  from-names [DIR]             title and artist of every file from its name,
+               an empty text is no genre; see "genres")
+  from-names [NAME]...         title and artist of every file from its name,
                                read as artist, delimiter, title and ".mp3"
-  rename [DIR]                 renames every file to artist, blank,
+  rename [NAME]...             renames every file to artist, blank,
                                delimiter, blank, title and ".mp3"
     --delimiter D              the delimiter, one character (default "-")
     --underscores              from-names: underscores are blanks;
                                rename: blanks become underscores
+  remove [NAME]...             removes the ID3v1 tag of every file
   undo [DIR]                   takes back the last change made in the folder
   redo [DIR]                   makes the change the last undo took back
+  history [DIR] [--json]       the folder's recorded changes, newest first
+  genres [--json]              the genre numbers and names --genre takes
 
-Options of set, from-names and rename:
+Options of the runs (set, from-names, rename, remove):
   --dry-run                    shows what would change; writes nothing
+                               (also of undo and redo)
   --no-journal                 changes the files even where no journal can
                                be kept for undo (no state folder)
-  --json                       one JSON object a file, a line each
+  --json                       one JSON object a file, a line each, and
+                               one with the run's summary last
+  -q, --quiet                  only failures and the summary; twice (-q -q,
+                               -qq): only failures
+
+Options of the runs, list and show:
+  -r, --recursive              a folder's subfolders too, each its own run
+  -0, --null                   the names on standard input end in NUL
+
+The fields of list --format:
+  %n name  %p path  %t title  %a artist  %l album  %y year  %c comment
+  %g genre  %G genre number  %k track  %% percent;  \t tab  \n line end
 
   -h, --help                   this text
   -V, --version                the version
 
-Texts are taken in the locale's encoding and stored as Windows-1250; a
-character that Windows-1250 cannot hold is an error, and nothing is written.
+A value that looks like one of the options is given with "=":
+--artist=--dry-run. Texts are taken in the locale's encoding and stored as
+Windows-1250; a character that Windows-1250 cannot hold is an error, and
+nothing is written. In plain output a control character in a name or tag
+text is written escaped (\t, \n, \r, \xHH).
 
 Exit status: 0 when every file was done, 1 when a file failed, 2 for a
 wrong command line.

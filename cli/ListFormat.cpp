@@ -7,20 +7,6 @@
 
 namespace cli {
 
-const FormatCode kFormatCodes[11] = {
-    {'n', "the file's name"},
-    {'p', "the file's path, as the folder or file was named"},
-    {'t', "title"},
-    {'a', "artist"},
-    {'l', "album"},
-    {'y', "year"},
-    {'c', "comment"},
-    {'g', "genre name"},
-    {'G', "genre number (none when the tag names no genre)"},
-    {'k', "track number of an ID3v1.1 tag (none when it has none)"},
-    {'%', "a percent sign"},
-};
-
 std::string escapedControls(std::string_view text)
 {
     std::string out;

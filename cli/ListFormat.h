@@ -43,11 +43,4 @@ private:
     std::vector<Piece> pieces_;
 };
 
-// The codes, for --help and the manual: code, then what it stands for.
-struct FormatCode {
-    char code;
-    std::string_view meaning;
-};
-extern const FormatCode kFormatCodes[11];
-
 } // namespace cli
