@@ -435,7 +435,8 @@ int runBatch(Run run, const Arguments& a, Streams& s)
     const Targets targets = targetsOf(a, s, "");
     if (targets.failed) {
         // A mistyped name among many stops nothing half way: nothing is begun.
-        s.err << kProgram << "nothing was " << (a.dryRun ? "shown" : "written") << ".\n";
+        if (!targets.targets.empty())
+            s.err << kProgram << "nothing was " << (a.dryRun ? "shown" : "written") << ".\n";
         return kSomeFailed;
     }
     const batch::Action action = actionOf(run, a);
