@@ -122,10 +122,17 @@ private:
         std::string parent = path.substr(0, path.size() - name.size());
         if (parent.empty())
             parent = ".";
-        errno = 0;
-        const std::optional<std::string> folder = system::resolvedFolder(parent);
+        // Names from find share their folders: each is resolved once.
+        auto known = parents_.find(parent);
+        if (known == parents_.end()) {
+            errno = 0;
+            std::optional<std::string> resolved = system::resolvedFolder(parent);
+            resolveError_[parent] = errno;
+            known = parents_.emplace(parent, std::move(resolved)).first;
+        }
+        const std::optional<std::string>& folder = known->second;
         if (!folder) {
-            fail(path, reason(errno));
+            fail(path, reason(resolveError_[parent]));
             return;
         }
         auto [at, added] = named_.try_emplace(*folder, result_.targets.size());
@@ -147,6 +154,8 @@ private:
     browse::NameOrder order_;
     std::set<std::string> whole_;
     std::map<std::string, std::size_t> named_;
+    std::map<std::string, std::optional<std::string>> parents_;
+    std::map<std::string, int> resolveError_;
     std::map<std::string, std::set<std::string>> namesIn_;
 };
 
