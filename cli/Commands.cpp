@@ -445,7 +445,7 @@ int runBatch(Run run, const Arguments& a, Streams& s)
     for (std::size_t i = 0; i < targets.targets.size(); ++i) {
         const Target& target = targets.targets[i];
         if (several && !a.json && a.quiet < 2)
-            s.out << (i > 0 && a.quiet == 0 ? "\n" : "") << "==> " << target.folder << " <==\n";
+            s.out << (i > 0 && a.quiet == 0 ? "\n" : "") << "==> " << escapedControls(target.folder) << " <==\n";
         bool journalRefused = false;
         if (runFolder(run, action, a, s, target, journalRefused) != kDone)
             status = kSomeFailed;

@@ -3,6 +3,7 @@
 
 #include "cli/System.h"
 
+#include "files/Folder.h"
 #include "files/Utf8.h"
 
 #include <algorithm>
@@ -69,10 +70,19 @@ std::optional<std::string> resolvedFolder(const std::string& folder)
     return std::string(resolved.get());
 }
 
-bool exists(const std::string& path)
+Entry entryOf(const std::string& path)
 {
     struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
+    if (::stat(path.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? Entry::Folder : Entry::Other;
+    const int error = errno;
+    // A path too long for the system is asked about folder by folder.
+    if (error == ENAMETOOLONG)
+        return files::isFolder(path) ? Entry::Folder : Entry::Other;
+    if (::lstat(path.c_str(), &st) == 0)
+        return Entry::Other;
+    errno = error;
+    return Entry::Missing;
 }
 
 bool isLink(const std::string& path)

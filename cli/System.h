@@ -27,9 +27,10 @@ std::optional<std::string> convert(const std::string& from, const std::string& t
 // when it cannot be resolved.
 std::optional<std::string> resolvedFolder(const std::string& folder);
 
-// Whether the path names an entry of any kind (a link that leads nowhere
-// included); false with errno set when it does not.
-bool exists(const std::string& path);
+// What a path names, in one look: a folder (or a link to one), anything
+// else (a link that leads nowhere included), or nothing, with errno set.
+enum class Entry { Folder, Other, Missing };
+Entry entryOf(const std::string& path);
 
 // Whether the path is a symbolic link (on Windows: any reparse point).
 bool isLink(const std::string& path);

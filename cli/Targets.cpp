@@ -3,12 +3,12 @@
 #include "browse/Listing.h"
 #include "browse/NameOrder.h"
 #include "cli/System.h"
-#include "files/Folder.h"
 #include "files/Paths.h"
 
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace cli {
@@ -44,10 +44,12 @@ public:
         // The folders named whole come first in deciding where a file goes,
         // wherever they stand: a file is worked on once.
         for (const std::string& operand : operands) {
-            if (files::isFolder(operand))
+            errno = 0;
+            const system::Entry entry = system::entryOf(operand);
+            if (entry == system::Entry::Folder)
                 addFolder(operand, false);
             else
-                addFile(operand);
+                addFile(operand, entry == system::Entry::Other, errno);
         }
         // Files of a folder that is also worked on whole go with it.
         std::vector<Target> kept;
@@ -83,7 +85,7 @@ private:
             return;
         }
         if (!names->empty() || !reached) {
-            order_.sort(*names);
+            order().sort(*names);
             Target target;
             target.folder = *folder;
             target.whole = true;
@@ -97,7 +99,7 @@ private:
         std::optional<std::vector<std::string>> subfolders = browse::readSubfolderNames(*folder);
         if (!subfolders)
             return; // the listing above read the folder; a second failure is not told twice
-        order_.sort(*subfolders);
+        order().sort(*subfolders);
         for (const std::string& name : *subfolders) {
             const std::string path = files::pathInFolder(shown, name);
             // As find and cp -r: a link is not followed, so the walk stays
@@ -107,12 +109,12 @@ private:
         }
     }
 
-    void addFile(const std::string& path)
+    void addFile(const std::string& path, bool exists, int error)
     {
         const std::string name(files::fileNameOf(path));
-        if (!system::exists(path)) {
+        if (!exists) {
             // A name not ending in ".mp3" was meant as a folder.
-            fail(path, (browse::isMp3Name(name) ? std::string() : request_.folderError) + reason(errno));
+            fail(path, (browse::isMp3Name(name) ? std::string() : request_.folderError) + reason(error));
             return;
         }
         if (!browse::isMp3Name(name)) {
@@ -151,7 +153,14 @@ private:
     const TargetRequest& request_;
     const TargetError& error_;
     Targets result_;
-    browse::NameOrder order_;
+    // Made at the first folder: files named alone need no collation.
+    browse::NameOrder& order()
+    {
+        if (!order_)
+            order_ = std::make_unique<browse::NameOrder>();
+        return *order_;
+    }
+    std::unique_ptr<browse::NameOrder> order_;
     std::set<std::string> whole_;
     std::map<std::string, std::size_t> named_;
     std::map<std::string, std::optional<std::string>> parents_;

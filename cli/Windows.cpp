@@ -130,12 +130,14 @@ std::optional<std::string> resolvedFolder(const std::string& folder)
     return files::utf8Name(path);
 }
 
-bool exists(const std::string& path)
+Entry entryOf(const std::string& path)
 {
-    if (GetFileAttributesW(files::wideName(path).c_str()) != INVALID_FILE_ATTRIBUTES)
-        return true;
-    errno = files::errnoOf(GetLastError());
-    return false;
+    const DWORD attributes = GetFileAttributesW(files::wideName(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        errno = files::errnoOf(GetLastError());
+        return Entry::Missing;
+    }
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Entry::Folder : Entry::Other;
 }
 
 bool isLink(const std::string& path)
