@@ -52,9 +52,14 @@ command[bare]="\"$bare\" \"\$work/folder\" Nova"
 command[ondrel-cli]="XDG_STATE_HOME=\"\$work/state\" \"$cli\" set --artist Nova \"\$work/folder\""
 # Without a journal only when told so: a run refuses to change what it cannot record.
 command[ondrel-cli-nojournal]="env -u HOME -u XDG_STATE_HOME \"$cli\" set --no-journal --artist Nova \"\$work/folder\""
-# The same run over the files named on standard input, as a find pipeline
-# gives them (find included in the time): one run and journal, as the folder's.
-command[ondrel-cli-stdin]="find \"\$work/folder\" -name '*.mp3' -print0 | XDG_STATE_HOME=\"\$work/state\" \"$cli\" set --artist Nova -0 -"
+# The same run over the files named on standard input, NUL-ended as
+# find -print0 gives them, read from a file made once: the time is
+# ondrel-cli's alone, not find's (about a fifth of the folder form's on
+# its own). One run and journal, as the folder's.
+for ((i = 0; i < files; i++)); do
+  printf '%s\0' "$work/folder/Artist $i - Song $i.mp3"
+done >"$work/names"
+command[ondrel-cli-stdin]="XDG_STATE_HOME=\"\$work/state\" \"$cli\" set --artist Nova -0 - <\"\$work/names\""
 tools=(bare ondrel-cli ondrel-cli-nojournal ondrel-cli-stdin)
 if command -v id3 >/dev/null; then
   command[id3]="id3 -a Nova \"\$work/folder\"/*.mp3"

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_set>
 
 namespace cli {
 
@@ -43,13 +44,25 @@ public:
             operands.push_back(".");
         // The folders named whole come first in deciding where a file goes,
         // wherever they stand: a file is worked on once.
+        // A name ending in ".mp3" is a file, as in the window's list (a
+        // folder so named included); any other name must be a folder.
         for (const std::string& operand : operands) {
+            if (browse::isMp3Name(files::fileNameOf(operand))) {
+                addFile(operand);
+                continue;
+            }
             errno = 0;
             const system::Entry entry = system::entryOf(operand);
             if (entry == system::Entry::Folder)
                 addFolder(operand, false);
+            else if (entry == system::Entry::Other)
+                fail(operand, "not an MP3 file: the name does not end in .mp3");
             else
-                addFile(operand, entry == system::Entry::Other, errno);
+                fail(operand, request_.folderError + reason(errno));
+        }
+        for (Target& target : result_.targets) {
+            if (!target.whole)
+                checkNamed(target);
         }
         // Files of a folder that is also worked on whole go with it.
         std::vector<Target> kept;
@@ -109,18 +122,36 @@ private:
         }
     }
 
-    void addFile(const std::string& path, bool exists, int error)
+    // Whether every file named is there: many of one folder are looked up
+    // in its listing, which costs a few calls for all of them, a few alone
+    // one look each.
+    void checkNamed(const Target& target)
+    {
+        static constexpr std::size_t kListFrom = 16;
+        if (target.names.size() < kListFrom) {
+            for (std::size_t i = 0; i < target.names.size(); ++i) {
+                errno = 0;
+                if (system::entryOf(files::pathInFolder(target.folder, target.names[i])) == system::Entry::Missing)
+                    fail(target.shown[i], reason(errno));
+            }
+            return;
+        }
+        errno = 0;
+        const std::optional<std::vector<std::string>> listed = browse::readMp3Names(target.folder);
+        if (!listed) {
+            fail(target.folder, "cannot list the folder: " + reason(errno));
+            return;
+        }
+        const std::unordered_set<std::string_view> there(listed->begin(), listed->end());
+        for (std::size_t i = 0; i < target.names.size(); ++i) {
+            if (!there.contains(target.names[i]))
+                fail(target.shown[i], reason(ENOENT));
+        }
+    }
+
+    void addFile(const std::string& path)
     {
         const std::string name(files::fileNameOf(path));
-        if (!exists) {
-            // A name not ending in ".mp3" was meant as a folder.
-            fail(path, (browse::isMp3Name(name) ? std::string() : request_.folderError) + reason(error));
-            return;
-        }
-        if (!browse::isMp3Name(name)) {
-            fail(path, "not an MP3 file: the name does not end in .mp3");
-            return;
-        }
         std::string parent = path.substr(0, path.size() - name.size());
         if (parent.empty())
             parent = ".";

@@ -223,6 +223,26 @@ TEST_F(CliNames, ANameThatCannotBeWorkedOnWritesNothing)
     EXPECT_TRUE(snapshot(state_.path()).empty());
 }
 
+// Many names of one folder are looked up in its listing: one not there
+// still stops everything before it begins.
+TEST_F(CliNames, AMissingNameAmongManyWritesNothing)
+{
+    std::string names;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".mp3";
+        if (i != 33)
+            write(name, kAudio);
+        names += path(name) + '\0';
+    }
+    const auto before = snapshot(root_);
+    const Result result = run({"set", "--title", "T", "-0", "-"}, names);
+    EXPECT_EQ(result.status, cli::kSomeFailed);
+    EXPECT_EQ(result.err, "ondrel-cli: " + path("f33.mp3") + ": No such file or directory\nondrel-cli: nothing was written.\n");
+    EXPECT_EQ(snapshot(root_), before);
+    write("f33.mp3", kAudio);
+    EXPECT_EQ(run({"set", "--title", "T", "-0", "-"}, names).status, cli::kDone);
+}
+
 // Each folder of the tree is a run of its own, the folder before its
 // subfolders, these in the window's order; links to folders are not
 // followed, and a folder without MP3 files is no run.
