@@ -22,7 +22,8 @@ std::string_view Action::journalName() const
     return std::visit(Overloaded{[](const MassTagSettings&) { return kMassTagJournal; },
                                  [](const TagsFromNamesSettings&) { return kTagsFromNamesJournal; },
                                  [](const NamesFromTagsSettings&) { return kNamesFromTagsJournal; },
-                                 [](const FromId3v2Settings&) { return kFromId3v2Journal; }},
+                                 [](const FromId3v2Settings&) { return kFromId3v2Journal; },
+                                 [](const RemoveTagSettings&) { return kRemoveTagJournal; }},
                       settings);
 }
 
@@ -31,7 +32,8 @@ Job Action::job(journal::Writer* journal) const
     return std::visit(Overloaded{[&](const MassTagSettings& s) { return massTagJob(s, journal); },
                                  [&](const TagsFromNamesSettings& s) { return tagsFromNamesJob(s, journal); },
                                  [&](const NamesFromTagsSettings& s) { return namesFromTagsJob(s, journal); },
-                                 [&](const FromId3v2Settings& s) { return fromId3v2Job(s, journal); }},
+                                 [&](const FromId3v2Settings& s) { return fromId3v2Job(s, journal); },
+                                 [&](const RemoveTagSettings&) { return removeTagJob(journal); }},
                       settings);
 }
 
@@ -40,7 +42,8 @@ Job Action::preview() const
     return std::visit(Overloaded{[](const MassTagSettings& s) { return massTagPreview(s); },
                                  [](const TagsFromNamesSettings& s) { return tagsFromNamesPreview(s); },
                                  [](const NamesFromTagsSettings& s) { return namesFromTagsPreview(s); },
-                                 [](const FromId3v2Settings& s) { return fromId3v2Preview(s); }},
+                                 [](const FromId3v2Settings& s) { return fromId3v2Preview(s); },
+                                 [](const RemoveTagSettings&) { return removeTagPreview(); }},
                       settings);
 }
 

@@ -3,6 +3,7 @@
 #include "batch/FromId3v2.h"
 #include "batch/MassTag.h"
 #include "batch/NamesFromTags.h"
+#include "batch/RemoveTag.h"
 #include "batch/Run.h"
 #include "batch/TagsFromNames.h"
 
@@ -25,10 +26,12 @@ inline constexpr std::string_view kMassTagJournal = "Mass tag";
 inline constexpr std::string_view kTagsFromNamesJournal = "Tags from file names";
 inline constexpr std::string_view kNamesFromTagsJournal = "File names from tags";
 inline constexpr std::string_view kFromId3v2Journal = "ID3v1 from ID3v2";
+inline constexpr std::string_view kRemoveTagJournal = "Tags removed";
 
 // One of the runs with its settings.
 struct Action {
-    std::variant<MassTagSettings, TagsFromNamesSettings, NamesFromTagsSettings, FromId3v2Settings> settings;
+    std::variant<MassTagSettings, TagsFromNamesSettings, NamesFromTagsSettings, FromId3v2Settings, RemoveTagSettings>
+        settings;
 
     std::string_view journalName() const;
     // The run changes the folder's names: its list is stale afterwards.

@@ -52,7 +52,15 @@ command[bare]="\"$bare\" \"\$work/folder\" Nova"
 command[ondrel-cli]="XDG_STATE_HOME=\"\$work/state\" \"$cli\" set --artist Nova \"\$work/folder\""
 # Without a journal only when told so: a run refuses to change what it cannot record.
 command[ondrel-cli-nojournal]="env -u HOME -u XDG_STATE_HOME \"$cli\" set --no-journal --artist Nova \"\$work/folder\""
-tools=(bare ondrel-cli ondrel-cli-nojournal)
+# The same run over the files named on standard input, NUL-ended as
+# find -print0 gives them, read from a file made once: the time is
+# ondrel-cli's alone, not find's (about a fifth of the folder form's on
+# its own). One run and journal, as the folder's.
+for ((i = 0; i < files; i++)); do
+  printf '%s\0' "$work/folder/Artist $i - Song $i.mp3"
+done >"$work/names"
+command[ondrel-cli-stdin]="XDG_STATE_HOME=\"\$work/state\" \"$cli\" set --artist Nova -0 - <\"\$work/names\""
+tools=(bare ondrel-cli ondrel-cli-nojournal ondrel-cli-stdin)
 if command -v id3 >/dev/null; then
   command[id3]="id3 -a Nova \"\$work/folder\"/*.mp3"
   tools+=(id3)
@@ -90,7 +98,8 @@ for tool in "${tools[@]}"; do
     "$(awk -v m="${ms[$tool]}" -v n="$files" 'BEGIN { print m * 1000 / n }')"
 done
 
-# Ratios: ondrel-cli within 1.2 times the bare loop, and ahead of id3.
+# Ratios: ondrel-cli within 1.2 times the bare loop, and ahead of id3; the
+# names from standard input within 1.1 times the folder form.
 ratio() {
   local workload="$1" reference="$2" goal="$3"
   [ -n "${ms[$reference]:-}" ] || return 0
@@ -108,5 +117,6 @@ ratio() {
 }
 ratio ondrel-cli bare 1.2
 ratio ondrel-cli-nojournal bare 1.2
+ratio ondrel-cli-stdin ondrel-cli 1.1
 ratio ondrel-cli id3 1.0
 ratio ondrel-cli kid3-cli 0

@@ -1,5 +1,7 @@
 #include "cli/Arguments.h"
 
+#include "cli/ListFormat.h"
+
 #include "files/Utf8.h"
 
 #include "tag/Cp1250.h"
@@ -24,7 +26,8 @@ struct CommandName {
 constexpr CommandName kCommands[] = {
     {"list", Command::List},       {"show", Command::Show},   {"set", Command::Set},
     {"from-names", Command::FromNames}, {"rename", Command::Rename}, {"undo", Command::Undo},
-    {"redo", Command::Redo},       {"from-id3v2", Command::FromId3v2},
+    {"redo", Command::Redo}, {"remove", Command::Remove}, {"history", Command::History},
+    {"genres", Command::Genres}, {"from-id3v2", Command::FromId3v2},
 };
 
 std::string_view nameOf(Command command)
@@ -44,10 +47,19 @@ struct Option {
 };
 
 const Option kOptions[] = {
-    {"--json", false, {Command::List, Command::Show, Command::Set, Command::FromNames, Command::Rename, Command::FromId3v2}},
-    {"--dry-run", false, {Command::Set, Command::FromNames, Command::Rename, Command::FromId3v2}},
-    {"--no-journal", false, {Command::Set, Command::FromNames, Command::Rename, Command::FromId3v2}},
-    {"--force", false, {Command::Set, Command::FromNames, Command::Rename, Command::FromId3v2}},
+    {"--json", false, {Command::List, Command::Show, Command::Set, Command::FromNames, Command::Rename,
+                       Command::Remove, Command::History, Command::Genres,
+                       Command::FromId3v2}},
+    {"--dry-run", false, {Command::Set, Command::FromNames, Command::Rename, Command::Remove, Command::Undo,
+                          Command::Redo, Command::FromId3v2}},
+    {"--no-journal", false, {Command::Set, Command::FromNames, Command::Rename, Command::Remove, Command::FromId3v2}},
+    {"--quiet", false, {Command::Set, Command::FromNames, Command::Rename, Command::Remove, Command::FromId3v2}},
+    {"--recursive", false, {Command::List, Command::Show, Command::Set, Command::FromNames, Command::Rename, Command::FromId3v2,
+                            Command::Remove}},
+    {"--null", false, {Command::List, Command::Show, Command::Set, Command::FromNames, Command::Rename, Command::FromId3v2,
+                       Command::Remove}},
+    {"--force", false, {Command::Set, Command::FromNames, Command::Rename, Command::Remove, Command::FromId3v2}},
+    {"--format", true, {Command::List}},
     {"--title", true, {Command::Set}},
     {"--artist", true, {Command::Set}},
     {"--album", true, {Command::Set}},
@@ -59,15 +71,29 @@ const Option kOptions[] = {
     {"--underscores", false, {Command::FromNames, Command::Rename}},
 };
 
+// The short forms of options.
+constexpr std::pair<std::string_view, std::string_view> kShort[] = {
+    {"-q", "--quiet"}, {"-r", "--recursive"}, {"-0", "--null"},
+};
+
+std::string_view longName(std::string_view name)
+{
+    for (const auto& [brief, full] : kShort) {
+        if (name == brief)
+            return full;
+    }
+    return name;
+}
+
 // Whether a word on the command line is one of our options: a value
 // forgotten in front of it must not swallow it ("--artist --dry-run" would
 // write "--dry-run" into every file, for real). Such a value is still
 // given as "--artist=--dry-run".
 bool isOurOption(std::string_view arg)
 {
-    if (arg == "--" || arg == "--help" || arg == "-h" || arg == "--version" || arg == "-V")
+    if (arg == "--" || arg == "--help" || arg == "-h" || arg == "--version" || arg == "-V" || arg == "-qq")
         return true;
-    const std::string_view name = arg.substr(0, arg.find('='));
+    const std::string_view name = longName(arg.substr(0, arg.find('=')));
     return std::any_of(std::begin(kOptions), std::end(kOptions), [&](const Option& o) { return o.name == name; });
 }
 
@@ -135,22 +161,27 @@ public:
                 continue;
             }
             const std::size_t equals = arg.find('=');
-            const std::string name = arg.substr(0, equals);
+            // "-qq" is -q twice, as other tools take it.
+            const std::string name(arg == "-qq" ? "--quiet" : longName(arg.substr(0, equals)));
+            const std::string given = arg.substr(0, equals);
             const Option* option = nullptr;
             for (const Option& o : kOptions) {
                 if (o.name == name)
                     option = &o;
             }
             if (!option)
-                return fail("unknown option " + quoted(name));
+                return fail("unknown option " + quoted(given));
             if (std::find(option->commands.begin(), option->commands.end(), a_.command) == option->commands.end())
-                return fail("option " + quoted(name) + " does not apply to " + quoted(nameOf(a_.command)));
-            if (!seen_.insert(name).second)
+                return fail("option " + quoted(given) + " does not apply to " + quoted(nameOf(a_.command)));
+            // Quiet grows quieter with each -q.
+            if (name == "--quiet")
+                a_.quiet += arg == "-qq" ? 2 : 1;
+            else if (!seen_.insert(name).second)
                 return fail("option " + quoted(name) + " is given twice");
             std::optional<std::string> value;
             if (equals != std::string::npos) {
                 if (!option->takesValue)
-                    return fail("option " + quoted(name) + " takes no value");
+                    return fail("option " + quoted(given) + " takes no value");
                 value = arg.substr(equals + 1);
             } else if (option->takesValue) {
                 if (i + 1 >= args.size() || isOurOption(args[i + 1]))
@@ -165,14 +196,24 @@ public:
             if (positional.empty())
                 return fail("show needs at least one file");
             a_.files = positional;
-        } else if (a_.command == Command::FromId3v2) {
-            a_.files = positional;
-        } else {
+        } else if (a_.command == Command::Genres) {
+            if (!positional.empty())
+                return fail("genres takes no folder or file, not " + quoted(positional.front()));
+        } else if (takesOneFolder(a_.command)) {
             if (positional.size() > 1)
                 return fail("only one folder can be given, not " + quoted(positional[0]) + " and " + quoted(positional[1]));
-            if (!positional.empty())
-                a_.folder = positional.front();
+            if (!positional.empty() && positional.front() == "-")
+                return fail(std::string(nameOf(a_.command)) + " takes a folder, not names from standard input");
         }
+        if (!positional.empty())
+            a_.folder = positional.front();
+        a_.operands = a_.command == Command::Show ? std::vector<std::string>() : positional;
+        if (std::count(positional.begin(), positional.end(), "-") > 1)
+            return fail("'-' (the names on standard input) can be given once");
+        if (a_.nulNames && std::find(positional.begin(), positional.end(), "-") == positional.end())
+            return fail("option '-0' reads names from standard input: give '-' among the names");
+        if (a_.format && a_.json)
+            return fail("options '--format' and '--json' cannot be given together");
         if (a_.command == Command::Set && !a_.title && !a_.artist && !a_.album && !a_.year && !a_.comment && !a_.genre
             && !a_.track)
             return fail("set needs at least one of --title, --artist, --album, --year, --comment, --genre, --track");
@@ -184,6 +225,11 @@ public:
     }
 
 private:
+    static bool takesOneFolder(Command command)
+    {
+        return command == Command::Undo || command == Command::Redo || command == Command::History;
+    }
+
     Parsed done(Command command)
     {
         a_.command = command;
@@ -250,8 +296,21 @@ private:
             a_.delimiter = *text;
             return true;
         }
+        if (name == "--format") {
+            std::string error;
+            if (!ListFormat::parse(*value, error)) {
+                error_ = "--format: " + error;
+                return false;
+            }
+            a_.format = *value;
+            return true;
+        }
         if (name == "--json")
             a_.json = true;
+        else if (name == "--recursive")
+            a_.recursive = true;
+        else if (name == "--null")
+            a_.nulNames = true;
         else if (name == "--dry-run")
             a_.dryRun = true;
         else if (name == "--no-journal")
@@ -318,38 +377,45 @@ Parsed parseArguments(const std::vector<std::string>& args, const LocaleText& lo
 
 std::string helpText()
 {
-    return R"(Usage: ondrel-cli COMMAND [OPTION]... [DIR]
-Reads and writes the ID3v1 tags of the MP3 files in one folder, as the
-window of ondrel does. DIR is the current folder when not given.
+    return R"(Usage: ondrel-cli COMMAND [OPTION]... [FILE or DIR]...
+Reads and writes the ID3v1 tags of MP3 files, as the window of ondrel does.
+A folder named stands for its MP3 files in the window's order; files named
+are worked on in the order given, each folder's files as one run with one
+journal. "-" reads the names from standard input, one a line (or ended by
+NUL with -0). Without a name the current folder is worked on.
 
 Commands:
-  list [--json] [DIR]          the folder's MP3 files in the window's order,
-                               with their tag fields
+  list [--json|--format F] [NAME]...
+                               the MP3 files with their tag fields, one a line
   show [--json] FILE...        the size and tag fields of files, as the
                                window's viewer shows them
-  set FIELD... [DIR]           writes the given fields into every listed file
+  set FIELD... [NAME]...       writes the given fields into every file
     --title T  --artist A  --album A  --comment C   (30 characters each)
     --year Y   (4 characters)
     --genre G  (a name of the window's genre list, exactly, or 0 to 255;
-               an empty text is no genre)
+               an empty text is no genre; see "genres")
     --track N  (1 to 255, written where the comment is at most 28
                characters long; "" takes the track away)
-  from-names [DIR]             title and artist of every file from its name,
+  from-names [NAME]...         title and artist of every file from its name,
                                read as artist, delimiter, title and ".mp3"
-  rename [DIR]                 renames every file to artist, blank,
+  rename [NAME]...             renames every file to artist, blank,
                                delimiter, blank, title and ".mp3"
     --delimiter D              the delimiter, one character (default "-")
     --underscores              from-names: underscores are blanks;
                                rename: blanks become underscores
-  from-id3v2 [DIR | FILE...]   copies title, artist, album, year, comment,
+  from-id3v2 [NAME]...         copies title, artist, album, year, comment,
                                genre and track of each file's ID3v2 tag into
                                its ID3v1 tag; files without ID3v2 values are
                                left alone
+  remove [NAME]...             removes the ID3v1 tag of every file
   undo [DIR]                   takes back the last change made in the folder
   redo [DIR]                   makes the change the last undo took back
+  history [DIR] [--json]       the folder's recorded changes, newest first
+  genres [--json]              the genre numbers and names --genre takes
 
-Options of set, from-names, rename and from-id3v2:
+Options of the runs (set, from-names, rename, from-id3v2, remove):
   --dry-run                    shows what would change; writes nothing
+                               (also of undo and redo)
   --no-journal                 changes the files even where no journal can
                                be kept for undo (no state folder)
   --force                      runs also when files would lose values (a
@@ -357,13 +423,27 @@ Options of set, from-names, rename and from-id3v2:
                                text cut or a character replaced, a name made
                                with an empty artist or title); without it
                                such a run lists them and writes nothing
-  --json                       one JSON object a file, a line each
+  --json                       one JSON object a file, a line each, and
+                               one with the run's summary last
+  -q, --quiet                  only failures and the summary; twice (-q -q,
+                               -qq): only failures
+
+Options of the runs, list and show:
+  -r, --recursive              a folder's subfolders too, each its own run
+  -0, --null                   the names on standard input end in NUL
+
+The fields of list --format:
+  %n name  %p path  %t title  %a artist  %l album  %y year  %c comment
+  %g genre  %G genre number  %k track  %% percent;  \t tab  \n line end
 
   -h, --help                   this text
   -V, --version                the version
 
-Texts are taken in the locale's encoding and stored as Windows-1250; a
-character that Windows-1250 cannot hold is an error, and nothing is written.
+A value that looks like one of the options is given with "=":
+--artist=--dry-run. Texts are taken in the locale's encoding and stored as
+Windows-1250; a character that Windows-1250 cannot hold is an error, and
+nothing is written. In plain output a control character in a name or tag
+text is written escaped (\t, \n, \r, \xHH).
 
 Exit status: 0 when every file was done, 1 when a file failed or a run
 was refused for the values it would lose, 2 for a wrong command line.

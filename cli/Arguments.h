@@ -11,7 +11,7 @@
 // every good and bad line can be tested in-process.
 namespace cli {
 
-enum class Command { List, Show, Set, FromNames, Rename, Undo, Redo, Help, Version, FromId3v2 };
+enum class Command { List, Show, Set, FromNames, Rename, Remove, Undo, Redo, History, Genres, Help, Version, FromId3v2 };
 
 struct Arguments {
     Command command = Command::Help;
@@ -19,6 +19,14 @@ struct Arguments {
     // takes its DIR or FILEs as files.
     std::string folder = ".";
     std::vector<std::string> files;
+    // The files and folders named, as given ("-": the names on standard
+    // input); empty when none was. Runs and list work on these.
+    std::vector<std::string> operands;
+    bool recursive = false; // a folder named goes with its subfolders
+    bool nulNames = false;  // the names on standard input end in NUL, not a line end
+    int quiet = 0;          // 1: only failures and the summary; 2: only failures
+    // list: the layout of a line (see ListFormat), as given.
+    std::optional<std::string> format;
     bool json = false;
     bool dryRun = false;
     bool noJournal = false; // the run goes on where no journal can be kept

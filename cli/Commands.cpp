@@ -4,10 +4,12 @@
 #include "browse/Listing.h"
 #include "browse/NameOrder.h"
 #include "browse/TagViewer.h"
-#include "cli/FromId3v2.h"
 #include "cli/Json.h"
 #include "cli/Losses.h"
+#include "cli/ListFormat.h"
 #include "cli/System.h"
+#include "cli/Targets.h"
+#include "files/Folder.h"
 #include "files/Paths.h"
 #include "journal/Journal.h"
 #include "journal/Undo.h"
@@ -20,7 +22,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <map>
 #include <memory>
+#include <set>
 
 namespace cli {
 
@@ -48,16 +53,13 @@ std::optional<std::string> canonicalFolder(const std::string& folder, Streams& s
     return resolved;
 }
 
-std::optional<std::vector<std::string>> listedNames(const std::string& folder, Streams& s)
+// The folders of the files and folders named, each with the error line of
+// what cannot be worked on.
+Targets targetsOf(const Arguments& a, Streams& s, std::string folderError)
 {
-    errno = 0;
-    std::optional<std::vector<std::string>> names = browse::readMp3Names(folder);
-    if (!names) {
-        errorLine(s, folder, "cannot list the folder: " + reason(errno));
-        return std::nullopt;
-    }
-    browse::NameOrder().sort(*names);
-    return names;
+    const TargetRequest request{a.command == Command::Show ? a.files : a.operands, a.recursive, a.nulNames, s.in,
+                                std::move(folderError)};
+    return resolveTargets(request, [&](std::string_view path, std::string_view what) { errorLine(s, path, what); });
 }
 
 // ---- What the viewer shows ------------------------------------------------------
@@ -171,34 +173,49 @@ std::optional<browse::ShownTag> readFile(const std::string& path, Streams& s)
 
 int list(const Arguments& a, Streams& s)
 {
-    const auto names = listedNames(a.folder, s);
-    if (!names)
-        return kSomeFailed;
-    int status = kDone;
-    for (const std::string& name : *names) {
-        const std::string path = files::pathInFolder(a.folder, name);
-        const std::optional<browse::ShownTag> shown = readFile(path, s);
-        if (!shown) {
-            status = kSomeFailed;
-            continue;
+    const Targets targets = targetsOf(a, s, "cannot list the folder: ");
+    int status = targets.failed ? kSomeFailed : kDone;
+    // One folder named whole shows names, as ever; files named, and more
+    // folders than one, show the paths they were named by.
+    const bool byName = targets.targets.size() == 1 && targets.targets.front().whole && !a.recursive;
+    std::optional<ListFormat> format;
+    if (a.format) {
+        std::string error;
+        format = ListFormat::parse(*a.format, error);
+    }
+    for (const Target& target : targets.targets) {
+        for (std::size_t i = 0; i < target.names.size(); ++i) {
+            const std::string& name = target.names[i];
+            const std::string& path = byName ? name : target.shown[i];
+            const std::optional<browse::ShownTag> shown = readFile(files::pathInFolder(target.folder, name), s);
+            if (!shown) {
+                status = kSomeFailed;
+                continue;
+            }
+            if (a.json) {
+                s.out << shownJson(path, *shown, s.decimalPoint) << '\n';
+                continue;
+            }
+            if (format) {
+                s.out << format->line({name, target.shown[i], shown->tag ? &*shown->tag : nullptr}, s.locale) << '\n';
+                continue;
+            }
+            // A name, then the fields a tab apart; a file without a tag has
+            // its name alone. A tab or line end inside a text is escaped.
+            // The fields and the track follow, and what players show of an
+            // ID3v2 tag; a file with neither tag has its name alone.
+            s.out << escapedControls(path);
+            const auto& id3v2 = shown->others.id3v2;
+            if (shown->tag || id3v2) {
+                const tag::Record record = shown->tag.value_or(tag::Record{});
+                for (const auto& [key, text] : shownFields(record))
+                    s.out << '\t' << (shown->tag ? escapedControls(s.locale.fromUtf8(text)) : std::string());
+                s.out << '\t' << trackText(record.track);
+            }
+            if (id3v2)
+                s.out << '\t' << escapedControls(s.locale.fromUtf8(v2::summary(*id3v2)));
+            s.out << '\n';
         }
-        if (a.json) {
-            s.out << shownJson(name, *shown, s.decimalPoint) << '\n';
-            continue;
-        }
-        // A name, then the fields and the track a tab apart, and what players
-        // show of an ID3v2 tag; a file with neither tag has its name alone.
-        s.out << name;
-        const auto& id3v2 = shown->others.id3v2;
-        if (shown->tag || id3v2) {
-            const tag::Record record = shown->tag.value_or(tag::Record{});
-            for (const auto& [key, text] : shownFields(record))
-                s.out << '\t' << (shown->tag ? s.locale.fromUtf8(text) : std::string());
-            s.out << '\t' << trackText(record.track);
-        }
-        if (id3v2)
-            s.out << '\t' << s.locale.fromUtf8(v2::summary(*id3v2));
-        s.out << '\n';
     }
     return status;
 }
@@ -220,7 +237,7 @@ void showOtherTags(const v2::OtherTags& others, Streams& s)
             const auto fields = id3v2Fields(*id3v2);
             for (std::size_t i = 0; i < fields.size(); ++i)
                 s.out << "  " << (i < std::size(kLabels) ? std::string_view(kLabels[i]) : kTrackLabel)
-                      << s.locale.fromUtf8(fields[i].second) << '\n';
+                      << escapedControls(s.locale.fromUtf8(fields[i].second)) << '\n';
         }
     }
     if (const auto& ape = others.ape)
@@ -229,9 +246,30 @@ void showOtherTags(const v2::OtherTags& others, Streams& s)
 
 int show(const Arguments& a, Streams& s)
 {
+    // A file is shown as named, whatever its name; a folder named shows
+    // its MP3 files, and "-" the names on standard input.
     int status = kDone;
+    std::vector<std::string> paths;
+    for (const std::string& operand : a.files) {
+        std::vector<std::string> named{operand};
+        if (operand == "-" && s.in)
+            named = readNames(*s.in, a.nulNames);
+        for (const std::string& path : named) {
+            if (!files::isFolder(path)) {
+                paths.push_back(path);
+                continue;
+            }
+            Arguments folder = a;
+            folder.command = Command::List;
+            folder.operands = {path};
+            const Targets targets = targetsOf(folder, s, "cannot list the folder: ");
+            status = targets.failed ? kSomeFailed : status;
+            for (const Target& target : targets.targets)
+                paths.insert(paths.end(), target.shown.begin(), target.shown.end());
+        }
+    }
     bool first = true;
-    for (const std::string& path : a.files) {
+    for (const std::string& path : paths) {
         const std::optional<browse::ShownTag> shown = readFile(path, s);
         if (!shown) {
             status = kSomeFailed;
@@ -250,7 +288,7 @@ int show(const Arguments& a, Streams& s)
         } else {
             const auto fields = shownFields(*shown->tag);
             for (std::size_t i = 0; i < fields.size(); ++i)
-                s.out << kLabels[i] << s.locale.fromUtf8(fields[i].second) << '\n';
+                s.out << kLabels[i] << escapedControls(s.locale.fromUtf8(fields[i].second)) << '\n';
             s.out << kTrackLabel << trackText(shown->tag->track) << '\n';
         }
         showOtherTags(shown->others, s);
@@ -260,7 +298,7 @@ int show(const Arguments& a, Streams& s)
 
 // ---- The runs ---------------------------------------------------------------------
 
-enum class Run { MassTag, TagsFromNames, NamesFromTags, FromId3v2 };
+enum class Run { MassTag, TagsFromNames, NamesFromTags, FromId3v2, RemoveTag };
 
 bool isFailure(bool dryRun, const batch::Outcome& outcome)
 {
@@ -284,6 +322,11 @@ std::string failureText(Run run, bool dryRun, const batch::Outcome& outcome)
         return "cannot be opened: " + reason(outcome.error) + "; the run stops here";
     if (outcome.stop == batch::StopReason::NotRecorded)
         return "not changed: the journal refused the change: " + reason(outcome.error) + "; the run stops here";
+    if (run == Run::RemoveTag) {
+        if (outcome.error == tag::kChangedSinceRead)
+            return "tag not removed: the file changed since it was read";
+        return "tag not removed: " + reason(outcome.error);
+    }
     if (run == Run::NamesFromTags) {
         if (outcome.error == 0)
             return "not renamed: the name made from its tag cannot be a file name";
@@ -292,8 +335,49 @@ std::string failureText(Run run, bool dryRun, const batch::Outcome& outcome)
     return "not written: " + reason(outcome.error);
 }
 
+std::string_view statusText(batch::Status status)
+{
+    switch (status) {
+    case batch::Status::Done: return "done";
+    case batch::Status::Unchanged: return "unchanged";
+    case batch::Status::Failed:
+    case batch::Status::Stopped: break;
+    }
+    return "failed";
+}
+
+// Each field or name the file's plan changes, before and after, as JSON.
+std::string changesJson(Run run, std::string_view name, const batch::FilePlan& plan)
+{
+    std::string list(1, '[');
+    const auto add = [&](std::string_view field, std::string_view before, std::string_view after) {
+        if (list.size() > 1)
+            list += ',';
+        list += json::Object().text("field", field).text("before", before).text("after", after).str();
+    };
+    if (plan.status != batch::Status::Done)
+        return list + ']';
+    if (run == Run::NamesFromTags) {
+        add("name", name, plan.newName);
+        return list + ']';
+    }
+    const bool tagged = plan.read.kind == batch::FileRead::Kind::Tag;
+    const tag::Record before = tagged ? tag::Record::parse(plan.read.record) : tag::Record{};
+    const tag::Record after = run == Run::RemoveTag ? tag::Record{} : tag::Record::parse(plan.after);
+    const auto fields = shownFields(before);
+    const auto now = shownFields(after);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].second != now[i].second)
+            add(fields[i].first, fields[i].second, now[i].second);
+    }
+    if (before.track != after.track)
+        add("track", before.track ? std::to_string(before.track) : "", after.track ? std::to_string(after.track) : "");
+    return list + ']';
+}
+
 // Prints the report as the window's report box shows it, or nothing but
-// the objects of the files; a failed file also on the error stream.
+// the objects of the files and the run's summary; a failed file also on
+// the error stream.
 class CommandLineRunView : public batch::RunObserver {
 public:
     CommandLineRunView(Streams& s, Run run, const Arguments& a, const std::string& folder)
@@ -308,8 +392,10 @@ public:
 
     void line(std::string_view text) override
     {
-        if (!a_.json)
+        if (!a_.json && a_.quiet == 0)
             s_.out << text << '\n';
+        report_.append(text).push_back('\n');
+        last_ = text;
     }
     void fileDone(int, int) override {}
     void openFailed(int, int, const std::string&, tag::OpenMode) override {}
@@ -321,6 +407,7 @@ public:
             failed_ = true;
             errorLine(s_, files::pathInFolder(folder_, name), failureText(run_, a_.dryRun, outcome));
         }
+        ++counts_[std::string(failure ? "failed" : statusText(outcome.status))];
         if (!a_.json)
             return;
         json::Object object;
@@ -338,7 +425,42 @@ public:
         object.boolean("counted", outcome.counted).boolean("failed", failure);
         if (failure && outcome.error != 0)
             object.text("error", reason(outcome.error));
+        object.name("path", files::pathInFolder(folder_, name))
+            .text("status", failure ? "failed" : statusText(outcome.status))
+            .raw("changes", changesJson(run_, name, outcome.plan));
         s_.out << object.str() << '\n';
+    }
+
+    // After the run: the files it did not reach, and its summary.
+    void finish(const batch::RunResult& result, const std::vector<std::string>& names)
+    {
+        const bool summary = result.end != batch::Next::Stop;
+        for (std::size_t i = static_cast<std::size_t>(result.worked); i < names.size(); ++i) {
+            ++counts_["not reached"];
+            if (a_.json)
+                s_.out << json::Object()
+                              .name("name", names[i])
+                              .name("path", files::pathInFolder(folder_, names[i]))
+                              .text("status", "not reached")
+                              .str()
+                       << '\n';
+        }
+        if (a_.json) {
+            json::Object counts;
+            for (const char* key : {"done", "unchanged", "failed", "not reached"})
+                counts.number(key, counts_[key]);
+            json::Object object;
+            object.text("folder", folder_)
+                .text("summary", summary ? last_ : "")
+                .number("counted", result.counted)
+                .raw("counts", counts.str())
+                .boolean("dryRun", a_.dryRun)
+                .boolean("complete", !failed_ && result.end == batch::Next::GoOn)
+                .text("report", report_);
+            s_.out << object.str() << '\n';
+        } else if (a_.quiet == 1 && summary) {
+            s_.out << last_ << '\n';
+        }
     }
 
 private:
@@ -347,6 +469,9 @@ private:
     const Arguments& a_;
     const std::string& folder_;
     bool failed_ = false;
+    std::string report_;
+    std::string last_;
+    std::map<std::string, int> counts_;
 };
 
 batch::Action actionOf(Run run, const Arguments& a)
@@ -374,41 +499,79 @@ batch::Action actionOf(Run run, const Arguments& a)
     case Run::TagsFromNames: return {batch::TagsFromNamesSettings{a.delimiter, a.underscores}};
     case Run::NamesFromTags: return {batch::NamesFromTagsSettings{a.delimiter, a.underscores}};
     case Run::FromId3v2: return {batch::FromId3v2Settings{}};
+    case Run::RemoveTag: return {batch::RemoveTagSettings{}};
     }
     return {};
 }
 
-// Over `given` names of `folderGiven`, or all of its listed names.
-int runBatch(Run run, const Arguments& a, Streams& s, const std::string& folderGiven,
-             const std::vector<std::string>* given = nullptr)
+// One run over the names of one folder, with its journal. Answers the
+// exit status; `journalRefused` is set when the run could not begin for
+// want of its journal, and nothing was written in the folder.
+int runFolder(Run run, const batch::Action& action, const Arguments& a, Streams& s, const Target& target,
+              bool& journalRefused)
 {
-    const std::optional<std::string> folder = canonicalFolder(folderGiven, s);
-    if (!folder)
-        return kSomeFailed;
-    const auto names = given ? std::optional(*given) : listedNames(*folder, s);
-    if (!names)
-        return kSomeFailed;
-
-    const batch::Action action = actionOf(run, a);
-    if (!a.dryRun && !a.force && refusedForLosses(*folder, *names, action, s))
-        return kSomeFailed;
-    CommandLineRunView view(s, run, a, *folder);
+    const std::string& folder = target.folder;
+    const std::vector<std::string>& names = target.names;
+    CommandLineRunView view(s, run, a, folder);
     batch::RunResult result;
     if (a.dryRun) {
-        result = batch::run(*folder, *names, action.preview(), view);
+        result = batch::run(folder, names, action.preview(), view);
     } else {
         // A change the journal cannot hold is not made: where the journal
         // cannot be kept at all, one line says so, not one a file.
         const batch::JournalledResult journalled =
-            batch::runJournalled(journal::defaultStateFolder(), *folder, *names, action, view,
+            batch::runJournalled(journal::defaultStateFolder(), folder, names, action, view,
                                  a.noJournal ? batch::JournalNeed::Optional : batch::JournalNeed::Required);
         if (!journalled.started) {
             s.err << kProgram << journalled.journal.reason << " Nothing was written.\n";
+            journalRefused = true;
             return kSomeFailed;
         }
         result = journalled.run;
     }
+    view.finish(result, names);
     return view.failed() || result.end != batch::Next::GoOn ? kSomeFailed : kDone;
+}
+
+// Each folder named (or reached by --recursive, or holding files named) is
+// a run of its own, in the order given, as if each were run alone.
+int runBatch(Run run, const Arguments& a, Streams& s)
+{
+    const Targets targets = targetsOf(a, s, "");
+    if (targets.failed) {
+        // A mistyped name among many stops nothing half way: nothing is begun.
+        if (!targets.targets.empty())
+            s.err << kProgram << "nothing was " << (a.dryRun ? "shown" : "written") << ".\n";
+        return kSomeFailed;
+    }
+    const batch::Action action = actionOf(run, a);
+    // A run that would destroy values is refused whole, before any folder
+    // of it is written.
+    if (!a.dryRun && !a.force) {
+        bool refused = false;
+        for (const Target& target : targets.targets)
+            refused = refusedForLosses(target.folder, target.names, action, s) || refused;
+        if (refused)
+            return kSomeFailed;
+    }
+    const bool several = targets.targets.size() > 1;
+    int status = kDone;
+    for (std::size_t i = 0; i < targets.targets.size(); ++i) {
+        const Target& target = targets.targets[i];
+        if (several && !a.json && a.quiet < 2)
+            s.out << (i > 0 && a.quiet == 0 ? "\n" : "") << "==> " << escapedControls(target.folder) << " <==\n";
+        bool journalRefused = false;
+        if (runFolder(run, action, a, s, target, journalRefused) != kDone)
+            status = kSomeFailed;
+        // The folders after one whose journal cannot be kept are left as
+        // they are, and said to be.
+        if (journalRefused) {
+            for (std::size_t j = i + 1; j < targets.targets.size(); ++j)
+                errorLine(s, targets.targets[j].folder, "not reached: nothing was written");
+            break;
+        }
+    }
+    return status;
 }
 
 int undoOrRedo(const Arguments& a, Streams& s)
@@ -422,11 +585,116 @@ int undoOrRedo(const Arguments& a, Streams& s)
         return kSomeFailed;
     }
     const auto sink = [&](std::string_view line) { s.out << line << '\n'; };
+    const bool back = a.command == Command::Undo;
     const journal::UndoResult result =
-        a.command == Command::Undo ? journal::undo(state, *folder, sink) : journal::redo(state, *folder, sink);
+        a.dryRun ? (back ? journal::undoDryRun(state, *folder, sink) : journal::redoDryRun(state, *folder, sink))
+                 : (back ? journal::undo(state, *folder, sink) : journal::redo(state, *folder, sink));
     if (!result.refused.empty())
         s.err << kProgram << result.refused << '\n';
     return result.complete() ? kDone : kSomeFailed;
+}
+
+// ---- What was done -------------------------------------------------------------
+
+// The files a journal changed, a file followed through its renames: the
+// editor's write and rename of one file are one file.
+int filesChanged(const journal::Journal& j)
+{
+    std::set<std::string> names;
+    int files = 0;
+    for (const journal::Change& change : j.changes) {
+        if (const auto* tag = std::get_if<journal::TagChange>(&change)) {
+            files += names.insert(tag->name).second ? 1 : 0;
+            continue;
+        }
+        const auto& rename = std::get<journal::RenameChange>(change);
+        if (names.erase(rename.from) == 0)
+            ++files;
+        names.insert(rename.to);
+    }
+    return files;
+}
+
+std::string_view standingText(const journal::Journal& j)
+{
+    const auto count = [&](journal::Standing standing) {
+        return std::count(j.standing.begin(), j.standing.end(), standing);
+    };
+    if (count(journal::Standing::InForce) == static_cast<long>(j.standing.size()))
+        return "done";
+    if (count(journal::Standing::InForce) == 0)
+        return count(journal::Standing::TakenBack) > 0 ? "undone" : "undone, redo no longer possible";
+    return "partly undone";
+}
+
+std::string localTime(std::int64_t seconds)
+{
+    const std::time_t t = seconds;
+    char text[32] = "";
+    if (const std::tm* local = std::localtime(&t))
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", local);
+    return text;
+}
+
+int history(const Arguments& a, Streams& s)
+{
+    const std::optional<std::string> folder = canonicalFolder(a.folder, s);
+    if (!folder)
+        return kSomeFailed;
+    const std::string state = journal::defaultStateFolder();
+    if (state.empty()) {
+        s.err << kProgram << "no journal: neither XDG_STATE_HOME nor HOME is set\n";
+        return kSomeFailed;
+    }
+    std::vector<std::string> paths = journal::list(state, *folder);
+    int status = kDone;
+    bool any = false;
+    for (auto path = paths.rbegin(); path != paths.rend(); ++path) {
+        const std::optional<journal::Journal> j = journal::read(*path);
+        if (!j) {
+            errorLine(s, *path, "the journal cannot be read");
+            status = kSomeFailed;
+            continue;
+        }
+        // Another folder's journals may share the key of this one.
+        if (j->folder != *folder)
+            continue;
+        any = true;
+        const int files = filesChanged(*j);
+        if (a.json) {
+            s.out << json::Object()
+                         .number("time", j->time)
+                         .text("when", localTime(j->time))
+                         .text("what", j->what)
+                         .number("files", files)
+                         .text("state", standingText(*j))
+                         .number("unreadable", j->unreadable)
+                         .name("journal", *path)
+                         .str()
+                  << '\n';
+            continue;
+        }
+        s.out << localTime(j->time) << "  " << j->what << "  " << files << (files == 1 ? " file" : " files") << "  "
+              << standingText(*j);
+        if (j->unreadable > 0)
+            s.out << "  (damaged: " << j->unreadable << " records cannot be read)";
+        s.out << '\n';
+    }
+    if (!any && !a.json)
+        s.out << "No changes recorded in this folder.\n";
+    return status;
+}
+
+int genres(const Arguments& a, Streams& s)
+{
+    for (std::size_t number = 0; number < tag::kGenreCount; ++number) {
+        const std::string name = tag::cp1250::toUtf8(tag::GenreList[number]);
+        if (a.json)
+            s.out << json::Object().number("number", static_cast<long long>(number)).text("name", name).str() << '\n';
+        else
+            s.out << number << '\t' << s.locale.fromUtf8(name) << '\n';
+    }
+    return kDone;
 }
 
 } // namespace
@@ -438,13 +706,18 @@ int runCommand(const Arguments& a, Streams& s)
     case Command::Version: s.out << "ondrel-cli " << ONDREL_VERSION << '\n'; return kDone;
     case Command::List: return list(a, s);
     case Command::Show: return show(a, s);
-    case Command::Set: return runBatch(Run::MassTag, a, s, a.folder);
-    case Command::FromNames: return runBatch(Run::TagsFromNames, a, s, a.folder);
-    case Command::Rename: return runBatch(Run::NamesFromTags, a, s, a.folder);
+    case Command::Set: return runBatch(Run::MassTag, a, s);
+    case Command::FromNames: return runBatch(Run::TagsFromNames, a, s);
+    case Command::Rename: return runBatch(Run::NamesFromTags, a, s);
     case Command::FromId3v2:
-        return fromId3v2(a, s, [&](const std::string& folder, const std::vector<std::string>* names) {
-            return runBatch(Run::FromId3v2, a, s, folder, names);
-        });
+        if (!v2::readsValues()) {
+            s.err << kProgram << "this build reads no ID3v2 values (it was built without TagLib); nothing was written\n";
+            return kSomeFailed;
+        }
+        return runBatch(Run::FromId3v2, a, s);
+    case Command::Remove: return runBatch(Run::RemoveTag, a, s);
+    case Command::History: return history(a, s);
+    case Command::Genres: return genres(a, s);
     case Command::Undo:
     case Command::Redo: return undoOrRedo(a, s);
     }

@@ -3,6 +3,7 @@
 #include "cli/Arguments.h"
 #include "cli/LocaleText.h"
 
+#include <istream>
 #include <ostream>
 
 namespace cli {
@@ -20,6 +21,8 @@ struct Streams {
     const LocaleText& locale;
     // The decimal separator of the size text, as the locale writes numbers.
     std::string decimalPoint = ".";
+    // Where "-" reads the names of files and folders from.
+    std::istream* in = nullptr;
 };
 
 // Runs a parsed command line; answers the exit status.

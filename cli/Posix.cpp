@@ -3,6 +3,7 @@
 
 #include "cli/System.h"
 
+#include "files/Folder.h"
 #include "files/Utf8.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include <iconv.h>
 #include <langinfo.h>
+#include <sys/stat.h>
 
 namespace cli::system {
 
@@ -66,6 +68,27 @@ std::optional<std::string> resolvedFolder(const std::string& folder)
     if (!resolved)
         return std::nullopt;
     return std::string(resolved.get());
+}
+
+Entry entryOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? Entry::Folder : Entry::Other;
+    const int error = errno;
+    // A path too long for the system is asked about folder by folder.
+    if (error == ENAMETOOLONG)
+        return files::isFolder(path) ? Entry::Folder : Entry::Other;
+    if (::lstat(path.c_str(), &st) == 0)
+        return Entry::Other;
+    errno = error;
+    return Entry::Missing;
+}
+
+bool isLink(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 } // namespace cli::system

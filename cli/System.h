@@ -27,4 +27,12 @@ std::optional<std::string> convert(const std::string& from, const std::string& t
 // when it cannot be resolved.
 std::optional<std::string> resolvedFolder(const std::string& folder);
 
+// What a path names, in one look: a folder (or a link to one), anything
+// else (a link that leads nowhere included), or nothing, with errno set.
+enum class Entry { Folder, Other, Missing };
+Entry entryOf(const std::string& path);
+
+// Whether the path is a symbolic link (on Windows: any reparse point).
+bool isLink(const std::string& path);
+
 } // namespace cli::system

@@ -50,6 +50,8 @@ std::vector<std::string> commandLine(int argc, char** argv)
     // a console shows it as UTF-8.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    // Names read with "-" are UTF-8 bytes, NUL-separated ones included.
+    _setmode(_fileno(stdin), _O_BINARY);
     SetConsoleOutputCP(CP_UTF8);
 
     int count = 0;
@@ -126,6 +128,22 @@ std::optional<std::string> resolvedFolder(const std::string& folder)
     else if (path.starts_with(L"\\\\?\\"))
         path.erase(0, 4);
     return files::utf8Name(path);
+}
+
+Entry entryOf(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesW(files::wideName(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        errno = files::errnoOf(GetLastError());
+        return Entry::Missing;
+    }
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Entry::Folder : Entry::Other;
+}
+
+bool isLink(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesW(files::wideName(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 } // namespace cli::system

@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     const cli::LocaleText locale = cli::LocaleText::fromEnvironment();
     const std::lconv* numbers = std::localeconv();
     cli::Streams streams{std::cout, std::cerr, locale,
-                         numbers && *numbers->decimal_point ? numbers->decimal_point : "."};
+                         numbers && *numbers->decimal_point ? numbers->decimal_point : ".", &std::cin};
     const int status = cli::runCommandLine(cli::system::commandLine(argc, argv), streams);
     std::cout.flush();
     if (!std::cout) {

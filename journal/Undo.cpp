@@ -20,6 +20,10 @@ namespace {
 
 enum class Way { Back, Again };
 
+// A dry run looks at every file as the walk would, and changes nothing: no
+// file, no journal's name or marks.
+enum class Mode { Apply, DryRun };
+
 constexpr std::string_view kArrow = "  ==>  ";
 
 // A descriptor closed when it goes out of scope.
@@ -68,11 +72,11 @@ bool writeEnd(int fd, const FileEnd& current, const FileEnd& target)
 
 enum class Outcome { Done, Already, ChangedSince, InTheWay, Missing, Failed };
 
-Outcome restoreTag(const system::Folder& folder, const TagChange& change, Way way)
+Outcome restoreTag(const system::Folder& folder, const TagChange& change, Way way, Mode mode)
 {
     const FileEnd& from = way == Way::Back ? change.after : change.before;
     const FileEnd& to = way == Way::Back ? change.before : change.after;
-    Fd fd(folder.open(change.name, files::Access::Update));
+    Fd fd(folder.open(change.name, mode == Mode::DryRun ? files::Access::Read : files::Access::Update));
     if (fd.get() < 0)
         return errno == ENOENT ? Outcome::Missing : Outcome::Failed;
     const std::size_t tailSize = std::max(from.tail.size(), to.tail.size());
@@ -84,7 +88,7 @@ Outcome restoreTag(const system::Folder& folder, const TagChange& change, Way wa
                && std::string_view(current->tail).ends_with(end.tail);
     };
     if (holds(from))
-        return writeEnd(fd.get(), *current, to) ? Outcome::Done : Outcome::Failed;
+        return mode == Mode::DryRun || writeEnd(fd.get(), *current, to) ? Outcome::Done : Outcome::Failed;
     if (holds(to))
         return Outcome::Already;
     return Outcome::ChangedSince;
@@ -117,7 +121,8 @@ bool isRenamedFile(const system::Folder& folder, const std::string& name, const 
     return endsWith(folder, name, change.tail);
 }
 
-Outcome restoreName(const system::Folder& place, const std::string& folder, const RenameChange& change, Way way)
+Outcome restoreName(const system::Folder& place, const std::string& folder, const RenameChange& change, Way way,
+                    Mode mode)
 {
     const std::string& from = way == Way::Back ? change.to : change.from;
     const std::string& to = way == Way::Back ? change.from : change.to;
@@ -132,6 +137,8 @@ Outcome restoreName(const system::Folder& place, const std::string& folder, cons
         return Outcome::Missing;
     if (!atFrom)
         return Outcome::ChangedSince;
+    if (mode == Mode::DryRun)
+        return place.has(to) ? Outcome::InTheWay : Outcome::Done;
     switch (files::renameNoReplace(files::pathInFolder(folder, from), files::pathInFolder(folder, to))) {
     case files::RenameResult::Renamed: return Outcome::Done;
     case files::RenameResult::Exists: return Outcome::InTheWay;
@@ -150,14 +157,19 @@ std::string when(std::int64_t time)
     return text;
 }
 
-std::string reportLine(const Change& change, Way way, Outcome outcome)
+std::string reportLine(const Change& change, Way way, Outcome outcome, Mode mode)
 {
     std::string line;
     if (const auto* tag = std::get_if<TagChange>(&change)) {
         line = tag->name;
         line += kArrow;
         switch (outcome) {
-        case Outcome::Done: line += way == Way::Back ? "TAG RESTORED." : "TAG APPLIED AGAIN."; break;
+        case Outcome::Done:
+            if (mode == Mode::DryRun)
+                line += way == Way::Back ? "WOULD BE RESTORED." : "WOULD BE APPLIED AGAIN.";
+            else
+                line += way == Way::Back ? "TAG RESTORED." : "TAG APPLIED AGAIN.";
+            break;
         case Outcome::Already: line += way == Way::Back ? "UNCHANGED, AS BEFORE." : "UNCHANGED, AS AFTER."; break;
         case Outcome::ChangedSince: line += "*** CHANGED SINCE, LEFT ALONE ***"; break;
         case Outcome::Missing: line += "*** NOT FOUND ***"; break;
@@ -199,9 +211,15 @@ std::string nameOf(const std::string& path) { return path.substr(path.find_last_
 
 // A journal that cannot be read is put aside under a name the listing
 // passes over, so the next undo goes on to the one before it.
-void setAside(const std::string& path, UndoObserver& observer, UndoResult& result)
+void setAside(const std::string& path, UndoObserver& observer, UndoResult& result, Mode mode)
 {
     const std::string aside = path.substr(0, path.rfind('.')) + ".damaged";
+    if (mode == Mode::DryRun) {
+        observer.line("*** THE JOURNAL " + nameOf(path) + " CANNOT BE READ ***");
+        result.found = true;
+        result.unreadable = 1;
+        return;
+    }
     system::renameFile(path, aside);
     observer.line("*** THE JOURNAL " + nameOf(path) + " CANNOT BE READ: IT IS SET ASIDE AS " + nameOf(aside) + " ***");
     result.found = true;
@@ -219,7 +237,7 @@ bool holds(const Journal& journal, Standing standing)
 // same key are passed over, and so is a journal whose name says less than
 // its marks (a process died between the two): it is named right on the way.
 std::optional<Journal> choose(const std::vector<std::string>& paths, Way way, const std::string& folder,
-                              UndoObserver& observer, UndoResult& result)
+                              UndoObserver& observer, UndoResult& result, Mode mode)
 {
     const Standing wanted = way == Way::Back ? Standing::InForce : Standing::TakenBack;
     std::vector<std::string> order;
@@ -244,14 +262,15 @@ std::optional<Journal> choose(const std::vector<std::string>& paths, Way way, co
     for (const std::string& path : order) {
         std::optional<Journal> journal = read(path);
         if (!journal) {
-            setAside(path, observer, result);
+            setAside(path, observer, result, mode);
             return std::nullopt;
         }
         if (journal->folder != folder)
             continue;
         if (holds(*journal, wanted))
             return journal;
-        mark(*journal, {}, way == Way::Back);
+        if (mode == Mode::Apply)
+            mark(*journal, {}, way == Way::Back);
     }
     return std::nullopt;
 }
@@ -303,8 +322,10 @@ private:
     std::map<std::string, std::size_t> byName_;
 };
 
-UndoResult walk(const std::string& state, const std::string& folder, UndoObserver& observer, Way way)
+UndoResult walk(const std::string& state, const std::string& folder, UndoObserver& observer, Way way,
+                Mode mode = Mode::Apply)
 {
+    const bool dry = mode == Mode::DryRun;
     observer.line("Status Report :");
     observer.line("----------------------");
     observer.line("");
@@ -323,14 +344,16 @@ UndoResult walk(const std::string& state, const std::string& folder, UndoObserve
         }
         return result;
     }
-    std::optional<Journal> journal = choose(list(state, folder), way, folder, observer, result);
+    std::optional<Journal> journal = choose(list(state, folder), way, folder, observer, result, mode);
     if (!journal) {
         if (!result.damaged())
             observer.line(nothing);
         return result;
     }
     result.found = true;
-    observer.line((way == Way::Back ? "Undoing : " : "Redoing : ") + journal->what + ", " + when(journal->time));
+    observer.line((dry ? (way == Way::Back ? "Would undo : " : "Would redo : ")
+                       : (way == Way::Back ? "Undoing : " : "Redoing : "))
+                  + journal->what + ", " + when(journal->time));
     observer.line("");
 
     const Standing wanted = way == Way::Back ? Standing::InForce : Standing::TakenBack;
@@ -352,9 +375,9 @@ UndoResult walk(const std::string& state, const std::string& folder, UndoObserve
         Outcome outcome = Outcome::Failed;
         if (place.isOpen()) {
             if (const auto* tag = std::get_if<TagChange>(&change))
-                outcome = restoreTag(place, *tag, way);
+                outcome = restoreTag(place, *tag, way, mode);
             else
-                outcome = restoreName(place, folder, std::get<RenameChange>(change), way);
+                outcome = restoreName(place, folder, std::get<RenameChange>(change), way, mode);
         }
         if (outcome == Outcome::Done && std::holds_alternative<RenameChange>(change))
             result.renamed = true;
@@ -363,20 +386,24 @@ UndoResult walk(const std::string& state, const std::string& folder, UndoObserve
         if (outcome != Outcome::Failed)
             seenTo.push_back(index);
         files.add(change, way, outcome);
-        observer.line(reportLine(change, way, outcome));
+        observer.line(reportLine(change, way, outcome, mode));
         observer.progress(i + 1, total);
     }
     files.count(result);
     result.unreadable = journal->unreadable;
 
-    if (place.isOpen())
-        place.flush();
-    // Marked only once every file was seen to: an undo cut short is
-    // simply started again.
-    mark(*journal, seenTo, way == Way::Back);
+    if (!dry) {
+        if (place.isOpen())
+            place.flush();
+        // Marked only once every file was seen to: an undo cut short is
+        // simply started again.
+        mark(*journal, seenTo, way == Way::Back);
+    }
 
     observer.line("");
-    observer.line((way == Way::Back ? "Restored " : "Redone ") + std::to_string(result.done) + " files.");
+    observer.line((dry ? (way == Way::Back ? "Would restore " : "Would redo ")
+                       : (way == Way::Back ? "Restored " : "Redone "))
+                  + std::to_string(result.done) + " files.");
     if (result.partial())
         observer.line("*** " + std::to_string(result.failed)
                       + (way == Way::Back ? " FILES COULD NOT BE RESTORED: THE NEXT UNDO TRIES THEM AGAIN ***"
@@ -409,6 +436,18 @@ UndoResult redo(const std::string& state, const std::string& folder, const LineS
 {
     SinkObserver observer(line);
     return walk(state, folder, observer, Way::Again);
+}
+
+UndoResult undoDryRun(const std::string& state, const std::string& folder, const LineSink& line)
+{
+    SinkObserver observer(line);
+    return walk(state, folder, observer, Way::Back, Mode::DryRun);
+}
+
+UndoResult redoDryRun(const std::string& state, const std::string& folder, const LineSink& line)
+{
+    SinkObserver observer(line);
+    return walk(state, folder, observer, Way::Again, Mode::DryRun);
 }
 
 } // namespace journal

@@ -58,4 +58,10 @@ UndoResult undo(const std::string& state, const std::string& folder, const LineS
 UndoResult redo(const std::string& state, const std::string& folder, UndoObserver& observer);
 UndoResult redo(const std::string& state, const std::string& folder, const LineSink& line);
 
+// What undo (or redo) would do, file by file, with the same checks, and
+// nothing changed: no file, and no journal. A file it would restore is
+// "done" in the result.
+UndoResult undoDryRun(const std::string& state, const std::string& folder, const LineSink& line);
+UndoResult redoDryRun(const std::string& state, const std::string& folder, const LineSink& line);
+
 } // namespace journal

@@ -60,14 +60,45 @@ TEST(Arguments, BadCommandLinesExitWithTwoAndOneLine)
         {{"set", "--title", "\xFF"}, "--title is not valid text in the locale's encoding (UTF-8)"},
         {{"rename", "--delimiter", "ab"}, "--delimiter takes one character, not 'ab'"},
         {{"from-names", "--delimiter=--"}, "--delimiter takes one character, not '--'"},
-        {{"list", "a", "b"}, "only one folder can be given, not 'a' and 'b'"},
-        {{"set", "--artist", "x", "a", "b"}, "only one folder can be given, not 'a' and 'b'"},
+        {{"undo", "a", "b"}, "only one folder can be given, not 'a' and 'b'"},
+        {{"history", "a", "b"}, "only one folder can be given, not 'a' and 'b'"},
         {{"show"}, "show needs at least one file"},
         {{"set", "--track", "0"}, "--track takes a number from 1 to 255, or \"\" to take the track away, not '0'"},
         {{"set", "--track", "256"}, "--track takes a number from 1 to 255, or \"\" to take the track away, not '256'"},
         {{"set", "--track", "3/12"}, "--track takes a number from 1 to 255, or \"\" to take the track away, not '3/12'"},
         // A track takes the comment's last two bytes.
         {{"set", "--track", "3", "--comment", std::string(29, 'x')}, "--comment is 29 characters long; with --track it holds 28"},
+        // Names from standard input, quiet runs, trees.
+        {{"set", "--artist", "X", "-0"}, "option '-0' reads names from standard input: give '-' among the names"},
+        {{"list", "--null", "d"}, "option '-0' reads names from standard input: give '-' among the names"},
+        {{"set", "--artist", "X", "-", "a.mp3", "-"}, "'-' (the names on standard input) can be given once"},
+        {{"undo", "-"}, "undo takes a folder, not names from standard input"},
+        {{"history", "-"}, "history takes a folder, not names from standard input"},
+        {{"set", "--artist", "X", "-x"}, "unknown option '-x'"},
+        {{"list", "-q"}, "option '-q' does not apply to 'list'"},
+        {{"undo", "--quiet"}, "option '--quiet' does not apply to 'undo'"},
+        {{"set", "--artist", "X", "--quiet=2"}, "option '--quiet' takes no value"},
+        {{"undo", "-r"}, "option '-r' does not apply to 'undo'"},
+        {{"set", "--artist", "X", "-r", "--recursive"}, "option '--recursive' is given twice"},
+        {{"genres", "-0"}, "option '-0' does not apply to 'genres'"},
+        // Option-looking values, short ones too, are refused as values.
+        {{"set", "--artist", "-q", "d"}, "option '--artist' needs a value"},
+        {{"set", "--title", "-qq", "d"}, "option '--title' needs a value"},
+        {{"set", "--album", "-r", "d"}, "option '--album' needs a value"},
+        {{"set", "--comment", "-0", "-"}, "option '--comment' needs a value"},
+        {{"set", "--year", "--recursive", "d"}, "option '--year' needs a value"},
+        {{"list", "--format", "--json"}, "option '--format' needs a value"},
+        // The list layout.
+        {{"list", "--format", "%n %z"}, "--format: unknown field '%z'"},
+        {{"list", "--format", "%n\\x"}, "--format: unknown escape '\\x' (\\t, \\n and \\\\ are known)"},
+        {{"list", "--format", "%n%"}, "--format: a lone '%' ends the format"},
+        {{"list", "--format=%n", "--json"}, "options '--format' and '--json' cannot be given together"},
+        {{"set", "--format", "%n"}, "option '--format' does not apply to 'set'"},
+        // The new commands.
+        {{"genres", "d"}, "genres takes no folder or file, not 'd'"},
+        {{"remove", "--title", "x"}, "option '--title' does not apply to 'remove'"},
+        {{"history", "--dry-run"}, "option '--dry-run' does not apply to 'history'"},
+        {{"undo", "--dry-run=1"}, "option '--dry-run' takes no value"},
     };
     for (const auto& row : rows) {
         std::string line;
@@ -120,6 +151,29 @@ TEST(Arguments, TheFolderAndTheFiles)
         EXPECT_TRUE(parsed(args).force) << command;
     }
     EXPECT_FALSE(parsed({"rename"}).force);
+}
+
+TEST(Arguments, NamesTreesAndQuiet)
+{
+    const cli::Arguments a = parsed({"set", "--artist", "X", "a.mp3", "-", "Hudba", "-0", "-r", "-q", "--quiet"});
+    EXPECT_EQ(a.operands, (std::vector<std::string>{"a.mp3", "-", "Hudba"}));
+    EXPECT_EQ(a.folder, "a.mp3");
+    EXPECT_TRUE(a.nulNames);
+    EXPECT_TRUE(a.recursive);
+    EXPECT_EQ(a.quiet, 2);
+    EXPECT_EQ(parsed({"remove", "-qq", "--dry-run"}).quiet, 2);
+    EXPECT_EQ(parsed({"rename", "-q"}).quiet, 1);
+    EXPECT_TRUE(parsed({"list"}).operands.empty());
+    EXPECT_EQ(parsed({"list", "--format", "%n\\t%a"}).format, "%n\\t%a");
+    EXPECT_EQ(parsed({"list", "--", "-q"}).operands, (std::vector<std::string>{"-q"}));
+    // Short options are values when written with "=".
+    EXPECT_EQ(parsed({"set", "--artist=-q", "d"}).artist, "-q");
+    EXPECT_EQ(parsed({"set", "--artist=-q", "d"}).quiet, 0);
+    EXPECT_TRUE(parsed({"undo", "--dry-run"}).dryRun);
+    EXPECT_TRUE(parsed({"redo", "--dry-run", "d"}).dryRun);
+    EXPECT_EQ(parsed({"history", "d"}).folder, "d");
+    EXPECT_EQ(parsed({"genres", "--json"}).command, cli::Command::Genres);
+    EXPECT_EQ(parsed({"remove", "a.mp3", "b.mp3"}).command, cli::Command::Remove);
 }
 
 TEST(Arguments, TagTextsBecomeWindows1250)

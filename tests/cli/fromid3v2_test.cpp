@@ -14,7 +14,6 @@ TEST(CliFromId3v2, OnWindows)
 #else
 
 #include "cli/Commands.h"
-#include "cli/FromId3v2.h"
 #include "v2/Id3v2.h"
 
 #include "Id3v2Files.h"
@@ -150,9 +149,9 @@ TEST_F(CliFromId3v2, FilesOfTwoFolders)
 
     const Result filled = run({"from-id3v2", file("a.mp3"), elsewhere, file("a.mp3")});
     EXPECT_EQ(filled.status, cli::kDone) << filled.err;
-    EXPECT_EQ(filled.out, "In " + folder_ + "/:\nStatus Report :\n----------------------\n\n"
+    EXPECT_EQ(filled.out, "==> " + folder_ + " <==\nStatus Report :\n----------------------\n\n"
                               "a.mp3  ==>  TAG FILLED FROM ID3v2.\n\nFilled tags from ID3v2 in 1 files.\n"
-                              "\nIn " + fs::canonical(other.path()).string() + "/:\nStatus Report :\n"
+                              "\n==> " + fs::canonical(other.path()).string() + " <==\nStatus Report :\n"
                               "----------------------\n\nc.mp3  ==>  TAG FILLED FROM ID3v2.\n\n"
                               "Filled tags from ID3v2 in 1 files.\n");
     EXPECT_NE(readBytes(elsewhere), c);
@@ -167,8 +166,6 @@ TEST_F(CliFromId3v2, WrongCommandLinesWriteNothing)
 {
     const auto music = snapshot(music_.path());
     const std::pair<std::vector<std::string>, std::string> rows[] = {
-        {{"from-id3v2", folder_, file("a.mp3")},
-         "ondrel-cli: from-id3v2 takes one folder or files, not the folder '" + folder_ + "' with others; nothing was written\n"},
         {{"from-id3v2", "--delimiter", "x"}, "ondrel-cli: option '--delimiter' does not apply to 'from-id3v2' (see ondrel-cli --help)\n"},
         {{"from-id3v2", "--title", "x"}, "ondrel-cli: option '--title' does not apply to 'from-id3v2' (see ondrel-cli --help)\n"},
     };
@@ -179,17 +176,6 @@ TEST_F(CliFromId3v2, WrongCommandLinesWriteNothing)
         EXPECT_EQ(r.out, "");
     }
     EXPECT_TRUE(snapshot(music_.path()) == music);
-}
-
-TEST(CliFromId3v2Files, GroupedByFolderInTheOrderFirstNamed)
-{
-    const auto groups = cli::filesByFolder({"x/1.mp3", "2.mp3", "x/3.mp3", "x/1.mp3", "/m/4.mp3"});
-    ASSERT_EQ(groups.size(), 3u);
-    EXPECT_EQ(groups[0].folder, "x/");
-    EXPECT_EQ(groups[0].names, (std::vector<std::string>{"1.mp3", "3.mp3"}));
-    EXPECT_EQ(groups[1].folder, ".");
-    EXPECT_EQ(groups[1].names, (std::vector<std::string>{"2.mp3"}));
-    EXPECT_EQ(groups[2].folder, "/m/");
 }
 
 #endif

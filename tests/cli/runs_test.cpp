@@ -366,8 +366,10 @@ TEST_F(CliRuns, JsonKeepsTheBytesOfANameThatIsNotUtf8)
                         "\"artist\":\"A\",\"album\":\"\",\"genre\":\"Rock\",\"comment\":\"\",\"year\":\"\","
                         "\"genreNumber\":17,\"track\":null},\"id3v2\":null,\"ape\":null}\n");
     const Result set = run({"set", "--json", "--year", "2000", folder_});
-    EXPECT_EQ(set.out, "{\"name\":\"\uFFFD\uFFFD.mp3\",\"nameBytes\":\"ffe82e6d7033\","
-                       "\"report\":\"\uFFFD\uFFFD.mp3  ==>  TAG APPLIED.\",\"counted\":true,\"failed\":false}\n");
+    EXPECT_TRUE(set.out.starts_with("{\"name\":\"\uFFFD\uFFFD.mp3\",\"nameBytes\":\"ffe82e6d7033\","
+                                    "\"report\":\"\uFFFD\uFFFD.mp3  ==>  TAG APPLIED.\",\"counted\":true,\"failed\":false,"
+                                    "\"path\":\"" + folder_ + "/\uFFFD\uFFFD.mp3\",\"pathBytes\":\""))
+        << set.out;
 }
 
 namespace {

@@ -185,8 +185,15 @@ private slots:
         for (const std::vector<std::string>& args : lines) {
             const Program program = runProgram(args);
             QVERIFY2(program.status == 0, qPrintable(program.err));
-            QCOMPARE(program.out.size(), args.front() == "show" ? 2 : 6);
-            for (const QString& line : program.out) {
+            // A run's objects end with one of its summary.
+            QCOMPARE(program.out.size(), args.front() == "show" ? 2 : 7);
+            QStringList files = program.out;
+            if (args.front() != "show") {
+                const QJsonObject summary = parse(files.takeLast());
+                QVERIFY(summary.value(QStringLiteral("summary")).isString());
+                QCOMPARE(summary.value(QStringLiteral("complete")).toBool(), true);
+            }
+            for (const QString& line : files) {
                 const QJsonObject object = parse(line);
                 QVERIFY(object.value(QStringLiteral("name")).isString());
                 if (args.front() == "show")

@@ -1,0 +1,464 @@
+// The forms of the command line beyond one folder: files named, names on
+// standard input, folder trees; quiet runs, list layouts, remove, history,
+// the dry runs of undo and redo, and the run's results in JSON.
+
+#ifdef _WIN32
+
+#include <gtest/gtest.h>
+
+TEST(CliNames, OnWindows)
+{
+    GTEST_SKIP() << "the runs keep their journals in $XDG_STATE_HOME and compare change times from lstat; "
+                    "scripts/test-windows runs the program under wine instead";
+}
+
+#else
+
+#include "cli/Commands.h"
+
+#include "RecordBuilder.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kAudio = std::string(1000, '\xAA');
+const cli::LocaleText kUtf8("UTF-8");
+
+std::string tagged(std::string_view title, std::string_view artist)
+{
+    return kAudio + RecordBuilder().title(title).artist(artist).genre(17).bytes();
+}
+
+// Every entry below a folder, by its path from there, with its bytes (and,
+// with `times`, its change time): what a run that writes nothing leaves.
+std::map<std::string, std::string> snapshot(const fs::path& folder, bool times = true)
+{
+    std::map<std::string, std::string> entries;
+    if (!fs::exists(folder))
+        return entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        struct stat st {};
+        ::lstat(entry.path().c_str(), &st);
+        std::string value = entry.is_regular_file() ? readBytes(entry.path().string()) : "(folder)";
+        if (times)
+            value += std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + "/"
+                     + std::to_string(st.st_ctim.tv_nsec);
+        entries[fs::relative(entry.path(), folder).string()] = value;
+    }
+    return entries;
+}
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string report(std::initializer_list<std::string> lines)
+{
+    std::string text = "Status Report :\n----------------------\n\n";
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+class CliNames : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* saved = std::getenv("XDG_STATE_HOME");
+        saved_ = saved ? std::optional<std::string>(saved) : std::nullopt;
+        ::setenv("XDG_STATE_HOME", state_.path().c_str(), 1);
+        root_ = fs::canonical(music_.path()).string();
+    }
+    void TearDown() override
+    {
+        saved_ ? ::setenv("XDG_STATE_HOME", saved_->c_str(), 1) : ::unsetenv("XDG_STATE_HOME");
+    }
+
+    Result run(std::vector<std::string> args, const std::string& input = {})
+    {
+        std::istringstream in(input);
+        std::ostringstream out, err;
+        cli::Streams streams{out, err, kUtf8, ",", &in};
+        const int status = cli::runCommandLine(args, streams);
+        return {status, out.str(), err.str()};
+    }
+
+    std::string path(const std::string& relative) const { return root_ + "/" + relative; }
+    void write(const std::string& relative, const std::string& bytes) const
+    {
+        fs::create_directories(fs::path(path(relative)).parent_path());
+        writeBytes(path(relative), bytes);
+    }
+
+    // A folder of files with names a shell trips over.
+    void awkwardFolder(const std::string& folder) const
+    {
+        write(folder + "/b.mp3", tagged("Title", "Artist"));
+        write(folder + "/A - ' quote.mp3", kAudio);
+        write(folder + "/ leading blank.MP3", tagged("x", "y"));
+        write(folder + "/\xC5\xBElt\xC3\xBD \"k\xC3\xB4\xC5\x88\".mp3", tagged("", ""));
+        write(folder + "/notes.txt", "not music");
+    }
+
+    TempDir music_;
+    TempDir state_;
+    std::string root_;
+    std::optional<std::string> saved_;
+};
+
+} // namespace
+
+// The same run given as the folder, as its files named one by one, and as
+// their names on standard input (lines, and NUL-ended): the same bytes in
+// every file, and, in the same order, the same report.
+TEST_F(CliNames, FilesAndStandardInputAsTheFolder)
+{
+    const std::vector<std::string> forms = {"folder", "files", "lines", "nul"};
+    for (const std::string& form : forms)
+        awkwardFolder(form);
+    const Result folder = run({"set", "--artist", "Nov\u00E1", "--year", "2024", path("folder")});
+    ASSERT_EQ(folder.status, cli::kDone) << folder.err;
+
+    // The names in the window's order, as the folder form works them.
+    const Result listed = run({"list", "--format", "%n", path("folder")});
+    std::vector<std::string> names;
+    std::istringstream lines(listed.out);
+    for (std::string name; std::getline(lines, name);)
+        names.push_back(name);
+    ASSERT_EQ(names.size(), 4u);
+
+    std::vector<std::string> files{"set", "--artist", "Nov\u00E1", "--year", "2024"};
+    std::string byLine, byNul;
+    for (const std::string& name : names) {
+        files.push_back(path("files/" + name));
+        byLine += path("lines/" + name) + "\n";
+        byNul += path("nul/" + name) + '\0';
+    }
+    const Result named = run(files);
+    const Result fromLines = run({"set", "--artist", "Nov\u00E1", "--year", "2024", "-"}, byLine);
+    const Result fromNul = run({"set", "--artist", "Nov\u00E1", "--year", "2024", "-0", "-"}, byNul);
+    for (const Result* result : {&named, &fromLines, &fromNul}) {
+        EXPECT_EQ(result->status, cli::kDone) << result->err;
+        EXPECT_EQ(result->out, folder.out);
+        EXPECT_EQ(result->err, "");
+    }
+    const auto expected = snapshot(path("folder"), false);
+    for (const char* form : {"files", "lines", "nul"})
+        EXPECT_EQ(snapshot(path(form), false), expected) << form;
+    // Each form kept its journal, of its own folder.
+    for (const std::string& form : forms)
+        EXPECT_TRUE(run({"history", path(form)}).out.find("Mass tag  4 files  done") != std::string::npos) << form;
+}
+
+TEST_F(CliNames, FilesOfSeveralFoldersAreARunAFolderInTheOrderGiven)
+{
+    write("one/a.mp3", kAudio);
+    write("two/b.mp3", kAudio);
+    write("one/c.mp3", kAudio);
+    const Result result = run({"set", "--title", "T", path("one/c.mp3"), path("two/b.mp3"), path("one/a.mp3"),
+                               path("one/c.mp3")});
+    EXPECT_EQ(result.status, cli::kDone) << result.err;
+    EXPECT_EQ(result.out, "==> " + path("one") + " <==\n"
+                              + report({"c.mp3  ==>  TAG APPLIED.", "a.mp3  ==>  TAG APPLIED.", "", "Applied tags to 2 files."})
+                              + "\n==> " + path("two") + " <==\n"
+                              + report({"b.mp3  ==>  TAG APPLIED.", "", "Applied tags to 1 files."}));
+    // One journal a folder: undo in one leaves the other as it is.
+    ASSERT_EQ(run({"undo", path("one")}).status, cli::kDone);
+    EXPECT_EQ(readBytes(path("one/a.mp3")), kAudio);
+    EXPECT_EQ(readBytes(path("one/c.mp3")), kAudio);
+    EXPECT_NE(readBytes(path("two/b.mp3")), kAudio);
+}
+
+// A name that cannot be worked on stops the whole command before it begins:
+// nothing is written, in any folder.
+TEST_F(CliNames, ANameThatCannotBeWorkedOnWritesNothing)
+{
+    write("a.mp3", kAudio);
+    write("notes.txt", "text");
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        std::string err;
+    } rows[] = {
+        {{"set", "--artist", "X", path("a.mp3"), path("gone.mp3")}, "",
+         path("gone.mp3") + ": No such file or directory"},
+        {{"remove", path("a.mp3"), path("notes.txt")}, "", path("notes.txt") + ": not an MP3 file: the name does not end in .mp3"},
+        {{"rename", "-"}, path("a.mp3") + "\n" + path("missing") + "\n", path("missing") + ": No such file or directory"},
+        {{"from-names", "-r", path("a.mp3"), path("none")}, "", path("none") + ": No such file or directory"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args.front());
+        const auto music = snapshot(root_);
+        const auto state = snapshot(state_.path());
+        const Result result = run(row.args, row.input);
+        EXPECT_EQ(result.status, cli::kSomeFailed);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "ondrel-cli: " + row.err + "\nondrel-cli: nothing was written.\n");
+        EXPECT_EQ(snapshot(root_), music);
+        EXPECT_EQ(snapshot(state_.path()), state);
+    }
+    // A refused command line writes nothing either, whatever follows it.
+    const auto music = snapshot(root_);
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"set", "--artist", "--dry-run", root_}, {"set", "--artist", "-q", root_}, {"remove", "--title", "x", root_},
+             {"set", "--artist", "X", "-0", root_}}) {
+        const Result refused = run(args);
+        EXPECT_EQ(refused.status, cli::kUsage);
+        EXPECT_EQ(refused.out, "");
+    }
+    EXPECT_EQ(snapshot(root_), music);
+    EXPECT_TRUE(snapshot(state_.path()).empty());
+}
+
+// Many names of one folder are looked up in its listing: one not there
+// still stops everything before it begins.
+TEST_F(CliNames, AMissingNameAmongManyWritesNothing)
+{
+    std::string names;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".mp3";
+        if (i != 33)
+            write(name, kAudio);
+        names += path(name) + '\0';
+    }
+    const auto before = snapshot(root_);
+    const Result result = run({"set", "--title", "T", "-0", "-"}, names);
+    EXPECT_EQ(result.status, cli::kSomeFailed);
+    EXPECT_EQ(result.err, "ondrel-cli: " + path("f33.mp3") + ": No such file or directory\nondrel-cli: nothing was written.\n");
+    EXPECT_EQ(snapshot(root_), before);
+    write("f33.mp3", kAudio);
+    EXPECT_EQ(run({"set", "--title", "T", "-0", "-"}, names).status, cli::kDone);
+}
+
+// Each folder of the tree is a run of its own, the folder before its
+// subfolders, these in the window's order; links to folders are not
+// followed, and a folder without MP3 files is no run.
+TEST_F(CliNames, RecursiveRunsEveryFolderOfTheTree)
+{
+    write("top/b.mp3", kAudio);
+    write("top/Sub/a.mp3", kAudio);
+    write("top/sub2/deeper/c.mp3", kAudio);
+    write("top/empty/readme.txt", "x");
+    write("top/a-c/x.mp3", kAudio);
+    write("elsewhere/outside.mp3", kAudio);
+    fs::create_directory_symlink(path("elsewhere"), path("top/link"));
+    const Result result = run({"set", "-q", "--year", "1999", "-r", path("top")});
+    EXPECT_EQ(result.status, cli::kDone) << result.err;
+    EXPECT_EQ(result.out, "==> " + path("top") + " <==\nApplied tags to 1 files.\n"
+                          "==> " + path("top/a-c") + " <==\nApplied tags to 1 files.\n"
+                          "==> " + path("top/Sub") + " <==\nApplied tags to 1 files.\n"
+                          "==> " + path("top/sub2/deeper") + " <==\nApplied tags to 1 files.\n");
+    EXPECT_EQ(readBytes(path("elsewhere/outside.mp3")), kAudio);
+    for (const char* folder : {"top", "top/Sub", "top/sub2/deeper", "top/a-c"})
+        EXPECT_NE(run({"history", path(folder)}).out.find("Mass tag  1 file  done"), std::string::npos) << folder;
+
+    const Result list = run({"list", "-r", "--format", "%p %y", path("top")});
+    EXPECT_EQ(list.out, path("top/b.mp3") + " 1999\n" + path("top/a-c/x.mp3") + " 1999\n" + path("top/Sub/a.mp3")
+                            + " 1999\n" + path("top/sub2/deeper/c.mp3") + " 1999\n");
+}
+
+TEST_F(CliNames, QuietPrintsFailuresAndTheSummary)
+{
+    write("a.mp3", tagged("Title", "Artist"));
+    const Result once = run({"set", "-q", "--artist", "X", root_});
+    EXPECT_EQ(once.status, cli::kDone);
+    EXPECT_EQ(once.out, "Applied tags to 1 files.\n");
+    EXPECT_EQ(once.err, "");
+    const Result twice = run({"set", "-q", "-q", "--artist", "Y", root_});
+    EXPECT_EQ(twice.status, cli::kDone);
+    EXPECT_EQ(twice.out, "");
+    EXPECT_EQ(twice.err, "");
+
+    // A file that cannot be opened stops the run: its line is there either way.
+    fs::create_directory(path("b.mp3"));
+    write("c.mp3", kAudio);
+    const std::string failure = "ondrel-cli: " + path("b.mp3") + ": cannot be opened: Is a directory; the run stops here\n";
+    const Result failed = run({"set", "--quiet", "--artist", "Z", root_});
+    EXPECT_EQ(failed.status, cli::kSomeFailed);
+    EXPECT_EQ(failed.out, "Applied tags to 1 files.\n");
+    EXPECT_EQ(failed.err, failure);
+    const Result silent = run({"remove", "-qq", root_});
+    EXPECT_EQ(silent.status, cli::kSomeFailed);
+    EXPECT_EQ(silent.out, "");
+    EXPECT_EQ(silent.err, failure);
+}
+
+// Plain lines are one a file, whatever the texts hold; JSON keeps them exact.
+TEST_F(CliNames, ListFormatsAndControlCharacters)
+{
+    const struct {
+        std::string name;
+        std::string record;
+    } files[] = {
+        {"a.mp3", RecordBuilder().title("Tab\there").artist("Two\nlines").album("Al").year("1999").comment("c\x1B[31m").genre(17).bytes()},
+        {"b.mp3", RecordBuilder().title("Plain").artist("\x8Elt\xFD").comment("with track").byte(126, 7).genre(200).bytes()},
+        {"c\nd.mp3", ""},
+    };
+    for (const auto& file : files)
+        write(file.name, kAudio + file.record);
+    const struct {
+        std::string format;
+        std::string out;
+    } rows[] = {
+        {"%n\\t%a - %t (%y)", "a.mp3\tTwo\\nlines - Tab\\there (1999)\nb.mp3\t\u017Dlt\u00FD - Plain ()\nc\\nd.mp3\t -  ()\n"},
+        {"%l|%c|%g|%G|%k", "Al|c\\x1b[31m|Rock|17|\n|with track|||7\n||||\n"},
+        {"100%% %n\\n--", "100% a.mp3\n--\n100% b.mp3\n--\n100% c\\nd.mp3\n--\n"},
+        {"%p", path("a.mp3") + "\n" + path("b.mp3") + "\n" + path("c\\nd.mp3") + "\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.format);
+        const Result result = run({"list", "--format", row.format, root_});
+        EXPECT_EQ(result.status, cli::kDone) << result.err;
+        // %p shows the folder as named.
+        EXPECT_EQ(result.out, row.out);
+    }
+    const Result plain = run({"list", root_});
+    EXPECT_EQ(plain.out, "a.mp3\tTab\\there\tTwo\\nlines\tAl\tRock\tc\\x1b[31m\t1999\n"
+                         "b.mp3\tPlain\t\u017Dlt\u00FD\t\t\twith track\t\n"
+                         "c\\nd.mp3\n");
+    const Result json = run({"list", "--json", root_});
+    EXPECT_NE(json.out.find("\"title\":\"Tab\\there\",\"artist\":\"Two\\nlines\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"comment\":\"c\\u001b[31m\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"name\":\"c\\nd.mp3\""), std::string::npos) << json.out;
+}
+
+TEST_F(CliNames, GenresAreTheListThatGenreTakes)
+{
+    const Result genres = run({"genres"});
+    EXPECT_EQ(genres.status, cli::kDone);
+    EXPECT_TRUE(genres.out.starts_with("0\tBlues\n1\tClassic Rock\n")) << genres.out;
+    EXPECT_NE(genres.out.find("\n17\tRock\n"), std::string::npos);
+    EXPECT_EQ(std::count(genres.out.begin(), genres.out.end(), '\n'), 145);
+    EXPECT_TRUE(run({"genres", "--json"}).out.starts_with("{\"number\":0,\"name\":\"Blues\"}\n"));
+}
+
+TEST_F(CliNames, RemoveTakesTheRecordOffAndUndoPutsItBack)
+{
+    const std::string withTrack = kAudio + RecordBuilder().title("T").comment("c").byte(126, 3).genre(17).bytes();
+    write("a.mp3", withTrack);
+    write("b.mp3", kAudio);
+    write("short.mp3", RecordBuilder().title("Only a tag").bytes());
+
+    const auto before = snapshot(root_);
+    const Result preview = run({"remove", "--dry-run", root_});
+    EXPECT_EQ(preview.status, cli::kDone) << preview.err;
+    EXPECT_EQ(preview.out, report({"a.mp3  ==>  the tag is removed", "       title: \"T\" -> none",
+                                   "       comment: \"c\" -> none", "       genre: \"Rock\" -> none",
+                                   "       track: 3 -> none", "b.mp3  ==>  no tag, no change",
+                                   "short.mp3  ==>  the tag is removed", "       title: \"Only a tag\" -> none",
+                                   "       genre: \"Blues\" -> none", "",
+                                   "Would remove the tags of 2 files."}));
+    EXPECT_EQ(snapshot(root_), before);
+    EXPECT_TRUE(snapshot(state_.path()).empty());
+
+    const Result removed = run({"remove", root_});
+    EXPECT_EQ(removed.status, cli::kDone) << removed.err;
+    EXPECT_EQ(removed.out, report({"a.mp3  ==>  TAG REMOVED.", "b.mp3  ==>  NO TAG TO REMOVE.", "short.mp3  ==>  TAG REMOVED.",
+                                   "", "Removed the tags of 2 files."}));
+    EXPECT_EQ(readBytes(path("a.mp3")), kAudio);
+    EXPECT_EQ(readBytes(path("b.mp3")), kAudio);
+    EXPECT_EQ(readBytes(path("short.mp3")), "");
+
+    const Result undo = run({"undo", root_});
+    EXPECT_EQ(undo.status, cli::kDone) << undo.out;
+    EXPECT_EQ(readBytes(path("a.mp3")), withTrack);
+    EXPECT_EQ(readBytes(path("b.mp3")), kAudio);
+    EXPECT_EQ(readBytes(path("short.mp3")), RecordBuilder().title("Only a tag").bytes());
+    ASSERT_EQ(run({"redo", root_}).status, cli::kDone);
+    EXPECT_EQ(readBytes(path("a.mp3")), kAudio);
+}
+
+// Newest first: when, what, how many files, and where it stands.
+TEST_F(CliNames, HistoryAfterARunAnUndoAndARedo)
+{
+    write("a.mp3", tagged("Title", "Artist"));
+    write("b.mp3", kAudio);
+    EXPECT_EQ(run({"history", root_}).out, "No changes recorded in this folder.\n");
+    ASSERT_EQ(run({"set", "--album", "A", root_}).status, cli::kDone);
+    ASSERT_EQ(run({"rename", root_}).status, cli::kDone);
+
+    const auto lines = [&] {
+        const Result history = run({"history", root_});
+        EXPECT_EQ(history.status, cli::kDone) << history.err;
+        std::vector<std::string> whatAndState;
+        std::istringstream in(history.out);
+        // "YYYY-MM-DD HH:MM:SS  " is 21 characters.
+        for (std::string line; std::getline(in, line);)
+            whatAndState.push_back(line.size() > 21 ? line.substr(21) : line);
+        return whatAndState;
+    };
+    EXPECT_EQ(lines(), (std::vector<std::string>{"File names from tags  2 files  done", "Mass tag  2 files  done"}));
+    ASSERT_EQ(run({"undo", root_}).status, cli::kDone);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"File names from tags  2 files  undone", "Mass tag  2 files  done"}));
+    ASSERT_EQ(run({"undo", root_}).status, cli::kDone);
+    ASSERT_EQ(run({"redo", root_}).status, cli::kDone);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"File names from tags  2 files  undone", "Mass tag  2 files  done"}));
+    const Result json = run({"history", "--json", root_});
+    EXPECT_NE(json.out.find("\"what\":\"Mass tag\",\"files\":2,\"state\":\"done\""), std::string::npos) << json.out;
+}
+
+TEST_F(CliNames, UndoAndRedoDryRunsChangeNothing)
+{
+    write("a.mp3", tagged("Title", "Artist"));
+    ASSERT_EQ(run({"set", "--title", "New", root_}).status, cli::kDone);
+    const auto music = snapshot(root_);
+    const auto state = snapshot(state_.path());
+    const Result undo = run({"undo", "--dry-run", root_});
+    EXPECT_EQ(undo.status, cli::kDone);
+    EXPECT_NE(undo.out.find("a.mp3  ==>  WOULD BE RESTORED.\n\nWould restore 1 files.\n"), std::string::npos) << undo.out;
+    EXPECT_EQ(snapshot(root_), music);
+    EXPECT_EQ(snapshot(state_.path()), state);
+    const Result nothing = run({"redo", "--dry-run", root_});
+    EXPECT_EQ(nothing.status, cli::kSomeFailed);
+    EXPECT_NE(nothing.out.find("Nothing to redo in this folder."), std::string::npos);
+
+    ASSERT_EQ(run({"undo", root_}).status, cli::kDone);
+    const auto undone = snapshot(root_);
+    const Result redo = run({"redo", "--dry-run", root_});
+    EXPECT_NE(redo.out.find("a.mp3  ==>  WOULD BE APPLIED AGAIN."), std::string::npos) << redo.out;
+    EXPECT_EQ(snapshot(root_), undone);
+}
+
+// Per file its status and what changes, before and after; the files a stop
+// left are "not reached"; the last object sums the run up.
+TEST_F(CliNames, JsonOfARun)
+{
+    write("a.mp3", tagged("Title", "Artist"));
+    fs::create_directory(path("b.mp3"));
+    write("c.mp3", kAudio);
+    const Result result = run({"set", "--json", "--artist", "Artist", "--title", "New", root_});
+    EXPECT_EQ(result.status, cli::kSomeFailed);
+    EXPECT_EQ(result.out,
+              "{\"name\":\"a.mp3\",\"report\":\"a.mp3  ==>  TAG APPLIED.\",\"counted\":true,\"failed\":false,"
+              "\"path\":\"" + path("a.mp3") + "\",\"status\":\"done\",\"changes\":[{\"field\":\"title\","
+              "\"before\":\"Title\",\"after\":\"New\"}]}\n"
+              "{\"name\":\"b.mp3\",\"report\":\"\",\"counted\":false,\"failed\":true,\"error\":\"Is a directory\","
+              "\"path\":\"" + path("b.mp3") + "\",\"status\":\"failed\",\"changes\":[]}\n"
+              "{\"name\":\"c.mp3\",\"path\":\"" + path("c.mp3") + "\",\"status\":\"not reached\"}\n"
+              "{\"folder\":\"" + root_ + "\",\"summary\":\"Applied tags to 1 files.\",\"counted\":1,"
+              "\"counts\":{\"done\":1,\"unchanged\":0,\"failed\":1,\"not reached\":1},\"dryRun\":false,"
+              "\"complete\":false,\"report\":\"Status Report :\\n----------------------\\n\\n"
+              "a.mp3  ==>  TAG APPLIED.\\n\\nApplied tags to 1 files.\\n\"}\n");
+    fs::remove(path("b.mp3"));
+    const Result rename = run({"rename", "--json", "--dry-run", root_});
+    EXPECT_NE(rename.out.find("\"status\":\"done\",\"changes\":[{\"field\":\"name\",\"before\":\"a.mp3\","
+                              "\"after\":\"Artist - New.mp3\"}]"),
+              std::string::npos)
+        << rename.out;
+    EXPECT_NE(rename.out.find("\"dryRun\":true"), std::string::npos);
+}
+
+#endif
