@@ -38,6 +38,8 @@ std::string_view partName(Part part)
     case Part::Album: return "album";
     case Part::Year: return "year";
     case Part::Comment: return "comment";
+    case Part::Genre: return "genre";
+    case Part::Track: return "track";
     case Part::None: break;
     }
     return "text";

@@ -128,7 +128,8 @@ TEST_F(CliFromId3v2, FillsTheFolderAndUndoTakesItBack)
     EXPECT_EQ(filled.out, kReport);
     EXPECT_EQ(readBytes(file("b.mp3")), b);
     const Result listed = run({"list", folder_});
-    EXPECT_EQ(listed.out, "a.mp3\tKaskad\u00E9r\tEl\u00E1n\t\t\t\t\nb.mp3\tOwn\t\t\tBlues\t\t\n");
+    EXPECT_EQ(listed.out, "a.mp3\tKaskad\u00E9r\tEl\u00E1n\t\t\t\t\t3\tID3v2.4: El\u00E1n \u2013 Kaskad\u00E9r\n"
+                          "b.mp3\tOwn\t\t\tBlues\t\t\t\n");
 
     const Result undone = run({"undo", folder_});
     EXPECT_EQ(undone.status, cli::kDone) << undone.err;

@@ -326,8 +326,8 @@ TEST_F(CliNames, ListFormatsAndControlCharacters)
         EXPECT_EQ(result.out, row.out);
     }
     const Result plain = run({"list", root_});
-    EXPECT_EQ(plain.out, "a.mp3\tTab\\there\tTwo\\nlines\tAl\tRock\tc\\x1b[31m\t1999\n"
-                         "b.mp3\tPlain\t\u017Dlt\u00FD\t\t\twith track\t\n"
+    EXPECT_EQ(plain.out, "a.mp3\tTab\\there\tTwo\\nlines\tAl\tRock\tc\\x1b[31m\t1999\t\n"
+                         "b.mp3\tPlain\t\u017Dlt\u00FD\t\t\twith track\t\t7\n"
                          "c\\nd.mp3\n");
     const Result json = run({"list", "--json", root_});
     EXPECT_NE(json.out.find("\"title\":\"Tab\\there\",\"artist\":\"Two\\nlines\""), std::string::npos) << json.out;
@@ -388,7 +388,8 @@ TEST_F(CliNames, HistoryAfterARunAnUndoAndARedo)
     write("b.mp3", kAudio);
     EXPECT_EQ(run({"history", root_}).out, "No changes recorded in this folder.\n");
     ASSERT_EQ(run({"set", "--album", "A", root_}).status, cli::kDone);
-    ASSERT_EQ(run({"rename", root_}).status, cli::kDone);
+    // b.mp3 gets a tag without artist and title: its name is made of empty ones.
+    ASSERT_EQ(run({"rename", "--force", root_}).status, cli::kDone);
 
     const auto lines = [&] {
         const Result history = run({"history", root_});
