@@ -1,5 +1,7 @@
 #include "batch/Preview.h"
 
+#include "batch/Stages.h"
+#include "files/FileRename.h"
 #include "files/Paths.h"
 #include "tag/Cp1250.h"
 #include "tag/Genres.h"
@@ -151,6 +153,83 @@ Outcome renameReport(std::string_view name, const FilePlan& plan)
     return outcome;
 }
 
+// A preview changes nothing: its files are read at once and described in
+// list order.
+class TagPreviewStages : public Stages {
+public:
+    TagPreviewStages(tag::OpenMode mode, std::function<FilePlan(std::string_view, const FileRead&)> planOf,
+                     Next stop)
+        : mode_(mode)
+        , planOf_(std::move(planOf))
+        , stop_(stop)
+    {
+    }
+
+    void read(FileInFlight& f) const override
+    {
+        f.plan = planOf_(f.name, readForPlan(f.file, f.path, mode_));
+        f.file.close();
+    }
+
+    Claim claim(FileInFlight& f) override { return f.plan.status == Status::Stopped ? Claim::Last : Claim::Go; }
+
+    Outcome finish(FileInFlight& f) override
+    {
+        if (auto outcome = notRead(f.name, f.plan, stop_))
+            return *outcome;
+        return tagReport(f.name, f.plan);
+    }
+
+private:
+    tag::OpenMode mode_;
+    std::function<FilePlan(std::string_view, const FileRead&)> planOf_;
+    Next stop_;
+};
+
+// The names the run would make are settled in list order, each against
+// those before it; whether a new name is on the disk is asked beforehand,
+// with the read.
+class RenamePreviewStages : public Stages {
+public:
+    explicit RenamePreviewStages(NamesFromTagsSettings settings)
+        : settings_(std::move(settings))
+    {
+    }
+
+    void read(FileInFlight& f) const override
+    {
+        f.read = readForPlan(f.file, f.path, kNamesFromTagsOpen);
+        f.file.close();
+        if (f.read.kind != FileRead::Kind::Tag)
+            return;
+        f.plan.newName = nameFromTag(tag::Record::parse(f.read.record), settings_);
+        if (files::isPlainFileName(f.plan.newName) && files::fitsNameLimit(f.plan.newName))
+            f.newNameExists = files::nameExists(files::pathInFolder(folderOf(f.path), f.plan.newName));
+    }
+
+    Claim claim(FileInFlight& f) override
+    {
+        const std::string asked = f.plan.newName;
+        f.plan = nameFromTagPlan(f.name, f.read, settings_, [&](const std::string& newName) {
+            return names_.takenKnowing(newName, f.name, newName == asked && f.newNameExists);
+        });
+        if (f.plan.status == Status::Done)
+            names_.renamed(f.name, f.plan.newName);
+        return f.plan.status == Status::Stopped ? Claim::Last : Claim::Go;
+    }
+
+    Outcome finish(FileInFlight& f) override { return renameReport(f.name, f.plan); }
+
+private:
+    static std::string folderOf(const std::string& path)
+    {
+        return path.substr(0, path.size() - files::fileNameOf(path).size());
+    }
+
+    NamesFromTagsSettings settings_;
+    NamesInRun names_;
+};
+
 } // namespace
 
 Job massTagPreview(const MassTagSettings& settings)
@@ -162,7 +241,12 @@ Job massTagPreview(const MassTagSettings& settings)
                     return *outcome;
                 return tagReport(name, plan);
             },
-            true, "Would change ", false};
+            true, "Would change ", false,
+            std::make_shared<TagPreviewStages>(
+                kMassTagOpen, [patch = massTagPatch(settings)](std::string_view, const FileRead& read) {
+                    return massTagPlan(read, patch);
+                },
+                Next::StopWithSummary)};
 }
 
 Job tagsFromNamesPreview(const TagsFromNamesSettings& settings)
@@ -174,7 +258,13 @@ Job tagsFromNamesPreview(const TagsFromNamesSettings& settings)
                     return *outcome;
                 return tagReport(name, plan);
             },
-            true, "Would change ", false};
+            true, "Would change ", false,
+            std::make_shared<TagPreviewStages>(
+                kTagsFromNamesOpen,
+                [settings](std::string_view name, const FileRead& read) {
+                    return tagsFromNamePlan(name, read, settings);
+                },
+                Next::Stop)};
 }
 
 Job namesFromTagsPreview(const NamesFromTagsSettings& settings)
@@ -195,7 +285,7 @@ Job namesFromTagsPreview(const NamesFromTagsSettings& settings)
                     names->renamed(name, plan.newName);
                 return renameReport(name, plan);
             },
-            false, "Would rename ", false};
+            false, "Would rename ", false, std::make_shared<RenamePreviewStages>(settings)};
 }
 
 } // namespace batch
