@@ -5,6 +5,7 @@
 #include "browse/NameOrder.h"
 #include "browse/TagViewer.h"
 #include "cli/Json.h"
+#include "cli/Reading.h"
 #include "cli/System.h"
 #include "files/Paths.h"
 #include "journal/Journal.h"
@@ -88,40 +89,36 @@ std::string shownJson(std::string_view name, const browse::ShownTag& shown, std:
     return object.str();
 }
 
-std::optional<browse::ShownTag> readFile(const std::string& path, Streams& s)
-{
-    tag::TagFile file;
-    std::optional<browse::ShownTag> shown = browse::readShownTag(file, path);
-    if (!shown)
-        errorLine(s, path, "cannot be opened: " + reason(file.errorCode()));
-    return shown;
-}
-
 int list(const Arguments& a, Streams& s)
 {
     const auto names = listedNames(a.folder, s);
     if (!names)
         return kSomeFailed;
     int status = kDone;
-    for (const std::string& name : *names) {
-        const std::string path = files::pathInFolder(a.folder, name);
-        const std::optional<browse::ShownTag> shown = readFile(path, s);
-        if (!shown) {
+    std::vector<std::string> paths;
+    paths.reserve(names->size());
+    for (const std::string& name : *names)
+        paths.push_back(files::pathInFolder(a.folder, name));
+    readInOrder(paths, [&](std::size_t index, const FileShown& file) {
+        const std::string& name = (*names)[index];
+        if (!file.shown) {
+            errorLine(s, paths[index], "cannot be opened: " + reason(file.error));
             status = kSomeFailed;
-            continue;
+            return;
         }
+        const browse::ShownTag& shown = *file.shown;
         if (a.json) {
-            s.out << shownJson(name, *shown, s.decimalPoint) << '\n';
-            continue;
+            s.out << shownJson(name, shown, s.decimalPoint) << '\n';
+            return;
         }
         // A name, then the fields a tab apart; a file without a tag has its name alone.
         s.out << name;
-        if (shown->tag) {
-            for (const auto& [key, text] : shownFields(*shown->tag))
+        if (shown.tag) {
+            for (const auto& [key, text] : shownFields(*shown.tag))
                 s.out << '\t' << s.locale.fromUtf8(text);
         }
         s.out << '\n';
-    }
+    });
     return status;
 }
 
@@ -131,28 +128,30 @@ int show(const Arguments& a, Streams& s)
                                               "Genre   : ", "Comment : ", "Year    : "};
     int status = kDone;
     bool first = true;
-    for (const std::string& path : a.files) {
-        const std::optional<browse::ShownTag> shown = readFile(path, s);
-        if (!shown) {
+    readInOrder(a.files, [&](std::size_t index, const FileShown& file) {
+        const std::string& path = a.files[index];
+        if (!file.shown) {
+            errorLine(s, path, "cannot be opened: " + reason(file.error));
             status = kSomeFailed;
-            continue;
+            return;
         }
+        const browse::ShownTag& shown = *file.shown;
         if (a.json) {
-            s.out << shownJson(path, *shown, s.decimalPoint) << '\n';
-            continue;
+            s.out << shownJson(path, shown, s.decimalPoint) << '\n';
+            return;
         }
         if (!first)
             s.out << '\n';
         first = false;
-        s.out << path << '\n' << browse::sizeText(shown->size, s.decimalPoint) << '\n';
-        if (!shown->tag) {
+        s.out << path << '\n' << browse::sizeText(shown.size, s.decimalPoint) << '\n';
+        if (!shown.tag) {
             s.out << "This file has no ID3 tag.\n";
-            continue;
+            return;
         }
-        const auto fields = shownFields(*shown->tag);
+        const auto fields = shownFields(*shown.tag);
         for (std::size_t i = 0; i < fields.size(); ++i)
             s.out << kLabels[i] << s.locale.fromUtf8(fields[i].second) << '\n';
-    }
+    });
     return status;
 }
 
