@@ -44,7 +44,7 @@ trap 'unmount; rm -rf "$work"' EXIT
 mkdir "$work/template" "$work/real" "$work/mnt"
 
 mount_share() {
-  if ! "$share" "$delay" "$work/real" "$work/mnt" -o max_threads=128 2>"$work/mount-error"; then
+  if ! "$share" "$delay" "$work/real" "$work/mnt" -o max_threads=128,max_idle_threads=128,clone_fd 2>"$work/mount-error"; then
     skip "the share cannot be mounted: $(head -1 "$work/mount-error")"
   fi
   mounted=1

@@ -63,7 +63,11 @@ static int real(const char* path, char out[PATH_MAX])
 
 static void* shareInit(struct fuse_conn_info* conn, struct fuse_config* cfg)
 {
-    (void)conn;
+    /* The kernel sends reads ahead and releases in the background, no more
+     * than max_background of them at once (12 unless told): a share's
+     * client keeps far more requests in flight than that. */
+    conn->max_background = 256;
+    conn->congestion_threshold = 192;
     /* The paths are always those of the folder underneath: no numbers of the
      * kernel's to keep. */
     cfg->use_ino = 1;
