@@ -17,6 +17,10 @@ build="${1:?build folder}"
 files="${2:-10000}"
 delay="${ONDREL_BENCH_SHARE_DELAY_US:-200}"
 repetitions="${ONDREL_BENCH_SHARE_REPETITIONS:-${ONDREL_BENCH_REPETITIONS:-3}}"
+# The other taggers take many times the bare loop there (kid3-cli took
+# over ten minutes for 10,000 files on a busy machine): each is stopped
+# after this many seconds, and its row says it took longer.
+limit="${ONDREL_BENCH_SHARE_LIMIT:-900}"
 cli="$build/cli/ondrel-cli"
 bare="$build/bench/bare_tag_loop"
 share="$build/bench/slow_share"
@@ -65,11 +69,12 @@ mount_share
 rm -f "$work/mnt/probe"
 unmount
 
+# Each tag names its own file: the rename renames every tagged file.
 audio=$(printf '%4096s' '' | tr ' ' 'U')
-record=$(printf 'TAG%-30s%-30s%-30s%-4s%-30s' Title Artist Album 1999 Comment)
 for ((i = 0; i < files; i++)); do
   name="$work/template/Artist $i - Song $i.mp3"
   if ((i % 2 == 0)); then
+    printf -v record 'TAG%-30s%-30s%-30s%-4s%-30s' "Title $i" Artist Album 1999 Comment
     printf '%s%s\x11' "$audio" "$record" >"$name"
   else
     printf '%s' "$audio" >"$name"
@@ -78,7 +83,7 @@ done
 
 folder="$work/mnt/folder"
 state="XDG_STATE_HOME=\"$work/state\""
-declare -A command before check selftimed
+declare -A command before check selftimed limited
 command[bare]="\"$bare\" \"$folder\" Nova"
 command[set]="$state \"$cli\" set --artist Nova \"$folder\""
 command[from-names]="$state \"$cli\" from-names \"$folder\""
@@ -98,12 +103,14 @@ if [ -x "$window" ]; then
   tools+=(window-tab2)
 fi
 if command -v id3 >/dev/null; then
-  command[id3]="id3 -a Nova \"$folder\"/*.mp3"
+  command[id3]="timeout $limit id3 -a Nova \"$folder\"/*.mp3"
+  limited[id3]=1
   check[id3]=artist
   tools+=(id3)
 fi
 if command -v kid3-cli >/dev/null; then
-  command[kid3-cli]="QT_QPA_PLATFORM=offscreen kid3-cli -c 'timeout off' -c 'select all' -c 'set artist Nova 1' -c save \"$folder\""
+  limited[kid3-cli]=1
+  command[kid3-cli]="QT_QPA_PLATFORM=offscreen timeout $limit kid3-cli -c 'timeout off' -c 'select all' -c 'set artist Nova 1' -c save \"$folder\""
   check[kid3-cli]=artist
   tools+=(kid3-cli)
 fi
@@ -120,7 +127,7 @@ checked() {
   done
 }
 
-declare -A real
+declare -A real overLimit
 TIMEFORMAT='%R'
 status=0
 for ((r = 0; r < repetitions; r++)); do
@@ -132,11 +139,16 @@ for ((r = 0; r < repetitions; r++)); do
       unmount
       mount_share
     fi
-    { time eval "${command[$tool]}" >"$work/stdout" 2>"$work/stderr"; } 2>"$work/time" || {
+    failed=0
+    { time eval "${command[$tool]}" >"$work/stdout" 2>"$work/stderr"; } 2>"$work/time" || failed=$?
+    if [ "$failed" = 124 ] && [ -n "${limited[$tool]:-}" ]; then
+      echo "$tool was stopped after $limit s" >&2
+      overLimit[$tool]=1
+    elif [ "$failed" != 0 ]; then
       echo "$tool failed: $(head -3 "$work/stderr")" >&2
       status=1
-    }
-    checked "$tool" || status=1
+    fi
+    [ -n "${overLimit[$tool]:-}" ] || checked "$tool" || status=1
     if [ -n "${selftimed[$tool]:-}" ]; then
       real[$tool]+="$(awk 'END { print $1 / 1000 }' "$work/stdout") "
     else
@@ -157,7 +169,9 @@ done
 row() {
   local workload="$1" goal="$2"
   [ -n "${ms[$workload]:-}" ] || return 0
-  awk -v w="${ms[$workload]}" -v r="${ms[bare]}" -v goal="$goal" -v workload="$workload" \
+  local shown="$workload"
+  [ -z "${overLimit[$workload]:-}" ] || shown="$workload>"
+  awk -v w="${ms[$workload]}" -v r="${ms[bare]}" -v goal="$goal" -v workload="$shown" \
     -v program="$program" -v summary="${ONDREL_BENCH_SUMMARY:-}" '
     BEGIN {
       ratio = w / r
