@@ -1,6 +1,7 @@
 #include "files/InFlight.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 namespace files {
@@ -16,12 +17,21 @@ int inFlight()
     return *end == '\0' && value >= 1 && value <= 256 ? static_cast<int>(value) : kDefault;
 }
 
+namespace {
+
+// Work done in the calling thread until this many items have shown how long
+// one takes: one slow item (the thread was preempted, say) does not decide.
+constexpr std::size_t kProbe = 16;
+// Items slower than this on average are spread over the threads: a file on
+// a share costs a few round trips of a tenth of a millisecond or more, one
+// on a local disk a few microseconds.
+constexpr auto kSlow = std::chrono::microseconds(150);
+
+} // namespace
+
 InFlight::InFlight(int width)
+    : width_(std::clamp(width, 1, 256))
 {
-    const int helpers = std::clamp(width, 1, 256) - 1;
-    threads_.reserve(static_cast<std::size_t>(helpers));
-    for (int i = 0; i < helpers; ++i)
-        threads_.emplace_back([this] { serve(); });
 }
 
 InFlight::~InFlight()
@@ -76,15 +86,34 @@ void InFlight::serve()
 
 void InFlight::forEach(std::size_t count, const std::function<void(std::size_t)>& work)
 {
-    if (threads_.empty() || count <= 1) {
-        for (std::size_t i = 0; i < count; ++i)
-            work(i);
-        return;
+    std::size_t done = 0;
+    if (!wide_ || count <= 1) {
+        const auto start = std::chrono::steady_clock::now();
+        while (done < count) {
+            work(done++);
+            if (width_ > 1 && done >= kProbe && done < count
+                && std::chrono::steady_clock::now() - start > kSlow * static_cast<int>(done)) {
+                wide_ = true;
+                break;
+            }
+        }
+        if (done >= count)
+            return;
     }
+    if (threads_.empty()) {
+        threads_.reserve(static_cast<std::size_t>(width_ - 1));
+        for (int i = 1; i < width_; ++i)
+            threads_.emplace_back([this] { serve(); });
+    }
+    spread(done, count, work);
+}
+
+void InFlight::spread(std::size_t from, std::size_t count, const std::function<void(std::size_t)>& work)
+{
     std::unique_lock<std::mutex> lock(mutex_);
     work_ = &work;
     count_ = count;
-    next_ = 0;
+    next_ = from;
     thrown_ = nullptr;
     ++round_;
     start_.notify_all();

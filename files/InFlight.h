@@ -22,7 +22,10 @@ namespace files {
 int inFlight();
 
 // Threads kept for the life of the object, so that one run starts them
-// once, not once for each handful of files.
+// once, not once for each handful of files. They are started only once the
+// files prove slow: on a local disk a file's calls take microseconds, less
+// than handing the file to another thread costs, and the work is done in
+// the calling thread, in order, as before.
 class InFlight {
 public:
     // Up to `width` calls at once; the calling thread is one of them, so a
@@ -32,7 +35,7 @@ public:
     InFlight& operator=(const InFlight&) = delete;
     ~InFlight();
 
-    int width() const { return static_cast<int>(threads_.size()) + 1; }
+    int width() const { return width_; }
 
     // work(i) for every i below `count`, in no set order and up to width()
     // at once; returns once all have returned. An exception thrown by one is
@@ -42,7 +45,11 @@ public:
 private:
     void serve();
     void take();
+    void spread(std::size_t from, std::size_t count, const std::function<void(std::size_t)>& work);
 
+    int width_ = 1;
+    // Set once the work has proved slow: from then on it is spread.
+    bool wide_ = false;
     std::vector<std::thread> threads_;
     std::mutex mutex_;
     std::condition_variable start_;

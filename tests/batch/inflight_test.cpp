@@ -14,10 +14,12 @@
 #include "BatchFixture.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <thread>
 
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -231,6 +233,39 @@ std::string firstDifference(const std::vector<std::string>& a, const std::vector
     return {};
 }
 
+// The stages of a run whose files answer as slowly as on a share, so that
+// the run spreads them over its threads (on a local disk it does them in
+// its own thread, in order).
+class Slowed : public Stages {
+public:
+    explicit Slowed(std::shared_ptr<Stages> inner)
+        : inner_(std::move(inner))
+    {
+    }
+    void read(FileInFlight& file) const override
+    {
+        std::this_thread::sleep_for(std::chrono::microseconds(400));
+        inner_->read(file);
+    }
+    void beginWindow() override { inner_->beginWindow(); }
+    Claim claim(FileInFlight& file) override { return inner_->claim(file); }
+    void apply(FileInFlight& file) const override
+    {
+        std::this_thread::sleep_for(std::chrono::microseconds(400));
+        inner_->apply(file);
+    }
+    Outcome finish(FileInFlight& file) override { return inner_->finish(file); }
+
+private:
+    std::shared_ptr<Stages> inner_;
+};
+
+Job slowed(Job job)
+{
+    job.stages = std::make_shared<Slowed>(job.stages);
+    return job;
+}
+
 // What one run shows and leaves.
 struct Seen {
     std::vector<std::string> lines;
@@ -249,16 +284,21 @@ Seen runWith(int width, const Row& row, Kind kind)
     TempDir state;
     const std::vector<std::string> names = row.make(music);
     Seen seen;
+    const Action action = actionOf(kind);
     Transcript preview;
-    run(music.path().string(), names, actionOf(kind).preview(), preview);
+    run(music.path().string(), names, slowed(action.preview()), preview);
     seen.previewLines = preview.lines;
 
     Transcript transcript;
-    const JournalledResult result =
-        runJournalled(state.path().string(), music.path().string(), names, actionOf(kind), transcript);
+    RunResult result;
+    {
+        // As runJournalled journals the run.
+        auto writer = journal::Writer::begin(state.path().string(), music.path().string(), action.journalName());
+        result = run(music.path().string(), names, slowed(action.job(writer.get())), transcript);
+    }
     seen.lines = transcript.lines;
-    seen.result = std::to_string(static_cast<int>(result.run.end)) + " " + std::to_string(result.run.worked) + " "
-                  + std::to_string(result.run.counted) + " " + std::to_string(static_cast<int>(result.run.stop));
+    seen.result = std::to_string(static_cast<int>(result.end)) + " " + std::to_string(result.worked) + " "
+                  + std::to_string(result.counted) + " " + std::to_string(static_cast<int>(result.stop));
     seen.after = contents(music);
     seen.journal = journalText(state, music);
     journal::undo(state.path().string(), music.path().string(),
@@ -369,7 +409,7 @@ TEST(InFlight, KilledPartWayIsUndoneCompletely)
                 ASSERT_GE(child, 0);
                 if (child == 0) {
                     auto writer = journal::Writer::begin(state.path().string(), music.path().string(), "Run");
-                    Job job = actionOf(kind).job(writer.get());
+                    Job job = slowed(actionOf(kind).job(writer.get()));
                     job.stages = std::make_shared<KilledAt>(job.stages, k);
                     Transcript quiet;
                     run(music.path().string(), names, job, quiet);
