@@ -30,6 +30,18 @@ using namespace batch;
 
 namespace {
 
+void setVariable(const char* name, const std::string& value)
+{
+#ifdef _WIN32
+    _putenv_s(name, value.c_str()); // an empty value removes it
+#else
+    if (value.empty())
+        unsetenv(name);
+    else
+        setenv(name, value.c_str(), 1);
+#endif
+}
+
 // ONDREL_IN_FLIGHT for the life of the object.
 class InFlightWidth {
 public:
@@ -37,15 +49,9 @@ public:
     {
         if (const char* old = std::getenv("ONDREL_IN_FLIGHT"))
             old_ = old;
-        setenv("ONDREL_IN_FLIGHT", std::to_string(width).c_str(), 1);
+        setVariable("ONDREL_IN_FLIGHT", std::to_string(width));
     }
-    ~InFlightWidth()
-    {
-        if (old_.empty())
-            unsetenv("ONDREL_IN_FLIGHT");
-        else
-            setenv("ONDREL_IN_FLIGHT", old_.c_str(), 1);
-    }
+    ~InFlightWidth() { setVariable("ONDREL_IN_FLIGHT", old_); }
 
 private:
     std::string old_;
