@@ -22,7 +22,12 @@ constexpr std::string_view kIndent = "       ";
 
 std::string quoted(std::string_view tagBytes)
 {
-    return "\"" + tag::cp1250::toUtf8(tagBytes) + "\"";
+    // Appended rather than added up: GCC 12 at -O3 takes the sum for an
+    // overlapping copy (-Wrestrict), which a build with -Werror refuses.
+    std::string text = "\"";
+    text += tag::cp1250::toUtf8(tagBytes);
+    text += '"';
+    return text;
 }
 
 std::string warning(std::string_view text) { return "  [! " + std::string(text) + "]"; }
