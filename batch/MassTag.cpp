@@ -64,10 +64,15 @@ Outcome massTagFile(const std::string& path, const TagPatch& patch, journal::Wri
 
 Job massTagJob(const MassTagSettings& settings, journal::Writer* journal)
 {
-    return {[patch = massTagPatch(settings), journal](const std::string& path, std::string_view) {
-                return massTagFile(path, patch, journal);
-            },
-            true, std::string(kMassTagSummary), false};
+    const TagPatch patch = massTagPatch(settings);
+    TagRun staged;
+    staged.mode = kMassTagOpen;
+    staged.planOf = [patch](std::string_view, const FileRead& read) { return massTagPlan(read, patch); };
+    staged.shownName = [](std::string_view name) { return std::string(name); };
+    staged.applied = "  ==>  TAG APPLIED.";
+    staged.stop = Next::StopWithSummary;
+    return {[patch, journal](const std::string& path, std::string_view) { return massTagFile(path, patch, journal); },
+            true, std::string(kMassTagSummary), false, tagStages(std::move(staged), journal)};
 }
 
 } // namespace batch

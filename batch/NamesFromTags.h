@@ -9,6 +9,7 @@ class Writer;
 }
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -38,9 +39,14 @@ public:
 
     // Whether `name` in `folder` is taken for the file now called `from`.
     bool taken(const std::string& folder, const std::string& name, std::string_view from) const;
+    // The same, with the disk's answer asked beforehand: whether `name`
+    // exists in the folder.
+    bool takenKnowing(const std::string& name, std::string_view from, bool onDisk) const;
     void renamed(std::string_view from, const std::string& to);
 
 private:
+    std::optional<bool> known(const std::string& name, std::string_view from) const;
+
     bool asksDisk_;
     std::set<std::string> taken_;
     std::set<std::string> freed_;

@@ -1,6 +1,8 @@
 #include "batch/Preview.h"
 
 #include "batch/FromId3v2.h"
+#include "batch/Stages.h"
+#include "files/FileRename.h"
 #include "files/Paths.h"
 #include "tag/Cp1250.h"
 #include "tag/Genres.h"
@@ -22,7 +24,12 @@ constexpr std::string_view kIndent = "       ";
 
 std::string quoted(std::string_view tagBytes)
 {
-    return "\"" + tag::cp1250::toUtf8(tagBytes) + "\"";
+    // Appended rather than added up: GCC 12 at -O3 takes the sum for an
+    // overlapping copy (-Wrestrict), which a build with -Werror refuses.
+    std::string text = "\"";
+    text += tag::cp1250::toUtf8(tagBytes);
+    text += '"';
+    return text;
 }
 
 std::string warning(std::string_view text) { return "  [! " + std::string(text) + "]"; }
@@ -296,6 +303,89 @@ void warnOfId3v2InName(Outcome& outcome, const std::string& path, const FilePlan
     outcome.details.push_back(std::string(kIndent) + "[! the name follows the ID3v1 tag; its ID3v2 tag shows "
                               + listed(differences) + "]");
 }
+// A preview changes nothing: its files are read at once and described in
+// list order.
+class TagPreviewStages : public Stages {
+public:
+    TagPreviewStages(tag::OpenMode mode, std::function<FilePlan(std::string_view, const FileRead&)> planOf,
+                     Next stop)
+        : mode_(mode)
+        , planOf_(std::move(planOf))
+        , stop_(stop)
+    {
+    }
+
+    void read(FileInFlight& f) const override
+    {
+        f.plan = planOf_(f.name, readForPlan(f.file, f.path, mode_));
+        f.file.close();
+    }
+
+    Claim claim(FileInFlight& f) override { return f.plan.status == Status::Stopped ? Claim::Last : Claim::Go; }
+
+    Outcome finish(FileInFlight& f) override
+    {
+        if (auto outcome = notRead(f.name, f.plan, stop_))
+            return *outcome;
+        Outcome outcome = tagReport(f.name, f.plan);
+        warnOfId3v2(outcome, f.path, f.plan);
+        return outcome;
+    }
+
+private:
+    tag::OpenMode mode_;
+    std::function<FilePlan(std::string_view, const FileRead&)> planOf_;
+    Next stop_;
+};
+
+// The names the run would make are settled in list order, each against
+// those before it; whether a new name is on the disk is asked beforehand,
+// with the read.
+class RenamePreviewStages : public Stages {
+public:
+    explicit RenamePreviewStages(NamesFromTagsSettings settings)
+        : settings_(std::move(settings))
+    {
+    }
+
+    void read(FileInFlight& f) const override
+    {
+        f.read = readForPlan(f.file, f.path, kNamesFromTagsOpen);
+        f.file.close();
+        if (f.read.kind != FileRead::Kind::Tag)
+            return;
+        f.plan.newName = nameFromTag(tag::Record::parse(f.read.record), settings_);
+        if (files::isPlainFileName(f.plan.newName) && files::fitsNameLimit(f.plan.newName))
+            f.newNameExists = files::nameExists(files::pathInFolder(folderOf(f.path), f.plan.newName));
+    }
+
+    Claim claim(FileInFlight& f) override
+    {
+        const std::string asked = f.plan.newName;
+        f.plan = nameFromTagPlan(f.name, f.read, settings_, [&](const std::string& newName) {
+            return names_.takenKnowing(newName, f.name, newName == asked && f.newNameExists);
+        });
+        if (f.plan.status == Status::Done)
+            names_.renamed(f.name, f.plan.newName);
+        return f.plan.status == Status::Stopped ? Claim::Last : Claim::Go;
+    }
+
+    Outcome finish(FileInFlight& f) override
+    {
+        Outcome outcome = renameReport(f.name, f.plan);
+        warnOfId3v2InName(outcome, f.path, f.plan);
+        return outcome;
+    }
+
+private:
+    static std::string folderOf(const std::string& path)
+    {
+        return path.substr(0, path.size() - files::fileNameOf(path).size());
+    }
+
+    NamesFromTagsSettings settings_;
+    NamesInRun names_;
+};
 
 } // namespace
 
@@ -310,7 +400,12 @@ Job massTagPreview(const MassTagSettings& settings)
                 warnOfId3v2(outcome, path, plan);
                 return outcome;
             },
-            true, "Would change ", false};
+            true, "Would change ", false,
+            std::make_shared<TagPreviewStages>(
+                kMassTagOpen, [patch = massTagPatch(settings)](std::string_view, const FileRead& read) {
+                    return massTagPlan(read, patch);
+                },
+                Next::StopWithSummary)};
 }
 
 Job tagsFromNamesPreview(const TagsFromNamesSettings& settings)
@@ -324,7 +419,13 @@ Job tagsFromNamesPreview(const TagsFromNamesSettings& settings)
                 warnOfId3v2(outcome, path, plan);
                 return outcome;
             },
-            true, "Would change ", false};
+            true, "Would change ", false,
+            std::make_shared<TagPreviewStages>(
+                kTagsFromNamesOpen,
+                [settings](std::string_view name, const FileRead& read) {
+                    return tagsFromNamePlan(name, read, settings);
+                },
+                Next::Stop)};
 }
 
 Job namesFromTagsPreview(const NamesFromTagsSettings& settings)
@@ -347,7 +448,7 @@ Job namesFromTagsPreview(const NamesFromTagsSettings& settings)
                 warnOfId3v2InName(outcome, path, plan);
                 return outcome;
             },
-            false, "Would rename ", false};
+            false, "Would rename ", false, std::make_shared<RenamePreviewStages>(settings)};
 }
 
 Job fromId3v2Preview(const FromId3v2Settings&)

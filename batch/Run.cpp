@@ -1,6 +1,11 @@
 #include "batch/Run.h"
 
+#include "batch/Stages.h"
+#include "files/InFlight.h"
 #include "files/Paths.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace batch {
 
@@ -12,6 +17,91 @@ std::string summaryLine(std::string_view summary, int counted)
     return line;
 }
 
+namespace {
+
+// Shows one file's outcome; false when the run ends at it.
+bool report(const Outcome& outcome, const std::string& path, std::string_view name, const Job& job,
+            RunObserver& observer, RunResult& result, int& advanced)
+{
+    ++result.worked;
+    observer.fileOutcome(name, outcome);
+    if (!outcome.reportLine.empty())
+        observer.line(outcome.reportLine);
+    for (const std::string& detail : outcome.details)
+        observer.line(detail);
+    if (outcome.counted)
+        ++result.counted;
+    if (outcome.next != Next::GoOn) {
+        result.end = outcome.next;
+        result.stop = outcome.stop;
+        if (outcome.failedOpen)
+            observer.openFailed(result.worked, advanced, path, *outcome.failedOpen);
+        else if (outcome.stop == StopReason::NotRecorded)
+            observer.notRecorded(result.worked, advanced, path);
+        return false;
+    }
+    if (job.advancesProgress)
+        ++advanced;
+    observer.fileDone(result.worked, advanced);
+    return true;
+}
+
+void oneAfterAnother(const std::string& folder, const std::vector<std::string>& names, const Job& job,
+                     RunObserver& observer, RunResult& result)
+{
+    int advanced = 0;
+    for (const std::string& name : names) {
+        const std::string path = files::pathInFolder(folder, name);
+        if (!report(job.step(path, name), path, name, job, observer, result, advanced))
+            break;
+    }
+}
+
+// A few windows' worth of files for each call in flight: enough that the
+// calls rarely wait for the slowest of a window, few enough that a run
+// stopped early has read little past its stop, and that the files held
+// open stay far below the system's limit.
+constexpr std::size_t kWindowPerCall = 4;
+
+void inFlight(const std::string& folder, const std::vector<std::string>& names, const Job& job,
+              RunObserver& observer, RunResult& result, files::InFlight& pool)
+{
+    Stages& stages = *job.stages;
+    const std::size_t window = static_cast<std::size_t>(pool.width()) * kWindowPerCall;
+    int advanced = 0;
+    std::size_t at = 0;
+    while (at < names.size()) {
+        const std::size_t count = std::min(window, names.size() - at);
+        // Not moved once made: each holds its file open.
+        std::vector<FileInFlight> files(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            files[i].name = names[at + i];
+            files[i].path = files::pathInFolder(folder, files[i].name);
+        }
+        pool.forEach(count, [&](std::size_t i) { stages.read(files[i]); });
+
+        stages.beginWindow();
+        std::size_t claimed = 0;
+        while (claimed < count) {
+            const Claim claim = stages.claim(files[claimed]);
+            if (claim == Claim::Wait && claimed > 0)
+                break;
+            ++claimed;
+            if (claim == Claim::Last)
+                break;
+        }
+        pool.forEach(claimed, [&](std::size_t i) { stages.apply(files[i]); });
+
+        for (std::size_t i = 0; i < claimed; ++i) {
+            if (!report(stages.finish(files[i]), files[i].path, files[i].name, job, observer, result, advanced))
+                return;
+        }
+        at += claimed;
+    }
+}
+
+} // namespace
+
 RunResult run(const std::string& folder, const std::vector<std::string>& names, const Job& job,
               RunObserver& observer)
 {
@@ -19,30 +109,12 @@ RunResult run(const std::string& folder, const std::vector<std::string>& names, 
         observer.line(line);
 
     RunResult result;
-    int advanced = 0;
-    for (const std::string& name : names) {
-        const std::string path = files::pathInFolder(folder, name);
-        const Outcome outcome = job.step(path, name);
-        ++result.worked;
-        observer.fileOutcome(name, outcome);
-        if (!outcome.reportLine.empty())
-            observer.line(outcome.reportLine);
-        for (const std::string& detail : outcome.details)
-            observer.line(detail);
-        if (outcome.counted)
-            ++result.counted;
-        if (outcome.next != Next::GoOn) {
-            result.end = outcome.next;
-            result.stop = outcome.stop;
-            if (outcome.failedOpen)
-                observer.openFailed(result.worked, advanced, path, *outcome.failedOpen);
-            else if (outcome.stop == StopReason::NotRecorded)
-                observer.notRecorded(result.worked, advanced, path);
-            break;
-        }
-        if (job.advancesProgress)
-            ++advanced;
-        observer.fileDone(result.worked, advanced);
+    const int width = files::inFlight();
+    if (job.stages && width > 1 && names.size() > 1) {
+        files::InFlight pool(std::min<int>(width, static_cast<int>(names.size())));
+        inFlight(folder, names, job, observer, result, pool);
+    } else {
+        oneAfterAnother(folder, names, job, observer, result);
     }
     if (result.end != Next::Stop) {
         observer.line("");

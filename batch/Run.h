@@ -4,6 +4,7 @@
 #include "tag/TagFile.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,8 @@ namespace batch {
 // The work on one file. It is given the file's path (the folder and the
 // listed name) and the listed name itself, opens and closes the file itself
 // and answers what the run does next.
+class Stages;
+
 using Step = std::function<Outcome(const std::string& path, std::string_view name)>;
 
 struct Job {
@@ -25,6 +28,9 @@ struct Job {
     std::string summary;
     // The job changes the folder's names: its list is stale afterwards.
     bool renames = false;
+    // The same work in stages, for a run with many files in flight (see
+    // batch/Stages.h); without them the run takes one file after another.
+    std::shared_ptr<Stages> stages = nullptr;
 };
 
 // What a run tells whoever shows it, as it goes.
@@ -60,7 +66,9 @@ struct RunResult {
 inline constexpr std::string_view kReportHeader[] = {"Status Report :", "----------------------", ""};
 std::string summaryLine(std::string_view summary, int counted);
 
-// Walks `names` in order, in `folder`. A step that answers Stop ends the run
+// Walks `names` in order, in `folder`, up to files::inFlight() files at a
+// time when the job has stages: what it reports, records and changes is
+// the same as one file after another. A step that answers Stop ends the run
 // with no summary; StopWithSummary ends it with the summary of the files
 // finished before; a file after the stop is not touched.
 RunResult run(const std::string& folder, const std::vector<std::string>& names, const Job& job,

@@ -12,6 +12,8 @@ class Writer;
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace batch {
@@ -68,6 +70,32 @@ PatchResult applyTagPlan(tag::TagFile& file, const std::string& path, const File
 // it with the summary of the files before.
 Outcome applyTagStep(tag::TagFile& file, const std::string& path, const FilePlan& plan, journal::Writer* journal,
                      Next stop, std::string_view shownName, std::string_view applied);
+
+// Records the plan's change in `journal`, when there is one and the plan
+// changes the file; false when the journal refused it.
+bool recordTagPlan(const tag::TagFile& file, const std::string& path, const FilePlan& plan,
+                   journal::Writer* journal);
+
+// applyTagPlan for a change already recorded.
+PatchResult writeTagPlan(tag::TagFile& file, const std::string& path, const FilePlan& plan, int* error = nullptr);
+
+// The outcome applyTagStep answers for a file whose plan came to `result`.
+Outcome tagOutcome(PatchResult result, const FilePlan& plan, int error, Next stop, std::string_view shownName,
+                   std::string_view applied);
+
+class Stages;
+
+// The stages of a tag run (see batch/Stages.h): each file opened in `mode`
+// and planned by `planOf` from its file name and what was read, its report
+// line shown as `shownName` makes it from the file name, then `applied`.
+struct TagRun {
+    tag::OpenMode mode = tag::OpenMode::Update;
+    std::function<FilePlan(std::string_view fileName, const FileRead& read)> planOf;
+    std::function<std::string(std::string_view fileName)> shownName;
+    std::string applied;
+    Next stop = Next::Stop;
+};
+std::shared_ptr<Stages> tagStages(TagRun run, journal::Writer* journal);
 
 // Reads, plans and applies `patch` in one opening.
 PatchResult applyPatch(const std::string& path, const TagPatch& patch, journal::Writer* journal = nullptr,

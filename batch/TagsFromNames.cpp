@@ -122,10 +122,18 @@ Outcome tagsFromNameFile(const std::string& path, const TagsFromNamesSettings& s
 
 Job tagsFromNamesJob(const TagsFromNamesSettings& settings, journal::Writer* journal)
 {
+    TagRun staged;
+    staged.mode = kTagsFromNamesOpen;
+    staged.planOf = [settings](std::string_view name, const FileRead& read) {
+        return tagsFromNamePlan(name, read, settings);
+    };
+    staged.shownName = [](std::string_view name) { return std::string(tag::trimmed(name)); };
+    staged.applied = "  ==>  TAG Fields APPLIED.";
+    staged.stop = Next::Stop;
     return {[settings, journal](const std::string& path, std::string_view) {
                 return tagsFromNameFile(path, settings, journal);
             },
-            true, std::string(kTagsFromNamesSummary), false};
+            true, std::string(kTagsFromNamesSummary), false, tagStages(std::move(staged), journal)};
 }
 
 } // namespace batch

@@ -7,6 +7,7 @@
 #include "cli/Json.h"
 #include "cli/Losses.h"
 #include "cli/ListFormat.h"
+#include "cli/Reading.h"
 #include "cli/System.h"
 #include "cli/Targets.h"
 #include "files/Folder.h"
@@ -162,15 +163,6 @@ std::string shownJson(std::string_view name, const browse::ShownTag& shown, std:
     return object.str();
 }
 
-std::optional<browse::ShownTag> readFile(const std::string& path, Streams& s)
-{
-    tag::TagFile file;
-    std::optional<browse::ShownTag> shown = browse::readShownTag(file, path);
-    if (!shown)
-        errorLine(s, path, "cannot be opened: " + reason(file.errorCode()));
-    return shown;
-}
-
 int list(const Arguments& a, Streams& s)
 {
     const Targets targets = targetsOf(a, s, "cannot list the folder: ");
@@ -184,38 +176,42 @@ int list(const Arguments& a, Streams& s)
         format = ListFormat::parse(*a.format, error);
     }
     for (const Target& target : targets.targets) {
-        for (std::size_t i = 0; i < target.names.size(); ++i) {
+        std::vector<std::string> paths;
+        paths.reserve(target.names.size());
+        for (const std::string& name : target.names)
+            paths.push_back(files::pathInFolder(target.folder, name));
+        readInOrder(paths, [&](std::size_t i, const FileShown& file) {
             const std::string& name = target.names[i];
             const std::string& path = byName ? name : target.shown[i];
-            const std::optional<browse::ShownTag> shown = readFile(files::pathInFolder(target.folder, name), s);
-            if (!shown) {
+            if (!file.shown) {
+                errorLine(s, paths[i], "cannot be opened: " + reason(file.error));
                 status = kSomeFailed;
-                continue;
+                return;
             }
+            const browse::ShownTag& shown = *file.shown;
             if (a.json) {
-                s.out << shownJson(path, *shown, s.decimalPoint) << '\n';
-                continue;
+                s.out << shownJson(path, shown, s.decimalPoint) << '\n';
+                return;
             }
             if (format) {
-                s.out << format->line({name, target.shown[i], shown->tag ? &*shown->tag : nullptr}, s.locale) << '\n';
-                continue;
+                s.out << format->line({name, target.shown[i], shown.tag ? &*shown.tag : nullptr}, s.locale) << '\n';
+                return;
             }
-            // A name, then the fields a tab apart; a file without a tag has
-            // its name alone. A tab or line end inside a text is escaped.
-            // The fields and the track follow, and what players show of an
-            // ID3v2 tag; a file with neither tag has its name alone.
+            // A name, then the fields and the track a tab apart, and what
+            // players show of an ID3v2 tag; a file with neither tag has its
+            // name alone. A tab or line end inside a text is escaped.
             s.out << escapedControls(path);
-            const auto& id3v2 = shown->others.id3v2;
-            if (shown->tag || id3v2) {
-                const tag::Record record = shown->tag.value_or(tag::Record{});
+            const auto& id3v2 = shown.others.id3v2;
+            if (shown.tag || id3v2) {
+                const tag::Record record = shown.tag.value_or(tag::Record{});
                 for (const auto& [key, text] : shownFields(record))
-                    s.out << '\t' << (shown->tag ? escapedControls(s.locale.fromUtf8(text)) : std::string());
+                    s.out << '\t' << (shown.tag ? escapedControls(s.locale.fromUtf8(text)) : std::string());
                 s.out << '\t' << trackText(record.track);
             }
             if (id3v2)
                 s.out << '\t' << escapedControls(s.locale.fromUtf8(v2::summary(*id3v2)));
             s.out << '\n';
-        }
+        });
     }
     return status;
 }
@@ -269,30 +265,32 @@ int show(const Arguments& a, Streams& s)
         }
     }
     bool first = true;
-    for (const std::string& path : paths) {
-        const std::optional<browse::ShownTag> shown = readFile(path, s);
-        if (!shown) {
+    readInOrder(paths, [&](std::size_t index, const FileShown& file) {
+        const std::string& path = paths[index];
+        if (!file.shown) {
+            errorLine(s, path, "cannot be opened: " + reason(file.error));
             status = kSomeFailed;
-            continue;
+            return;
         }
+        const browse::ShownTag& shown = *file.shown;
         if (a.json) {
-            s.out << shownJson(path, *shown, s.decimalPoint) << '\n';
-            continue;
+            s.out << shownJson(path, shown, s.decimalPoint) << '\n';
+            return;
         }
         if (!first)
             s.out << '\n';
         first = false;
-        s.out << path << '\n' << browse::sizeText(shown->size, s.decimalPoint) << '\n';
-        if (!shown->tag) {
+        s.out << path << '\n' << browse::sizeText(shown.size, s.decimalPoint) << '\n';
+        if (!shown.tag) {
             s.out << "This file has no ID3 tag.\n";
         } else {
-            const auto fields = shownFields(*shown->tag);
+            const auto fields = shownFields(*shown.tag);
             for (std::size_t i = 0; i < fields.size(); ++i)
                 s.out << kLabels[i] << escapedControls(s.locale.fromUtf8(fields[i].second)) << '\n';
-            s.out << kTrackLabel << trackText(shown->tag->track) << '\n';
+            s.out << kTrackLabel << trackText(shown.tag->track) << '\n';
         }
-        showOtherTags(shown->others, s);
-    }
+        showOtherTags(shown.others, s);
+    });
     return status;
 }
 

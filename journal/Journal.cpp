@@ -33,6 +33,11 @@ constexpr unsigned char kRenameBlock = 'R';
 constexpr unsigned char kIdentifiedRenameBlock = 'N';
 // The change before it was not made.
 constexpr unsigned char kNotMadeBlock = 'C';
+// A change further back was not made: as many changes as its number lie
+// between it and this block. A run with many files in flight records a
+// window's changes before it makes them, and learns only afterwards that
+// one of them could not be made.
+constexpr unsigned char kNotMadeBackBlock = 'D';
 // Changes taken back by an undo, made again by a redo (their numbers), and
 // the end of what could be redone: what was taken back stays so.
 constexpr unsigned char kTakenBackBlock = 'U';
@@ -62,6 +67,7 @@ bool knownKind(unsigned char kind)
     case kRenameBlock:
     case kIdentifiedRenameBlock:
     case kNotMadeBlock:
+    case kNotMadeBackBlock:
     case kTakenBackBlock:
     case kMadeAgainBlock:
     case kRedoEndedBlock: return true;
@@ -480,12 +486,15 @@ bool Writer::recordTag(std::string_view name, const FileEndView& before, const F
     return append(kTagBlock);
 }
 
-bool Writer::recordNotMade()
+bool Writer::recordNotMade(std::size_t back)
 {
     if (broken_ || fd_ < 0)
         return false;
     payload_.clear();
-    return append(kNotMadeBlock);
+    if (back == 0)
+        return append(kNotMadeBlock);
+    putNumber(payload_, back, 4);
+    return append(kNotMadeBackBlock);
 }
 
 bool Writer::append(unsigned char kind)
@@ -637,6 +646,16 @@ std::optional<Journal> read(const std::string& path)
                 journal.standing.pop_back();
             }
             break;
+        case kNotMadeBackBlock: {
+            const std::size_t back = found->payload.size() == 4 ? numberAt(found->payload, 0) : journal.changes.size();
+            ok = back < journal.changes.size();
+            if (ok) {
+                const auto at = static_cast<std::ptrdiff_t>(journal.changes.size() - 1 - back);
+                journal.changes.erase(journal.changes.begin() + at);
+                journal.standing.erase(journal.standing.begin() + at);
+            }
+            break;
+        }
         case kTakenBackBlock:
             marked = true;
             ok = readMarks(found->payload, journal.standing, Standing::InForce, Standing::TakenBack);

@@ -112,10 +112,11 @@ public:
     // The same for a tag change, without copying its texts first: a run
     // records one for every file.
     bool recordTag(std::string_view name, const FileEndView& before, const FileEndView& after);
-    // The change recorded last was not made after all (a rename found the
-    // name taken): undo and redo pass over it. False when this could not be
-    // recorded; undo then finds the file as it was and says so.
-    bool recordNotMade();
+    // The change recorded last, or `back` changes before it, was not made
+    // after all (a rename found the name taken): undo and redo pass over it.
+    // False when this could not be recorded; undo then finds the file as it
+    // was and says so.
+    bool recordNotMade(std::size_t back = 0);
 
     // The journal's file, empty until the first change.
     const std::string& path() const { return path_; }

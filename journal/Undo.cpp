@@ -1,6 +1,7 @@
 #include "journal/Undo.h"
 
 #include "files/FileAccess.h"
+#include "files/InFlight.h"
 #include "files/FileRename.h"
 #include "files/Paths.h"
 #include "journal/Journal.h"
@@ -13,6 +14,7 @@
 #include <memory>
 #include <ctime>
 #include <optional>
+#include <set>
 
 namespace journal {
 
@@ -72,15 +74,14 @@ bool writeEnd(int fd, const FileEnd& current, const FileEnd& target)
 
 enum class Outcome { Done, Already, ChangedSince, InTheWay, Missing, Failed };
 
-Outcome restoreTag(const system::Folder& folder, const TagChange& change, Way way, Mode mode)
+// Puts the end of the file open as `fd` back (or forward) as the change
+// says, when it still holds what the change left.
+Outcome restoreTagAt(int fd, const TagChange& change, Way way, Mode mode)
 {
     const FileEnd& from = way == Way::Back ? change.after : change.before;
     const FileEnd& to = way == Way::Back ? change.before : change.after;
-    Fd fd(folder.open(change.name, mode == Mode::DryRun ? files::Access::Read : files::Access::Update));
-    if (fd.get() < 0)
-        return errno == ENOENT ? Outcome::Missing : Outcome::Failed;
     const std::size_t tailSize = std::max(from.tail.size(), to.tail.size());
-    const auto current = readEnd(fd.get(), tailSize);
+    const auto current = readEnd(fd, tailSize);
     if (!current)
         return Outcome::Failed;
     const auto holds = [&](const FileEnd& end) {
@@ -88,7 +89,7 @@ Outcome restoreTag(const system::Folder& folder, const TagChange& change, Way wa
                && std::string_view(current->tail).ends_with(end.tail);
     };
     if (holds(from))
-        return mode == Mode::DryRun || writeEnd(fd.get(), *current, to) ? Outcome::Done : Outcome::Failed;
+        return mode == Mode::DryRun || writeEnd(fd, *current, to) ? Outcome::Done : Outcome::Failed;
     if (holds(to))
         return Outcome::Already;
     return Outcome::ChangedSince;
@@ -145,6 +146,40 @@ Outcome restoreName(const system::Folder& place, const std::string& folder, cons
     case files::RenameResult::Failed: break;
     }
     return Outcome::Failed;
+}
+
+// One change of a stretch taken back (or made again) at once with others.
+struct InFlight {
+    int fd = -1;
+    std::optional<files::Identity> identity;
+    Outcome outcome = Outcome::Failed;
+    bool settled = false;
+
+    InFlight() = default;
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+    ~InFlight()
+    {
+        if (fd >= 0)
+            files::closeFile(fd);
+    }
+};
+
+// The names a change touches, as a folder that ignores letter case may
+// take them: changes that share none can be seen to at once.
+std::vector<std::string> touched(const Change& change)
+{
+    const auto folded = [](std::string name) {
+        for (char& c : name) {
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c + ('a' - 'A'));
+        }
+        return name;
+    };
+    if (const auto* tag = std::get_if<TagChange>(&change))
+        return {folded(tag->name)};
+    const auto& rename = std::get<RenameChange>(change);
+    return {folded(rename.from), folded(rename.to)};
 }
 
 std::string when(std::int64_t time)
@@ -369,25 +404,71 @@ UndoResult walk(const std::string& state, const std::string& folder, UndoObserve
     FileCount files;
     std::vector<std::size_t> seenTo;
     const int total = static_cast<int>(todo.size());
-    for (int i = 0; i < total; ++i) {
-        const std::size_t index = todo[static_cast<std::size_t>(i)];
-        const Change& change = journal->changes[index];
-        Outcome outcome = Outcome::Failed;
-        if (place.isOpen()) {
-            if (const auto* tag = std::get_if<TagChange>(&change))
-                outcome = restoreTag(place, *tag, way, mode);
-            else
-                outcome = restoreName(place, folder, std::get<RenameChange>(change), way, mode);
+    // The changes a stretch at a time: a stretch touches no name twice, so
+    // its changes are independent of one another, and they are seen to at
+    // once; their lines follow in the journal's order.
+    files::InFlight pool;
+    const std::size_t widest = static_cast<std::size_t>(pool.width()) * 4;
+    std::size_t at = 0;
+    while (at < todo.size()) {
+        std::set<std::string> names;
+        std::size_t end = at;
+        while (end < todo.size() && end - at < widest) {
+            const std::vector<std::string> keys = touched(journal->changes[todo[end]]);
+            if (std::any_of(keys.begin(), keys.end(), [&](const std::string& key) { return names.count(key) > 0; }))
+                break;
+            names.insert(keys.begin(), keys.end());
+            ++end;
         }
-        if (outcome == Outcome::Done && std::holds_alternative<RenameChange>(change))
-            result.renamed = true;
-        // A file changed since, or in the way, stays as it is for good; one
-        // the system would not let be restored is tried again next time.
-        if (outcome != Outcome::Failed)
-            seenTo.push_back(index);
-        files.add(change, way, outcome);
-        observer.line(reportLine(change, way, outcome, mode));
-        observer.progress(i + 1, total);
+        std::vector<InFlight> stretch(end - at);
+        const auto changeOf = [&](std::size_t k) -> const Change& { return journal->changes[todo[at + k]]; };
+        // The files of the tag changes opened first: two names of one file
+        // (a link) are seen to one after the other, as the run changed them.
+        pool.forEach(stretch.size(), [&](std::size_t k) {
+            const auto* tag = std::get_if<TagChange>(&changeOf(k));
+            if (!tag || !place.isOpen())
+                return;
+            stretch[k].fd = place.open(tag->name, mode == Mode::DryRun ? files::Access::Read : files::Access::Update);
+            if (stretch[k].fd < 0) {
+                stretch[k].outcome = errno == ENOENT ? Outcome::Missing : Outcome::Failed;
+                stretch[k].settled = true;
+            } else {
+                stretch[k].identity = files::identityOf(stretch[k].fd);
+            }
+        });
+        std::set<std::pair<std::uint64_t, std::uint64_t>> opened;
+        std::size_t count = 0;
+        for (; count < stretch.size(); ++count) {
+            const auto& identity = stretch[count].identity;
+            if (count > 0 && identity && opened.count({identity->device, identity->inode}))
+                break;
+            if (identity)
+                opened.insert({identity->device, identity->inode});
+        }
+        pool.forEach(count, [&](std::size_t k) {
+            InFlight& one = stretch[k];
+            if (one.settled || !place.isOpen())
+                return;
+            if (const auto* tag = std::get_if<TagChange>(&changeOf(k)))
+                one.outcome = restoreTagAt(one.fd, *tag, way, mode);
+            else
+                one.outcome = restoreName(place, folder, std::get<RenameChange>(changeOf(k)), way, mode);
+        });
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t index = todo[at + k];
+            const Change& change = journal->changes[index];
+            const Outcome outcome = stretch[k].outcome;
+            if (outcome == Outcome::Done && std::holds_alternative<RenameChange>(change))
+                result.renamed = true;
+            // A file changed since, or in the way, stays as it is for good; one
+            // the system would not let be restored is tried again next time.
+            if (outcome != Outcome::Failed)
+                seenTo.push_back(index);
+            files.add(change, way, outcome);
+            observer.line(reportLine(change, way, outcome, mode));
+            observer.progress(static_cast<int>(at + k + 1), total);
+        }
+        at += count;
     }
     files.count(result);
     result.unreadable = journal->unreadable;

@@ -130,6 +130,13 @@ bool TagFile::open(const std::string& path, OpenMode mode)
     return true;
 }
 
+std::optional<files::Identity> TagFile::identity() const
+{
+    if (fd_ < 0)
+        return std::nullopt;
+    return files::identityOf(fd_);
+}
+
 bool TagFile::fail(int error)
 {
     if (!failed_)

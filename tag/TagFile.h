@@ -1,10 +1,12 @@
 #pragma once
 
+#include "files/Identity.h"
 #include "tag/Id3v1.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -67,6 +69,10 @@ public:
     // The file's length at the open plus what this opening appended, or -1
     // when no file is open.
     std::int64_t size() const;
+
+    // Which file is open, wherever its name leads: two names of one file
+    // (a link) are one file to a run. Nothing when no file is open.
+    std::optional<files::Identity> identity() const;
 
     // The last 128 bytes into `record`, and whether they are a tag. A file
     // shorter than a record has none; nothing is read from it, and `record`

@@ -87,6 +87,9 @@ TEST(JournalledRun, KilledAfterKFilesIsUndoneCompletely)
             if (child == 0) {
                 auto writer = journal::Writer::begin(state.path().string(), music.path().string(), "Run");
                 Job job = jobOf(kind, writer.get());
+                // One file after another, so that the kill falls between two
+                // files; a kill with many in flight is in inflight_test.
+                job.stages = nullptr;
                 int done = 0;
                 job.step = [inner = job.step, &done, k](const std::string& path, std::string_view name) {
                     if (done == k)

@@ -1,0 +1,438 @@
+// Runs with many files in flight against the same runs one file after
+// another: the report, the folder, the journal and the undo must not differ
+// by a byte. The folders are made for what the order of the files decides:
+// a file that cannot be opened (the run stops there), renames onto names
+// that other renames free or take, two files whose tags give one name, and
+// two names of one file.
+
+#include "batch/Journalled.h"
+#include "batch/Preview.h"
+#include "batch/Stages.h"
+#include "journal/Journal.h"
+#include "journal/Undo.h"
+
+#include "BatchFixture.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <thread>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+using namespace batch;
+
+namespace {
+
+void setVariable(const char* name, const std::string& value)
+{
+#ifdef _WIN32
+    _putenv_s(name, value.c_str()); // an empty value removes it
+#else
+    if (value.empty())
+        unsetenv(name);
+    else
+        setenv(name, value.c_str(), 1);
+#endif
+}
+
+// ONDREL_IN_FLIGHT for the life of the object.
+class InFlightWidth {
+public:
+    explicit InFlightWidth(int width)
+    {
+        if (const char* old = std::getenv("ONDREL_IN_FLIGHT"))
+            old_ = old;
+        setVariable("ONDREL_IN_FLIGHT", std::to_string(width));
+    }
+    ~InFlightWidth() { setVariable("ONDREL_IN_FLIGHT", old_); }
+
+private:
+    std::string old_;
+};
+
+// A path as the name in its folder: the folders of two runs differ.
+std::string nameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// Everything the run tells its observer, as text, in order.
+class Transcript : public RunObserver {
+public:
+    std::vector<std::string> lines;
+    void line(std::string_view text) override { lines.emplace_back(text); }
+    void fileDone(int number, int advanced) override
+    {
+        lines.push_back("done " + std::to_string(number) + " " + std::to_string(advanced));
+    }
+    void openFailed(int number, int advanced, const std::string& path, tag::OpenMode mode) override
+    {
+        lines.push_back("open failed " + std::to_string(number) + " " + std::to_string(advanced) + " " + nameOf(path) + " "
+                        + std::to_string(static_cast<int>(mode)));
+    }
+    void notRecorded(int number, int advanced, const std::string& path) override
+    {
+        lines.push_back("not recorded " + std::to_string(number) + " " + std::to_string(advanced) + " " + nameOf(path));
+    }
+    void fileOutcome(std::string_view name, const Outcome& outcome) override
+    {
+        lines.push_back("outcome " + std::string(name) + " " + std::to_string(static_cast<int>(outcome.status)) + " "
+                        + std::to_string(outcome.error) + " " + std::to_string(outcome.warnings.size()));
+    }
+};
+
+using Contents = std::map<std::string, std::string>;
+
+Contents contents(const TempDir& dir)
+{
+    Contents files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        const std::string name = entry.path().filename().string();
+        files[name] = entry.is_regular_file() ? readBytes(entry.path().string()) : std::string("<not a file>");
+    }
+    return files;
+}
+
+// The journal as undo reads it, as text: which file was there is told by
+// whether it was recorded, not by its number, which differs between two
+// copies of a folder.
+std::vector<std::string> journalText(const TempDir& state, const TempDir& music)
+{
+    std::vector<std::string> text;
+    for (const std::string& path : journal::list(state.path().string(), music.path().string())) {
+        const std::optional<journal::Journal> journal = journal::read(path);
+        if (!journal) {
+            text.push_back("unreadable " + path);
+            continue;
+        }
+        text.push_back(journal->what + " unreadable " + std::to_string(journal->unreadable));
+        for (std::size_t i = 0; i < journal->changes.size(); ++i) {
+            const auto standing = std::to_string(static_cast<int>(journal->standing[i]));
+            if (const auto* tag = std::get_if<journal::TagChange>(&journal->changes[i])) {
+                text.push_back("tag " + tag->name + " " + std::to_string(tag->before.length) + " " + tag->before.tail
+                               + " " + std::to_string(tag->after.length) + " " + tag->after.tail + " " + standing);
+            } else {
+                const auto& rename = std::get<journal::RenameChange>(journal->changes[i]);
+                text.push_back("rename " + rename.from + " " + rename.to + " " + rename.tail + " "
+                               + (rename.identity ? "identified" : "-") + " " + standing);
+            }
+        }
+    }
+    return text;
+}
+
+enum class Kind { MassTag, TagsFromNames, NamesFromTags };
+
+Action actionOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::MassTag: {
+        MassTagSettings settings;
+        settings.setArtist = settings.setComment = true;
+        settings.fields.artist = "Someone";
+        settings.fields.comment = "short";
+        return {settings};
+    }
+    case Kind::TagsFromNames: return {TagsFromNamesSettings{"-", false}};
+    case Kind::NamesFromTags: return {NamesFromTagsSettings{"-", false}};
+    }
+    return {};
+}
+
+std::string tagged(const std::string& artist, const std::string& title)
+{
+    return kAudio + RecordBuilder().artist(artist).title(title).byte(125, 0).byte(126, 7).bytes();
+}
+
+// A folder of the table: made afresh in `dir`, answering the listed names.
+using Maker = std::function<std::vector<std::string>(const TempDir& dir)>;
+
+// Forty files, every third without a tag, the others named by their tags
+// as the rename would name them in some other order.
+std::vector<std::string> plain(const TempDir& dir)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "Band - Song " + std::to_string(100 + i) + ".mp3";
+        writeBytes(dir.file(name), i % 3 == 0 ? kAudio : tagged("Act", "Tune " + std::to_string(i)));
+        names.push_back(name);
+    }
+    return names;
+}
+
+Maker cannotOpenAt(std::size_t k)
+{
+    return [k](const TempDir& dir) {
+        std::vector<std::string> names = plain(dir);
+        // A folder with a file's name: the open fails, the run stops there.
+        std::filesystem::remove(dir.path() / names[k]);
+        std::filesystem::create_directory(dir.path() / names[k]);
+        return names;
+    };
+}
+
+// Renames onto names that other listed files have: one freed by a rename
+// before (it succeeds), one freed only by a rename after (it fails), one
+// taken by a file that is not listed.
+std::vector<std::string> collisions(const TempDir& dir)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 30; ++i) {
+        const std::string name = "X - " + std::to_string(i) + ".mp3";
+        std::string title;
+        switch (i % 3) {
+        case 0: title = "new " + std::to_string(i); break;
+        case 1: title = std::to_string(i - 1); break;
+        case 2: title = std::to_string(i + 1); break;
+        }
+        writeBytes(dir.file(name), tagged("X", title));
+        names.push_back(name);
+    }
+    writeBytes(dir.file("Y - taken.mp3"), "not listed");
+    writeBytes(dir.file("Z - 0.mp3"), tagged("Y", "taken"));
+    names.push_back("Z - 0.mp3");
+    return names;
+}
+
+// Tags that give two, or three, files one name: the first takes it.
+std::vector<std::string> sameNames(const TempDir& dir)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 36; ++i) {
+        const std::string name = "S - " + std::to_string(i) + ".mp3";
+        writeBytes(dir.file(name), tagged("Same", "Name " + std::to_string(i / 3)));
+        names.push_back(name);
+    }
+    return names;
+}
+
+// A file listed under two names (a hard link): what the second name finds
+// is what the first left.
+std::vector<std::string> twoNamesOfOneFile(const TempDir& dir)
+{
+    std::vector<std::string> names = plain(dir);
+    std::filesystem::remove(dir.path() / names[4]);
+    std::filesystem::create_hard_link(dir.path() / names[3], dir.path() / names[4]);
+    std::filesystem::remove(dir.path() / names[21]);
+    std::filesystem::create_hard_link(dir.path() / names[2], dir.path() / names[21]);
+    return names;
+}
+
+struct Row {
+    const char* name;
+    Maker make;
+};
+
+// Where two lists part, or nothing when they do not.
+std::string firstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b)
+{
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const std::string x = i < a.size() ? a[i] : "<none>";
+        const std::string y = i < b.size() ? b[i] : "<none>";
+        if (x != y)
+            return "line " + std::to_string(i) + ": \"" + x + "\" against \"" + y + "\"";
+    }
+    return {};
+}
+
+// The stages of a run whose files answer as slowly as on a share, so that
+// the run spreads them over its threads (on a local disk it does them in
+// its own thread, in order).
+class Slowed : public Stages {
+public:
+    explicit Slowed(std::shared_ptr<Stages> inner)
+        : inner_(std::move(inner))
+    {
+    }
+    void read(FileInFlight& file) const override
+    {
+        std::this_thread::sleep_for(std::chrono::microseconds(400));
+        inner_->read(file);
+    }
+    void beginWindow() override { inner_->beginWindow(); }
+    Claim claim(FileInFlight& file) override { return inner_->claim(file); }
+    void apply(FileInFlight& file) const override
+    {
+        std::this_thread::sleep_for(std::chrono::microseconds(400));
+        inner_->apply(file);
+    }
+    Outcome finish(FileInFlight& file) override { return inner_->finish(file); }
+
+private:
+    std::shared_ptr<Stages> inner_;
+};
+
+Job slowed(Job job)
+{
+    job.stages = std::make_shared<Slowed>(job.stages);
+    return job;
+}
+
+// What one run shows and leaves.
+struct Seen {
+    std::vector<std::string> lines;
+    std::string result;
+    Contents after;
+    std::vector<std::string> journal;
+    std::vector<std::string> undoLines;
+    Contents undone;
+    std::vector<std::string> previewLines;
+};
+
+Seen runWith(int width, const Row& row, Kind kind)
+{
+    const InFlightWidth inFlight(width);
+    TempDir music;
+    TempDir state;
+    const std::vector<std::string> names = row.make(music);
+    Seen seen;
+    const Action action = actionOf(kind);
+    Transcript preview;
+    run(music.path().string(), names, slowed(action.preview()), preview);
+    seen.previewLines = preview.lines;
+
+    Transcript transcript;
+    RunResult result;
+    {
+        // As runJournalled journals the run.
+        auto writer = journal::Writer::begin(state.path().string(), music.path().string(), action.journalName());
+        result = run(music.path().string(), names, slowed(action.job(writer.get())), transcript);
+    }
+    seen.lines = transcript.lines;
+    seen.result = std::to_string(static_cast<int>(result.end)) + " " + std::to_string(result.worked) + " "
+                  + std::to_string(result.counted) + " " + std::to_string(static_cast<int>(result.stop));
+    seen.after = contents(music);
+    seen.journal = journalText(state, music);
+    journal::undo(state.path().string(), music.path().string(),
+                  [&](std::string_view line) { seen.undoLines.emplace_back(line); });
+    // The time of the journal in its report line differs between the runs.
+    if (seen.undoLines.size() > 3)
+        seen.undoLines[3] = seen.undoLines[3].substr(0, seen.undoLines[3].find(','));
+    seen.undone = contents(music);
+    return seen;
+}
+
+const Row kRows[] = {
+    {"plain", plain},
+    {"cannot open the first", cannotOpenAt(0)},
+    {"cannot open the sixth", cannotOpenAt(5)},
+    {"cannot open the 18th", cannotOpenAt(17)},
+    {"cannot open the last", cannotOpenAt(39)},
+    {"renames onto names in use", collisions},
+    {"names two files would take", sameNames},
+    {"two names of one file", twoNamesOfOneFile},
+};
+
+} // namespace
+
+TEST(InFlight, ManyInFlightShowRecordAndLeaveWhatOneAfterAnotherDoes)
+{
+    for (const Row& row : kRows) {
+        for (const Kind kind : {Kind::MassTag, Kind::TagsFromNames, Kind::NamesFromTags}) {
+            const Seen one = runWith(1, row, kind);
+            for (const int width : {3, 32}) {
+                SCOPED_TRACE(std::string(row.name) + ", run " + std::to_string(static_cast<int>(kind)) + ", "
+                             + std::to_string(width) + " in flight");
+                const Seen many = runWith(width, row, kind);
+                EXPECT_EQ(firstDifference(many.previewLines, one.previewLines), "");
+                EXPECT_EQ(firstDifference(many.lines, one.lines), "");
+                EXPECT_EQ(many.result, one.result);
+                EXPECT_TRUE(many.after == one.after); // whole files: not printed
+                EXPECT_EQ(firstDifference(many.journal, one.journal), "");
+                EXPECT_EQ(firstDifference(many.undoLines, one.undoLines), "");
+                EXPECT_TRUE(many.undone == one.undone);
+            }
+        }
+    }
+}
+
+// The table's folders do what they are for: without that, the test above
+// would compare runs that never meet a stop or a taken name.
+TEST(InFlight, TheFoldersMeetWhatTheyAreMadeFor)
+{
+    const Seen stopped = runWith(1, kRows[3], Kind::MassTag);
+    EXPECT_EQ(stopped.result, "2 18 17 1"); // StopWithSummary at file 18, 17 counted, OpenFailed
+    const Seen collided = runWith(1, kRows[5], Kind::NamesFromTags);
+    EXPECT_NE(std::find_if(collided.lines.begin(), collided.lines.end(),
+                           [](const std::string& line) { return line.ends_with("*** FAILED ***!!"); }),
+              collided.lines.end());
+    EXPECT_NE(std::find_if(collided.lines.begin(), collided.lines.end(),
+                           [](const std::string& line) { return line.find("  ==>  X - ") != std::string::npos; }),
+              collided.lines.end());
+}
+
+#ifndef _WIN32
+namespace {
+
+// The stages of a run, killed outright in the middle of making the changes
+// of a window.
+class KilledAt : public Stages {
+public:
+    KilledAt(std::shared_ptr<Stages> inner, int k)
+        : inner_(std::move(inner))
+        , k_(k)
+    {
+    }
+    void read(FileInFlight& file) const override { inner_->read(file); }
+    void beginWindow() override { inner_->beginWindow(); }
+    Claim claim(FileInFlight& file) override { return inner_->claim(file); }
+    void apply(FileInFlight& file) const override
+    {
+        if (applied_.fetch_add(1) == k_)
+            raise(SIGKILL);
+        inner_->apply(file);
+    }
+    Outcome finish(FileInFlight& file) override { return inner_->finish(file); }
+
+private:
+    std::shared_ptr<Stages> inner_;
+    int k_;
+    mutable std::atomic<int> applied_{0};
+};
+
+} // namespace
+
+// A run killed part way with many files in flight (some changes of its
+// window made, some only recorded) is taken back completely.
+TEST(InFlight, KilledPartWayIsUndoneCompletely)
+{
+    const InFlightWidth inFlight(8);
+    for (const Kind kind : {Kind::MassTag, Kind::TagsFromNames, Kind::NamesFromTags}) {
+        for (const int k : {0, 5, 37}) {
+            for (const Row& row : {kRows[0], kRows[5]}) {
+                SCOPED_TRACE(std::string(row.name) + ", run " + std::to_string(static_cast<int>(kind)) + ", killed at "
+                             + std::to_string(k));
+                TempDir music;
+                TempDir state;
+                const std::vector<std::string> names = row.make(music);
+                const Contents before = contents(music);
+
+                const pid_t child = fork();
+                ASSERT_GE(child, 0);
+                if (child == 0) {
+                    auto writer = journal::Writer::begin(state.path().string(), music.path().string(), "Run");
+                    Job job = slowed(actionOf(kind).job(writer.get()));
+                    job.stages = std::make_shared<KilledAt>(job.stages, k);
+                    Transcript quiet;
+                    run(music.path().string(), names, job, quiet);
+                    raise(SIGKILL);
+                }
+                int status = 0;
+                waitpid(child, &status, 0);
+                ASSERT_TRUE(WIFSIGNALED(status));
+                if (k == 37) {
+                    EXPECT_FALSE(contents(music) == before);
+                }
+                const journal::UndoResult undone =
+                    journal::undo(state.path().string(), music.path().string(), [](std::string_view) {});
+                EXPECT_EQ(undone.skipped, 0);
+                EXPECT_TRUE(contents(music) == before);
+            }
+        }
+    }
+}
+#endif
