@@ -3,6 +3,13 @@
 // undo that restores every file from that journal. Each iteration starts
 // from the same fixture and an empty journal, made outside the timed part;
 // the undo's run is made outside it too.
+//
+// The undo is also timed against a bare loop of the writes it must make:
+// the old artist written back into each tagged file, and each file that got
+// its tag appended cut back to its length. Where the file system discards
+// freed blocks at once (ext4 mounted with "discard"), cutting a fixture
+// file of exactly 4 KiB back frees a block and costs a wait on the disk
+// that no program can avoid; the bare loop pays it too.
 
 #include "BenchSupport.h"
 
@@ -13,6 +20,9 @@
 #include "journal/Undo.h"
 
 #include <filesystem>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -94,12 +104,42 @@ void BM_UndoMassTag(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
 
+// The fixture's tagged files (every second one) get their old artist back;
+// the others are cut to their length before the run.
+void BM_BareUndoWrites(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!massTag(freshFolder()))
+            state.SkipWithError("the run did not tag every file");
+        bench::settle(scratch().path());
+        state.ResumeTiming();
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string path = (scratch().path() / bench::fixtureName(i)).string();
+            const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+            if (i % 2 == 0) {
+                const std::string artist = "Band " + std::to_string(i);
+                std::string field(30, ' ');
+                field.replace(0, artist.size(), artist);
+                benchmark::DoNotOptimize(::pwrite(fd, field.data(), field.size(), 4096 + 33));
+            } else {
+                benchmark::DoNotOptimize(::ftruncate(fd, 4096));
+            }
+            ::close(fd);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFiles);
+}
+
 } // namespace
 
+BENCHMARK(BM_BareUndoWrites)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_MassTagJournalled)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_UndoMassTag)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    return bench::runWithRatios(argc, argv, {{"BM_UndoMassTag", "BM_MassTagJournalled", 1.2}});
+    return bench::runWithRatios(argc, argv,
+                                {{"BM_UndoMassTag", "BM_MassTagJournalled", 1.2},
+                                 {"BM_UndoMassTag", "BM_BareUndoWrites", 0}});
 }
