@@ -11,6 +11,7 @@
 
 #include "app/CommandLine.h"
 #include "files/Folder.h"
+#include "forms/FolderDialog.h"
 #include "forms/MainWindow.h"
 #include "forms/Startup.h"
 #include "platform/Application.h"
@@ -144,7 +145,7 @@ int main(int argc, char** argv)
             pages.setCurrentWidget(&control(*window, "TabSheet4"));
             save(*window, out + QStringLiteral("/names-from-tags.png"));
 
-            auto& dialog = control<QDialog>(*window, "SelectDirectoryForm");
+            QDialog& dialog = window->folderDialog();
             dialog.show();
             save(dialog, out + QStringLiteral("/folder-dialog.png"));
             dialog.hide();

@@ -54,18 +54,24 @@ FilePlan tagPlan(const FileRead& read, const tag::id3v1::Bytes& after)
     // result already.
     plan.counted = true;
 
-    const tag::Record before = tagged ? tag::Record::parse(read.record) : tag::Record{};
-    const tag::Record now = tag::Record::parse(after);
-    const std::pair<Part, std::pair<const std::string*, const std::string*>> fields[] = {
-        {Part::Title, {&before.title, &now.title}},       {Part::Artist, {&before.artist, &now.artist}},
-        {Part::Album, {&before.album, &now.album}},       {Part::Year, {&before.year, &now.year}},
-        {Part::Comment, {&before.comment, &now.comment}},
+    // Found on the bytes: parsing both records into texts for this cost a
+    // run more than the rest of its work on a file.
+    using tag::Record;
+    namespace id3v1 = tag::id3v1;
+    const std::pair<Part, std::pair<id3v1::Field, id3v1::Field>> fields[] = {
+        {Part::Title, {id3v1::kTitle, id3v1::kTitle}},
+        {Part::Artist, {id3v1::kArtist, id3v1::kArtist}},
+        {Part::Album, {id3v1::kAlbum, id3v1::kAlbum}},
+        {Part::Year, {id3v1::kYear, id3v1::kYear}},
+        {Part::Comment, {tagged ? Record::commentField(read.record) : id3v1::kComment, Record::commentField(after)}},
     };
-    for (const auto& [part, texts] : fields) {
-        if (!texts.first->empty() && texts.second->empty())
+    // A file without a tag had every field empty.
+    for (const auto& [part, field] : fields) {
+        if (tagged && !Record::emptyText(read.record, field.first) && Record::emptyText(after, field.second))
             plan.warnings.push_back({Loss::FieldEmptied, part});
     }
-    if (before.track != 0 && now.track != before.track)
+    const std::uint8_t trackBefore = tagged ? id3v1::trackNumber(read.record) : 0;
+    if (trackBefore != 0 && id3v1::trackNumber(after) != trackBefore)
         plan.warnings.push_back({Loss::TrackOverwritten});
     return plan;
 }

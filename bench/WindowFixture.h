@@ -4,6 +4,7 @@
 // by the objectNames of its controls.
 
 #include "forms/FileList.h"
+#include "forms/FolderDialog.h"
 #include "forms/MainWindow.h"
 #include "forms/Startup.h"
 #include "platform/FolderList.h"
@@ -30,7 +31,7 @@ T& control(const QWidget& window, const char* name)
 inline std::unique_ptr<MainWindow> windowOn(const std::string& folder)
 {
     std::unique_ptr<MainWindow> window = createForms();
-    control<platform::DirectoryList>(*window, "DirectoryListBox").setDirectory(folder);
+    control<platform::DirectoryList>(window->folderDialog(), "DirectoryListBox").setDirectory(folder);
     return window;
 }
 

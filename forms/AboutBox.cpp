@@ -1,8 +1,8 @@
 #include "forms/AboutBox.h"
 
+#include "forms/LogoStrip.h"
 #include "platform/Controls.h"
 #include "platform/KeyPreview.h"
-#include "platform/Logo.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -45,7 +45,7 @@ AboutBox::AboutBox(QWidget* parent)
     auto* logo = platform::named(new QLabel(this), "Image1");
     logo->setGeometry(0, 0, 260, 41);
     logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    logo->setPixmap(platform::drawLogo(QSize(260, 43)));
+    logo->setPixmap(logoStrip(QSize(260, 43)));
 
     closeButton_ = platform::button(this, "Button1", QStringLiteral("Je to fajn..."), QRect(69, 246, 121, 25));
     connect(closeButton_, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });

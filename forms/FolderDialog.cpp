@@ -1,6 +1,7 @@
 #include "forms/FolderDialog.h"
 
 #include "forms/ButtonKeys.h"
+#include "files/Folder.h"
 #include "forms/WorkList.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
@@ -22,10 +23,42 @@ const QString kLastDir = QStringLiteral("LastDir");
 
 } // namespace
 
-FolderDialog::FolderDialog(QLabel* folderLabel, WorkList& work, QWidget* parent)
+SelectedFolder::SelectedFolder(QLabel* folderLabel, WorkList& work)
+    : label_(folderLabel)
+    , work_(work)
+{
+    show(files::workingFolder());
+}
+
+void SelectedFolder::restoreLastFolder()
+{
+    try {
+        platform::Registry registry;
+        if (registry.openKey(false))
+            enter(registry.readFolder(kLastDir));
+    } catch (...) {
+        platform::showException();
+    }
+}
+
+void SelectedFolder::enter(const std::string& folder)
+{
+    if (folder.empty() || folder == work_.selectedFolder())
+        return;
+    show(platform::enterDirectory(folder));
+}
+
+void SelectedFolder::show(const std::string& folder)
+{
+    entered_.push_back(folder);
+    work_.select(folder);
+    platform::showFolderIn(label_, folder);
+}
+
+FolderDialog::FolderDialog(const SelectedFolder& before, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint)
-    , work_(work)
+    , work_(before.work())
 {
     setObjectName(QStringLiteral("SelectDirectoryForm"));
     setWindowTitle(QStringLiteral("Výber priečinku"));
@@ -43,6 +76,10 @@ FolderDialog::FolderDialog(QLabel* folderLabel, WorkList& work, QWidget* parent)
     auto* drives = named(new platform::DriveList(panel), "DriveComboBox");
     drives->setGeometry(8, 160, 220, 19);
     drives->setDirectoryList(folders_);
+    // The drive list goes back to the last folder opened on a volume, also
+    // one opened before the dialog was made.
+    for (const std::string& folder : before.entered())
+        drives->followFolder(folder);
     folders_->setDriveList(drives);
 
     // Neither button is a default one: Enter in the folder list opens a row.
@@ -66,31 +103,15 @@ FolderDialog::FolderDialog(QLabel* folderLabel, WorkList& work, QWidget* parent)
             done(OkResult);
     });
 
-    folders_->setLinkedLabel(folderLabel);
+    folders_->setLinkedLabel(before.label());
     work_.select(folders_->directory());
     connect(folders_, &platform::DirectoryList::directoryChanged, this,
             [this] { work_.select(folders_->directory()); });
-
-    // A failure here is reported and the dialog is still created, on the
-    // start-up folder.
-    try {
-        restoreLastFolder();
-    } catch (...) {
-        platform::showException();
-    }
 }
 
 void FolderDialog::setSelectedFolder(const std::string& folder)
 {
     folders_->setDirectory(folder);
-}
-
-void FolderDialog::restoreLastFolder()
-{
-    platform::Registry registry;
-    if (!registry.openKey(false))
-        return;
-    folders_->setDirectory(registry.readFolder(kLastDir));
 }
 
 void FolderDialog::storeLastFolder()

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <string>
+#include <vector>
 
 class QLabel;
 class WorkList;
@@ -10,6 +11,39 @@ class WorkList;
 namespace platform {
 class DirectoryList;
 } // namespace platform
+
+// The selected folder from start-up until the folder dialog is made, the
+// first time it is opened: entered, shown in the folder strip's label,
+// shortened to its width, and told to the work list, as the dialog's
+// folder list does it once it is there. The folders it went through are
+// kept for the dialog's drive list, which remembers the last folder opened
+// on each volume in this run.
+class SelectedFolder {
+public:
+    // Shows the working directory, the start-up folder.
+    SelectedFolder(QLabel* folderLabel, WorkList& work);
+
+    // Goes to LastDir, as the program does at start-up. A failure is
+    // reported and the start-up folder stays.
+    void restoreLastFolder();
+
+    // Goes to a folder; an empty text or the selected folder changes
+    // nothing. Throws platform::Error when it cannot be entered, and the
+    // selected folder stays.
+    void enter(const std::string& folder);
+
+    QLabel* label() const { return label_; }
+    WorkList& work() const { return work_; }
+    // Every folder selected so far, the start-up folder first.
+    const std::vector<std::string>& entered() const { return entered_; }
+
+private:
+    void show(const std::string& folder);
+
+    QLabel* label_;
+    WorkList& work_;
+    std::vector<std::string> entered_;
+};
 
 // The folder dialog, where the user chooses the selected folder: the
 // directory of its folder list, which is the process's working directory at
@@ -23,10 +57,10 @@ public:
     static constexpr int OkResult = 1;
     static constexpr int CancelResult = 2;
 
-    // From its creation on, the folder label shows the selected folder,
-    // shortened to the label's width. Creation restores LastDir; a failure
-    // there is reported and the dialog stays on the start-up folder.
-    FolderDialog(QLabel* folderLabel, WorkList& work, QWidget* parent);
+    // Made when first opened, on the folder selected until then (the working
+    // directory), which it takes over from `before`: from then on its list
+    // keeps the folder label and the work list told.
+    FolderDialog(const SelectedFolder& before, QWidget* parent);
 
     // Goes back to a folder; throws platform::Error when it cannot be
     // entered, and the selected folder stays.
@@ -39,7 +73,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void restoreLastFolder();
     void storeLastFolder();
 
     WorkList& work_;

@@ -7,6 +7,7 @@
 #include "forms/FolderDialog.h"
 #include "forms/FolderStrip.h"
 #include "forms/FromId3v2Menu.h"
+#include "forms/LogoStrip.h"
 #include "forms/Look.h"
 #include "forms/MassTagPage.h"
 #include "forms/NamesFromTagsPage.h"
@@ -73,7 +74,7 @@ MainWindow::MainWindow(QWidget* parent)
     // window's size is (see keepSize).
     connect(exit, &QAction::triggered, this, platform::guarded([] { QCoreApplication::quit(); }));
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::keepSize);
-    connect(aboutItem, &QAction::triggered, this, platform::guarded([this] { about_->exec(); }));
+    connect(aboutItem, &QAction::triggered, this, platform::guarded([this] { aboutBox().exec(); }));
 
     auto* client = named(new QWidget(this), "ClientArea");
     client->setMinimumSize(kClientWidth, kClientHeight);
@@ -133,10 +134,11 @@ MainWindow::MainWindow(QWidget* parent)
     restoreGeometry(platform::windowGeometry());
     new ReturnPressesButtons(this);
 
-    // The dialogs come last: the folder dialog's list writes the folder
-    // strip's label, and restoring LastDir moves it at once.
-    folderDialog_ = new FolderDialog(folders->folderLabel(), work_, this);
-    about_ = new AboutBox(this);
+    // The selected folder comes last: it writes the folder strip's label,
+    // and restoring LastDir moves it at once. The dialogs wait until they
+    // are first opened: a start makes neither.
+    selected_ = std::make_unique<SelectedFolder>(folders->folderLabel(), work_);
+    selected_->restoreLastFolder();
 }
 
 MainWindow::~MainWindow()
@@ -144,6 +146,22 @@ MainWindow::~MainWindow()
     // Closing the window on the way down moves the focus; the half
     // destroyed form must not hear of it.
     disconnect(qApp, nullptr, this, nullptr);
+}
+
+FolderDialog& MainWindow::folderDialog()
+{
+    if (!folderDialog_) {
+        folderDialog_ = new FolderDialog(*selected_, this);
+        selected_.reset();
+    }
+    return *folderDialog_;
+}
+
+AboutBox& MainWindow::aboutBox()
+{
+    if (!about_)
+        about_ = new AboutBox(this);
+    return *about_;
 }
 
 FolderStrip* MainWindow::makeFrame(QWidget* client)
@@ -205,7 +223,7 @@ void MainWindow::makeLogoStrip(QWidget* bottom)
     auto* image = named(new QLabel(logo_), "Image1");
     image->setGeometry(2, 2, 469, 61);
     image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    image->setPixmap(platform::drawLogo(QSize(473, 61)));
+    image->setPixmap(logoStrip(QSize(473, 61)));
     // The report fills the strip's inner area, over the logo, so its lines
     // can be read; a box taller than the strip would show only rows 26 to 29
     // of a report. The batch runs keep the newest line in view.
@@ -298,15 +316,19 @@ void MainWindow::chooseFolder()
     // However the dialog ends, also when the folder kept cannot be entered
     // again, the list holds names of the selected folder or none.
     const auto listMatchesFolder = qScopeGuard([this] { editor_->dropListOfOtherFolder(); });
-    if (folderDialog_->exec() == FolderDialog::OkResult)
+    FolderDialog& dialog = folderDialog();
+    if (dialog.exec() == FolderDialog::OkResult)
         editor_->listFolder();
     else
-        folderDialog_->setSelectedFolder(kept);
+        dialog.setSelectedFolder(kept);
 }
 
 void MainWindow::openFolder(const std::string& folder, const std::string& fileName)
 {
-    folderDialog_->setSelectedFolder(folder);
+    if (folderDialog_)
+        folderDialog_->setSelectedFolder(folder);
+    else
+        selected_->enter(folder);
     pages_->setCurrentWidget(editor_);
     editor_->listFolder();
     if (!fileName.empty())

@@ -12,6 +12,7 @@ class EditorPage;
 class FolderDialog;
 class FolderStrip;
 class QFrame;
+class SelectedFolder;
 class QListWidget;
 class QTabWidget;
 class WindowFrame;
@@ -23,11 +24,15 @@ class WindowFrame;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // Makes the window, then the folder dialog, whose list writes the
-    // window's folder label and restores LastDir, then the About box. A
-    // failure inside either creation is shown and creation goes on.
+    // Makes the window and restores LastDir into its folder strip; a
+    // failure there is shown and creation goes on. The folder dialog and
+    // the About box are made when first opened.
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    // The two dialogs, made the first time they are asked for.
+    FolderDialog& folderDialog();
+    AboutBox& aboutBox();
 
     // Selects the folder, lists it and shows the named file of it on tab 1,
     // as choosing them by hand would, but without storing the folder as
@@ -57,6 +62,8 @@ private:
     EditorPage* editor_ = nullptr;
     QWidget* massTag_ = nullptr;
     QWidget* namesFromTags_ = nullptr;
+    // The selected folder until the folder dialog is made.
+    std::unique_ptr<SelectedFolder> selected_;
     FolderDialog* folderDialog_ = nullptr;
     AboutBox* about_ = nullptr;
 };

@@ -89,16 +89,27 @@ DirectoryList::DirectoryList(QWidget* parent)
     rebuild();
 }
 
-void DirectoryList::setDirectory(const std::string& folder)
+std::string enterDirectory(const std::string& folder)
 {
-    if (folder.empty() || folder == directory_)
-        return;
     if (!files::enterFolder(folder)) {
         const int error = errno;
         throw Error("Cannot open the folder " + folder + ": " + std::strerror(error));
     }
     const std::string entered = files::workingFolder();
-    directory_ = entered.empty() ? folder : entered;
+    return entered.empty() ? folder : entered;
+}
+
+void showFolderIn(QLabel* label, const std::string& folder)
+{
+    if (label)
+        label->setText(shortenFolder(fromFileName(folder), label->fontMetrics(), label->width()));
+}
+
+void DirectoryList::setDirectory(const std::string& folder)
+{
+    if (folder.empty() || folder == directory_)
+        return;
+    directory_ = enterDirectory(folder);
     rebuild();
     updateLabel();
     if (drives_)
@@ -181,8 +192,7 @@ void DirectoryList::rebuild()
 
 void DirectoryList::updateLabel()
 {
-    if (label_)
-        label_->setText(shortenFolder(fromFileName(directory_), label_->fontMetrics(), label_->width()));
+    showFolderIn(label_, directory_);
 }
 
 DriveList::DriveList(QWidget* parent)

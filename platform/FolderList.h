@@ -16,6 +16,14 @@ namespace platform {
 // ("/.../music/album"). A last name too long even alone is cut at its end.
 QString shortenFolder(const QString& folder, const QFontMetrics& metrics, int width);
 
+// Makes a folder the working directory and answers it as the system
+// reports it then. Throws platform::Error when it cannot be entered, and
+// the working directory stays.
+std::string enterDirectory(const std::string& folder);
+
+// Writes a folder into a label, shortened to the label's width.
+void showFolderIn(QLabel* label, const std::string& folder);
+
 class DriveList;
 
 // The folder list of the folder dialog: the root and each folder down to the

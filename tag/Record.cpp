@@ -33,9 +33,25 @@ Record Record::parse(const Bytes& bytes)
     record.artist = fieldText(bytes, id3v1::kArtist);
     record.album = fieldText(bytes, id3v1::kAlbum);
     record.year = fieldText(bytes, id3v1::kYear);
-    record.comment = fieldText(bytes, record.track != 0 ? id3v1::kTrackComment : id3v1::kComment);
+    record.comment = fieldText(bytes, commentField(bytes));
     record.genre = bytes[id3v1::kGenreOffset];
     return record;
+}
+
+bool Record::emptyText(const Bytes& bytes, Field field)
+{
+    // What fieldText keeps: the bytes before the first NUL, less every byte
+    // of 32 or less at either end. A NUL is such a byte too.
+    for (std::size_t i = field.offset; i < field.offset + field.width && bytes[i] != 0; ++i) {
+        if (bytes[i] > 32)
+            return false;
+    }
+    return true;
+}
+
+Field Record::commentField(const Bytes& bytes)
+{
+    return id3v1::trackNumber(bytes) != 0 ? id3v1::kTrackComment : id3v1::kComment;
 }
 
 std::string Record::image() const

@@ -26,6 +26,12 @@ struct Record {
     // marker is not looked at: whether the bytes are a tag is hasMarker's.
     static Record parse(const id3v1::Bytes& bytes);
 
+    // Whether parse() gives a field an empty text, found on the bytes alone:
+    // a run's plan asks it of every field of every file.
+    static bool emptyText(const id3v1::Bytes& bytes, id3v1::Field field);
+    // The field parse() reads the comment from.
+    static id3v1::Field commentField(const id3v1::Bytes& bytes);
+
     // "TAG" and the five texts inserted at their fields into 127 blanks. Each
     // insert pushes what follows to the right, so a text longer than its
     // field keeps its first characters in its slot and its rest lands behind

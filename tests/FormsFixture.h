@@ -15,6 +15,8 @@
 #include "QtTestMain.h"
 #include "TempDir.h"
 #include "files/Folder.h"
+#include "forms/AboutBox.h"
+#include "forms/FolderDialog.h"
 #include "forms/MainWindow.h"
 #include "forms/Startup.h"
 #include "platform/FolderList.h"
@@ -91,9 +93,11 @@ public:
 
     void createForms() { forms_ = ::createForms(); }
 
-    QMainWindow& main() const { return *forms_; }
-    QDialog& folderDialog() const { return control<QDialog>(main(), "SelectDirectoryForm"); }
-    QDialog& about() const { return control<QDialog>(main(), "AboutForm"); }
+    MainWindow& main() const { return *forms_; }
+    // The dialogs are made when first opened; a test that reaches into one
+    // before has it made as opening it would.
+    QDialog& folderDialog() const { return forms_->folderDialog(); }
+    QDialog& about() const { return forms_->aboutBox(); }
 
     // A control inside `parent` by its objectName; a missing one ends the
     // test program, for no check could go on without it.

@@ -5,6 +5,7 @@
 
 #include "RecordBuilder.h"
 #include "TempDir.h"
+#include "forms/FolderDialog.h"
 #include "forms/MainWindow.h"
 #include "forms/Startup.h"
 #include "platform/Application.h"
@@ -214,7 +215,7 @@ private:
     // pressing the refresh button would.
     void chooseFolder(const std::string& folder)
     {
-        control<platform::DirectoryList>(window(), "DirectoryListBox")->setDirectory(folder);
+        control<platform::DirectoryList>(&window_->folderDialog(), "DirectoryListBox")->setDirectory(folder);
         QTest::mouseClick(control<QPushButton>(window(), "RefreshDirectoryBtn"), Qt::LeftButton);
     }
 

@@ -11,6 +11,8 @@
 // as <HOME>.
 
 #include "files/Folder.h"
+#include "forms/AboutBox.h"
+#include "forms/FolderDialog.h"
 #include "forms/MainWindow.h"
 #include "forms/Startup.h"
 #include "platform/Application.h"
@@ -167,10 +169,12 @@ int main(int argc, char** argv)
     const auto window = createForms();
     window->show();
     auto& pages = control<QTabWidget>(*window, "PageControl1");
-    auto& dialog = control<QDialog>(*window, "SelectDirectoryForm");
+    QDialog& dialog = window->folderDialog();
+    // Both dialogs as once opened, so that every dump holds what it did.
+    window->aboutBox();
     if (showTab < 0)
         dump("start", *window);
-    control<platform::DirectoryList>(*window, "DirectoryListBox").setDirectory(music);
+    control<platform::DirectoryList>(dialog, "DirectoryListBox").setDirectory(music);
     control<QAbstractButton>(*window, "RefreshDirectoryBtn").click();
     auto& list = control<QListView>(*window, "ListView");
     // The picture shows a file's tag in the editor's fields.
@@ -219,6 +223,6 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
     dump("folder dialog", dialog);
     dialog.hide();
-    dump("about", control<QDialog>(*window, "AboutForm"));
+    dump("about", window->aboutBox());
     return 0;
 }

@@ -2,9 +2,11 @@
 
 #include "platform/Registry.h"
 
+#include "platform/Error.h"
 #include "platform/FolderList.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -86,6 +88,7 @@ private slots:
     void listOfAnotherFolderIsDropped();
     void labelShortensDeepFolder();
     void driveListFollowsFolder();
+    void dialogsMadeWhenFirstOpened();
 };
 
 void FolderDialogTest::folderListRowsAndOpening()
@@ -444,6 +447,45 @@ void FolderDialogTest::driveListFollowsFolder()
     FormsFixture::chooseItem(drives, drives.findData(volume));
     QCOMPARE(f.selectedFolder(), sub);
     QCOMPARE(f.find<QLabel>("DirectoryLabel").text(), text(sub));
+    QVERIFY(f.boxes.empty());
+}
+
+void FolderDialogTest::dialogsMadeWhenFirstOpened()
+{
+    // A start makes neither dialog, yet the folder strip shows LastDir, and
+    // the command line's folder is entered as the dialog would enter it.
+    FormsFixture f(false);
+    const std::string saved = f.makeFolder("saved");
+    const std::string other = f.makeFolder("other");
+    f.makeFolder("other/inner");
+    f.setLastDir(text(saved));
+    f.createForms();
+    QVERIFY(!f.main().findChild<QDialog*>(QStringLiteral("SelectDirectoryForm")));
+    QVERIFY(!f.main().findChild<QDialog*>(QStringLiteral("AboutForm")));
+    QCOMPARE(f.find<QLabel>("DirectoryLabel").text(), text(saved));
+    QCOMPARE(files::workingFolder(), saved);
+    f.main().openFolder(other, {});
+    QCOMPARE(f.find<QLabel>("DirectoryLabel").text(), text(other));
+    QCOMPARE(files::workingFolder(), other);
+    QVERIFY_THROWS_EXCEPTION(platform::Error, f.main().openFolder(f.path("gone"), {}));
+    QCOMPARE(files::workingFolder(), other);
+
+    // Opened for the first time, it is made on the selected folder.
+    QStringList rows;
+    QString shownFolder;
+    FormsFixture::whileModal([&] { f.click("Button1"); }, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto& list = FormsFixture::control<platform::DirectoryList>(*dialog, "DirectoryListBox");
+        shownFolder = text(list.directory());
+        for (int i = 0; i < list.count(); ++i)
+            rows << list.item(i)->text();
+        dialog->reject();
+    });
+    QCOMPARE(shownFolder, text(other));
+    QCOMPARE(rows.last(), QStringLiteral("inner"));
+    QCOMPARE(&f.folderDialog(), f.main().findChild<QDialog*>(QStringLiteral("SelectDirectoryForm")));
+    QCOMPARE(f.selectedFolder(), other);
     QVERIFY(f.boxes.empty());
 }
 

@@ -8,6 +8,7 @@
 
 #include "QtTestMain.h"
 #include "TempDir.h"
+#include "forms/FolderDialog.h"
 #include "forms/MainWindow.h"
 #include "forms/Startup.h"
 #include "platform/FolderList.h"
@@ -76,7 +77,7 @@ private slots:
 
         auto window = createForms();
         window->show();
-        control<platform::DirectoryList>(window.get(), "DirectoryListBox")->setDirectory(folder);
+        control<platform::DirectoryList>(&window->folderDialog(), "DirectoryListBox")->setDirectory(folder);
         QTest::mouseClick(control<QPushButton>(window.get(), "RefreshDirectoryBtn"), Qt::LeftButton);
         auto* list = control<QListView>(window.get(), "ListView");
         QStringList shown;

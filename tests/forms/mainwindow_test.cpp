@@ -1,6 +1,10 @@
 #include "FormsFixture.h"
 
+#include "forms/LogoStrip.h"
+#include "platform/Logo.h"
+
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -16,6 +20,7 @@ private slots:
     void startState();
     void controlsKeepTheirNames();
     void mainWindowShape();
+    void logoIsTheDrawnOne();
     void tabEnterRules();
     void tabEnteredByFocus();
     void exitEndsLoopWithZero();
@@ -100,6 +105,9 @@ void MainWindowTest::controlsKeepTheirNames()
     };
     FormsFixture f;
     QCOMPARE(f.main().objectName(), QStringLiteral("MainForm"));
+    // The dialogs as they are once opened.
+    f.folderDialog();
+    f.about();
     for (const Control& control : controls) {
         const QObject& form = control.form == std::string("main")     ? static_cast<QObject&>(f.main())
                               : control.form == std::string("folder") ? f.folderDialog()
@@ -111,6 +119,22 @@ void MainWindowTest::controlsKeepTheirNames()
             around = around->parent();
         QVERIFY2(around, control.name);
         QCOMPARE(around->objectName(), QLatin1String(control.parent));
+    }
+}
+
+void MainWindowTest::logoIsTheDrawnOne()
+{
+    // The logo strip and the About box show pictures drawn at build time:
+    // the pixels the drawing code gives at run time.
+    FormsFixture f;
+    const QLabel& strip = FormsFixture::control<QLabel>(f.find("LogoPanel"), "Image1");
+    const QLabel& about = FormsFixture::control<QLabel>(f.about(), "Image1");
+    for (const QLabel* shown : {&strip, &about}) {
+        const QImage image = shown->pixmap().toImage();
+        QVERIFY(!image.isNull());
+        QVERIFY(preDrawnLogo(image.width(), image.height()));
+        const QImage drawn = platform::drawLogo(image.size()).toImage();
+        QCOMPARE(image.convertToFormat(QImage::Format_RGB32), drawn.convertToFormat(QImage::Format_RGB32));
     }
 }
 

@@ -61,6 +61,29 @@ TEST(RecordParse, TextsEndAtTheirFirstNulAndAreTrimmed)
         EXPECT_EQ(Record::parse(c.bytes.record()).*c.field, c.expected) << c.name;
 }
 
+TEST(RecordParse, EmptyTextAgreesWithTheParsedText)
+{
+    const RecordBuilder records[] = {
+        RecordBuilder(),
+        RecordBuilder().title("Song").artist("   ", ' ').album(std::string("\t\n\x01", 3)),
+        RecordBuilder().artist(std::string("\0Nova", 5)).year(std::string(" \0" "1999", 6)),
+        RecordBuilder().album(std::string(30, 'x')).comment(std::string(30, ' ')),
+        RecordBuilder().title(std::string("\x9a", 1)).comment("Hi", ' ').byte(126, 'A'),
+        RecordBuilder().comment("", ' ').byte(126, 7),
+        RecordBuilder().comment(std::string(28, ' ')).byte(126, 3),
+        RecordBuilder().comment(std::string(28, ' ') + "d"),
+    };
+    for (std::size_t i = 0; i < std::size(records); ++i) {
+        const id3v1::Bytes bytes = records[i].record();
+        const Record parsed = Record::parse(bytes);
+        EXPECT_EQ(Record::emptyText(bytes, id3v1::kTitle), parsed.title.empty()) << i;
+        EXPECT_EQ(Record::emptyText(bytes, id3v1::kArtist), parsed.artist.empty()) << i;
+        EXPECT_EQ(Record::emptyText(bytes, id3v1::kAlbum), parsed.album.empty()) << i;
+        EXPECT_EQ(Record::emptyText(bytes, id3v1::kYear), parsed.year.empty()) << i;
+        EXPECT_EQ(Record::emptyText(bytes, Record::commentField(bytes)), parsed.comment.empty()) << i;
+    }
+}
+
 TEST(RecordParse, GenreAndTrackBytes)
 {
     const Record r = Record::parse(RecordBuilder().comment("Hi").byte(126, 'A').genre(200).record());
