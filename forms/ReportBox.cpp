@@ -33,9 +33,11 @@ public:
         const QListWidgetItem* item = report_.itemAt(help->pos());
         const QRect place = item ? report_.visualItemRect(item) : QRect();
         const QString text = item ? item->text() : QString();
+        const QString reason = item ? item->data(kReasonRole).toString() : QString();
         const int room = std::min(place.right(), report_.viewport()->width()) - place.left();
-        if (!text.isEmpty() && report_.fontMetrics().horizontalAdvance(text) > room)
-            QToolTip::showText(help->globalPos(), text, report_.viewport(), place);
+        const bool cut = !text.isEmpty() && report_.fontMetrics().horizontalAdvance(text) > room;
+        if (cut || !reason.isEmpty())
+            QToolTip::showText(help->globalPos(), tipText(text, reason, cut), report_.viewport(), place);
         else
             QToolTip::hideText();
         return true;
@@ -46,6 +48,13 @@ private:
 };
 
 } // namespace
+
+QString tipText(const QString& line, const QString& reason, bool cut)
+{
+    if (reason.isEmpty())
+        return line;
+    return cut ? line + QLatin1Char('\n') + reason : reason;
+}
 
 void copySelection(const QListWidget& report)
 {

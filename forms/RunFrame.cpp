@@ -1,11 +1,13 @@
 #include "forms/RunFrame.h"
 
+#include "batch/Failure.h"
 #include "batch/Journalled.h"
 #include "batch/Losses.h"
 #include "batch/Run.h"
 #include "forms/BatchPage.h"
 #include "forms/Look.h"
 #include "forms/LossQuestion.h"
+#include "forms/ReportBox.h"
 #include "forms/WindowFrame.h"
 #include "forms/WorkList.h"
 #include "journal/Journal.h"
@@ -21,6 +23,7 @@
 #include <QProgressBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -42,7 +45,18 @@ public:
         clock_.start();
     }
 
-    void line(std::string_view text) override { pending_.append(platform::fromFileName(text)); }
+    void line(std::string_view text) override
+    {
+        pending_.append(platform::fromFileName(text));
+        // The file's own line carries why it was not done; the lines after
+        // it are its details.
+        reasons_.append(std::exchange(reason_, QString()));
+    }
+
+    void fileOutcome(std::string_view, const batch::Outcome& outcome) override
+    {
+        reason_ = platform::fromFileName(batch::failureReason(outcome));
+    }
 
     void fileDone(int number, int advanced) override
     {
@@ -81,8 +95,14 @@ public:
     {
         if (pending_.isEmpty())
             return;
+        const int first = report_.count();
         report_.addItems(pending_);
+        for (int i = 0; i < reasons_.size(); ++i) {
+            if (!reasons_[i].isEmpty())
+                report_.item(first + i)->setData(reportbox::kReasonRole, reasons_[i]);
+        }
         pending_.clear();
+        reasons_.clear();
         report_.scrollToBottom();
     }
 
@@ -90,6 +110,8 @@ private:
     const WindowFrame& frame_;
     QListWidget& report_;
     QStringList pending_;
+    QStringList reasons_; // one a pending line, empty for most
+    QString reason_;
     int progress_ = 0;
     QElapsedTimer clock_;
     qint64 nextRepaint_ = kRepaintMs;

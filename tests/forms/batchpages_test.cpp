@@ -1,6 +1,7 @@
 #include "FormsFixture.h"
 #include "RecordBuilder.h"
 
+#include "forms/ReportBox.h"
 #include "platform/Animate.h"
 
 #include <QCheckBox>
@@ -8,7 +9,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
+#include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -90,6 +93,7 @@ private slots:
     void tagsFromNamesReadsTheTabSettings();
     void renameRunCountsAndReloads();
     void renameRunListsAsAFreshListing();
+    void renameRunSaysWhyAFileWasNotRenamed();
     void reportKeepsNewestLineInView();
     void tabOneShowsNoFieldsAfterARun();
     void closeWaitsForTheRun();
@@ -335,6 +339,37 @@ void BatchPagesTest::renameRunCountsAndReloads()
     QVERIFY(listed.contains(QStringLiteral("Pop_Star_~_Hit.mp3")));
     QVERIFY(listed.contains(QStringLiteral("b.mp3")));
     QVERIFY(listed.contains(QStringLiteral("Ž_~_Ráno.mp3")));
+}
+
+// The report line of a file that was not renamed keeps its form; why it
+// was not is in the line's tip.
+void BatchPagesTest::renameRunSaysWhyAFileWasNotRenamed()
+{
+    FormsFixture f;
+    writeBytes(f.path("a.mp3"), kAudio + RecordBuilder().title("Back in Black").artist("AC/DC").bytes());
+    writeBytes(f.path("b.mp3"), kAudio + RecordBuilder().title("Hit").artist("Pop").bytes());
+    writeBytes(f.path("c.mp3"), kAudio + RecordBuilder().title("Hit").artist("Pop").bytes());
+    writeBytes(f.path("d.mp3"), kAudio + RecordBuilder().title("Fine").artist("Pop").bytes());
+    f.chooseFolder(f.work());
+    start(f, Tab::Rename);
+
+    QCOMPARE(f.report().last(), QStringLiteral("Renamed 2 files."));
+    const QListWidget& report = f.find<QListWidget>("OutPutBox");
+    QMap<QString, QString> reasons;
+    for (int i = 0; i < report.count(); ++i) {
+        const QString reason = report.item(i)->data(reportbox::kReasonRole).toString();
+        if (!reason.isEmpty())
+            reasons.insert(report.item(i)->text().section(QLatin1Char(' '), 0, 0), reason);
+    }
+    QCOMPARE(reasons.keys(), (QStringList{QStringLiteral("a.mp3"), QStringLiteral("c.mp3")}));
+    QVERIFY2(reasons[QStringLiteral("a.mp3")].contains(QStringLiteral("cannot be a file name")),
+             qPrintable(reasons[QStringLiteral("a.mp3")]));
+    QVERIFY2(reasons[QStringLiteral("c.mp3")].contains(QStringLiteral("Another file already has the name \"Pop - Hit.mp3\"")),
+             qPrintable(reasons[QStringLiteral("c.mp3")]));
+    // The tip shows the reason alone, or the cut line above it.
+    QCOMPARE(reportbox::tipText(QStringLiteral("line"), QStringLiteral("why"), false), QStringLiteral("why"));
+    QCOMPARE(reportbox::tipText(QStringLiteral("line"), QStringLiteral("why"), true), QStringLiteral("line\nwhy"));
+    QCOMPARE(reportbox::tipText(QStringLiteral("line"), QString(), true), QStringLiteral("line"));
 }
 
 void BatchPagesTest::renameRunListsAsAFreshListing()
