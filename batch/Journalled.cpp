@@ -37,11 +37,11 @@ Job Action::job(journal::Writer* journal) const
                       settings);
 }
 
-Job Action::preview() const
+Job Action::preview(Id3v2Lines lines) const
 {
-    return std::visit(Overloaded{[](const MassTagSettings& s) { return massTagPreview(s); },
-                                 [](const TagsFromNamesSettings& s) { return tagsFromNamesPreview(s); },
-                                 [](const NamesFromTagsSettings& s) { return namesFromTagsPreview(s); },
+    return std::visit(Overloaded{[&](const MassTagSettings& s) { return massTagPreview(s, lines); },
+                                 [&](const TagsFromNamesSettings& s) { return tagsFromNamesPreview(s, lines); },
+                                 [&](const NamesFromTagsSettings& s) { return namesFromTagsPreview(s, lines); },
                                  [](const FromId3v2Settings& s) { return fromId3v2Preview(s); },
                                  [](const RemoveTagSettings&) { return removeTagPreview(); }},
                       settings);

@@ -3,6 +3,7 @@
 #include "batch/FromId3v2.h"
 #include "batch/MassTag.h"
 #include "batch/NamesFromTags.h"
+#include "batch/Preview.h"
 #include "batch/RemoveTag.h"
 #include "batch/Run.h"
 #include "batch/TagsFromNames.h"
@@ -39,7 +40,7 @@ struct Action {
     // The run, each change recorded first in `journal` when there is one.
     Job job(journal::Writer* journal) const;
     // What the run would do, writing nothing.
-    Job preview() const;
+    Job preview(Id3v2Lines lines = Id3v2Lines::Shown) const;
 };
 
 // Why no journal could be made; empty `reason` when one was.

@@ -254,16 +254,15 @@ std::optional<v2::Id3v2Values> readableId3v2(const std::string& path)
     return tag;
 }
 
-// One more line for a file whose tag the run changes where its ID3v2 tag
-// holds another value of a changed field.
-void warnOfId3v2(Outcome& outcome, const std::string& path, const FilePlan& plan)
+// The fields a tag plan changes; none unless the run would write.
+std::vector<Part> changedParts(const FilePlan& plan)
 {
+    std::vector<Part> changed;
     if (plan.status != Status::Done)
-        return;
+        return changed;
     const bool tagged = plan.read.kind == FileRead::Kind::Tag;
     const tag::Record before = tagged ? tag::Record::parse(plan.read.record) : tag::Record{};
     const tag::Record after = tag::Record::parse(plan.after);
-    std::vector<Part> changed;
     const std::pair<Part, bool> rows[] = {
         {Part::Title, before.title != after.title},       {Part::Artist, before.artist != after.artist},
         {Part::Album, before.album != after.album},       {Part::Year, before.year != after.year},
@@ -274,12 +273,36 @@ void warnOfId3v2(Outcome& outcome, const std::string& path, const FilePlan& plan
         if (changes)
             changed.push_back(part);
     }
-    if (changed.empty())
-        return;
-    const auto tag = readableId3v2(path);
+    return changed;
+}
+
+// The ID3v2 tag a tag preview compares with, read only where its line can
+// follow: the file changes a field, and the lines are asked for.
+std::optional<v2::Id3v2Values> id3v2ForTag(const std::string& path, const FilePlan& plan, Id3v2Lines lines)
+{
+    if (lines == Id3v2Lines::Skipped || changedParts(plan).empty())
+        return std::nullopt;
+    return readableId3v2(path);
+}
+
+// The same for a rename: the name is made from a tag the file has.
+std::optional<v2::Id3v2Values> id3v2ForName(const std::string& path, const FileRead& read, Id3v2Lines lines)
+{
+    if (lines == Id3v2Lines::Skipped || read.kind != FileRead::Kind::Tag)
+        return std::nullopt;
+    return readableId3v2(path);
+}
+
+// One more line for a file whose tag the run changes where its ID3v2 tag
+// holds another value of a changed field.
+void warnOfId3v2(Outcome& outcome, const FilePlan& plan, const std::optional<v2::Id3v2Values>& tag)
+{
     if (!tag)
         return;
-    const std::vector<Warning> differences = id3v2Differences(*tag, after, changed);
+    const std::vector<Part> changed = changedParts(plan);
+    if (changed.empty())
+        return;
+    const std::vector<Warning> differences = id3v2Differences(*tag, tag::Record::parse(plan.after), changed);
     if (differences.empty())
         return;
     outcome.warnings.insert(outcome.warnings.end(), differences.begin(), differences.end());
@@ -288,12 +311,9 @@ void warnOfId3v2(Outcome& outcome, const std::string& path, const FilePlan& plan
 
 // The same for a rename: the name is made from the record's artist and
 // title, which players do not show when the ID3v2 tag holds others.
-void warnOfId3v2InName(Outcome& outcome, const std::string& path, const FilePlan& plan)
+void warnOfId3v2InName(Outcome& outcome, const FilePlan& plan, const std::optional<v2::Id3v2Values>& tag)
 {
-    if (plan.status != Status::Done || plan.read.kind != FileRead::Kind::Tag)
-        return;
-    const auto tag = readableId3v2(path);
-    if (!tag)
+    if (!tag || plan.status != Status::Done || plan.read.kind != FileRead::Kind::Tag)
         return;
     const std::vector<Warning> differences =
         id3v2Differences(*tag, tag::Record::parse(plan.read.record), {Part::Artist, Part::Title});
@@ -303,22 +323,27 @@ void warnOfId3v2InName(Outcome& outcome, const std::string& path, const FilePlan
     outcome.details.push_back(std::string(kIndent) + "[! the name follows the ID3v1 tag; its ID3v2 tag shows "
                               + listed(differences) + "]");
 }
+
 // A preview changes nothing: its files are read at once and described in
 // list order.
 class TagPreviewStages : public Stages {
 public:
     TagPreviewStages(tag::OpenMode mode, std::function<FilePlan(std::string_view, const FileRead&)> planOf,
-                     Next stop)
+                     Next stop, Id3v2Lines lines)
         : mode_(mode)
         , planOf_(std::move(planOf))
         , stop_(stop)
+        , lines_(lines)
     {
     }
 
+    // The ID3v2 tag is read here too, with the file's other reads in
+    // flight, not one after another in the report.
     void read(FileInFlight& f) const override
     {
         f.plan = planOf_(f.name, readForPlan(f.file, f.path, mode_));
         f.file.close();
+        f.id3v2 = id3v2ForTag(f.path, f.plan, lines_);
     }
 
     Claim claim(FileInFlight& f) override { return f.plan.status == Status::Stopped ? Claim::Last : Claim::Go; }
@@ -328,7 +353,7 @@ public:
         if (auto outcome = notRead(f.name, f.plan, stop_))
             return *outcome;
         Outcome outcome = tagReport(f.name, f.plan);
-        warnOfId3v2(outcome, f.path, f.plan);
+        warnOfId3v2(outcome, f.plan, f.id3v2);
         return outcome;
     }
 
@@ -336,6 +361,7 @@ private:
     tag::OpenMode mode_;
     std::function<FilePlan(std::string_view, const FileRead&)> planOf_;
     Next stop_;
+    Id3v2Lines lines_;
 };
 
 // The names the run would make are settled in list order, each against
@@ -343,8 +369,9 @@ private:
 // with the read.
 class RenamePreviewStages : public Stages {
 public:
-    explicit RenamePreviewStages(NamesFromTagsSettings settings)
+    RenamePreviewStages(NamesFromTagsSettings settings, Id3v2Lines lines)
         : settings_(std::move(settings))
+        , lines_(lines)
     {
     }
 
@@ -352,6 +379,7 @@ public:
     {
         f.read = readForPlan(f.file, f.path, kNamesFromTagsOpen);
         f.file.close();
+        f.id3v2 = id3v2ForName(f.path, f.read, lines_);
         if (f.read.kind != FileRead::Kind::Tag)
             return;
         f.plan.newName = nameFromTag(tag::Record::parse(f.read.record), settings_);
@@ -373,7 +401,7 @@ public:
     Outcome finish(FileInFlight& f) override
     {
         Outcome outcome = renameReport(f.name, f.plan);
-        warnOfId3v2InName(outcome, f.path, f.plan);
+        warnOfId3v2InName(outcome, f.plan, f.id3v2);
         return outcome;
     }
 
@@ -384,20 +412,21 @@ private:
     }
 
     NamesFromTagsSettings settings_;
+    Id3v2Lines lines_;
     NamesInRun names_;
 };
 
 } // namespace
 
-Job massTagPreview(const MassTagSettings& settings)
+Job massTagPreview(const MassTagSettings& settings, Id3v2Lines lines)
 {
-    return {[patch = massTagPatch(settings)](const std::string& path, std::string_view name) {
+    return {[patch = massTagPatch(settings), lines](const std::string& path, std::string_view name) {
                 tag::TagFile file;
                 const FilePlan plan = massTagPlan(readForPlan(file, path, kMassTagOpen), patch);
                 if (auto outcome = notRead(name, plan, Next::StopWithSummary))
                     return *outcome;
                 Outcome outcome = tagReport(name, plan);
-                warnOfId3v2(outcome, path, plan);
+                warnOfId3v2(outcome, plan, id3v2ForTag(path, plan, lines));
                 return outcome;
             },
             true, "Would change ", false,
@@ -405,18 +434,18 @@ Job massTagPreview(const MassTagSettings& settings)
                 kMassTagOpen, [patch = massTagPatch(settings)](std::string_view, const FileRead& read) {
                     return massTagPlan(read, patch);
                 },
-                Next::StopWithSummary)};
+                Next::StopWithSummary, lines)};
 }
 
-Job tagsFromNamesPreview(const TagsFromNamesSettings& settings)
+Job tagsFromNamesPreview(const TagsFromNamesSettings& settings, Id3v2Lines lines)
 {
-    return {[settings](const std::string& path, std::string_view name) {
+    return {[settings, lines](const std::string& path, std::string_view name) {
                 tag::TagFile file;
                 const FilePlan plan = tagsFromNamePlan(name, readForPlan(file, path, kTagsFromNamesOpen), settings);
                 if (auto outcome = notRead(name, plan, Next::Stop))
                     return *outcome;
                 Outcome outcome = tagReport(name, plan);
-                warnOfId3v2(outcome, path, plan);
+                warnOfId3v2(outcome, plan, id3v2ForTag(path, plan, lines));
                 return outcome;
             },
             true, "Would change ", false,
@@ -425,14 +454,14 @@ Job tagsFromNamesPreview(const TagsFromNamesSettings& settings)
                 [settings](std::string_view name, const FileRead& read) {
                     return tagsFromNamePlan(name, read, settings);
                 },
-                Next::Stop)};
+                Next::Stop, lines)};
 }
 
-Job namesFromTagsPreview(const NamesFromTagsSettings& settings)
+Job namesFromTagsPreview(const NamesFromTagsSettings& settings, Id3v2Lines lines)
 {
     // The names the run would have made and freed so far: a later file
     // meets them as the run would.
-    return {[settings, names = std::make_shared<NamesInRun>()](const std::string& path, std::string_view name) {
+    return {[settings, lines, names = std::make_shared<NamesInRun>()](const std::string& path, std::string_view name) {
                 const std::string folder(path.substr(0, path.size() - files::fileNameOf(path).size()));
                 FileRead read;
                 {
@@ -445,10 +474,10 @@ Job namesFromTagsPreview(const NamesFromTagsSettings& settings)
                 if (plan.status == Status::Done)
                     names->renamed(name, plan.newName);
                 Outcome outcome = renameReport(name, plan);
-                warnOfId3v2InName(outcome, path, plan);
+                warnOfId3v2InName(outcome, plan, id3v2ForName(path, read, lines));
                 return outcome;
             },
-            false, "Would rename ", false, std::make_shared<RenamePreviewStages>(settings)};
+            false, "Would rename ", false, std::make_shared<RenamePreviewStages>(settings, lines)};
 }
 
 Job fromId3v2Preview(const FromId3v2Settings&)

@@ -14,9 +14,13 @@
 // its value.
 namespace batch {
 
-Job massTagPreview(const MassTagSettings& settings);
-Job tagsFromNamesPreview(const TagsFromNamesSettings& settings);
-Job namesFromTagsPreview(const NamesFromTagsSettings& settings);
+// Whether a preview reads the ID3v2 tags for those lines. A caller that
+// wants only the plans (the check before a run) spares a read a file.
+enum class Id3v2Lines { Shown, Skipped };
+
+Job massTagPreview(const MassTagSettings& settings, Id3v2Lines lines = Id3v2Lines::Shown);
+Job tagsFromNamesPreview(const TagsFromNamesSettings& settings, Id3v2Lines lines = Id3v2Lines::Shown);
+Job namesFromTagsPreview(const NamesFromTagsSettings& settings, Id3v2Lines lines = Id3v2Lines::Shown);
 Job fromId3v2Preview(const FromId3v2Settings& settings);
 
 } // namespace batch

@@ -4,6 +4,7 @@
 #include "batch/Plan.h"
 #include "files/Identity.h"
 #include "tag/TagFile.h"
+#include "v2/Id3v2.h"
 
 #include <optional>
 #include <string>
@@ -38,6 +39,8 @@ struct FileInFlight {
     int error = 0;
     // A preview of names: whether the new name is already on the disk.
     bool newNameExists = false;
+    // A preview: the file's ID3v2 tag, where its lines need it.
+    std::optional<v2::Id3v2Values> id3v2;
 };
 
 enum class Claim {

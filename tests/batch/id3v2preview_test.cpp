@@ -71,6 +71,10 @@ TEST(Id3v2Preview, MassTagWarnsWhereTheId3v2TagKeepsAnotherValue)
         const std::string bytes = row.head + kAudio + kRecord;
         writeBytes(dir.file("a.mp3"), bytes);
         EXPECT_EQ(fileLines(dir, "a.mp3", massTagPreview(row.settings)), row.lines) << row.what;
+        // The check before a run asks for the plans alone: no ID3v2 line.
+        EXPECT_EQ(fileLines(dir, "a.mp3", massTagPreview(row.settings, Id3v2Lines::Skipped)),
+                  std::vector<std::string>{row.lines.front()})
+            << row.what;
         EXPECT_EQ(readBytes(dir.file("a.mp3")), bytes) << row.what;
         EXPECT_EQ(fileLines(dir, "a.mp3", massTagJob(row.settings)),
                   std::vector<std::string>{"a.mp3  ==>  TAG APPLIED."})
