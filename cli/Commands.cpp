@@ -572,21 +572,38 @@ int runBatch(Run run, const Arguments& a, Streams& s)
     return status;
 }
 
-int undoOrRedo(const Arguments& a, Streams& s)
+// The folder named and the state folder its journals are kept under, or
+// nothing when either is missing (said on the error stream).
+struct JournalPlace {
+    std::string folder;
+    std::string state;
+};
+
+std::optional<JournalPlace> journalPlace(const Arguments& a, Streams& s)
 {
-    const std::optional<std::string> folder = canonicalFolder(a.folder, s);
+    std::optional<std::string> folder = canonicalFolder(a.folder, s);
     if (!folder)
-        return kSomeFailed;
-    const std::string state = journal::defaultStateFolder();
+        return std::nullopt;
+    std::string state = journal::defaultStateFolder();
     if (state.empty()) {
         s.err << kProgram << "no journal: neither XDG_STATE_HOME nor HOME is set\n";
-        return kSomeFailed;
+        return std::nullopt;
     }
+    return JournalPlace{std::move(*folder), std::move(state)};
+}
+
+int undoOrRedo(const Arguments& a, Streams& s)
+{
+    const std::optional<JournalPlace> place = journalPlace(a, s);
+    if (!place)
+        return kSomeFailed;
+    const std::string& folder = place->folder;
+    const std::string& state = place->state;
     const auto sink = [&](std::string_view line) { s.out << line << '\n'; };
     const bool back = a.command == Command::Undo;
     const journal::UndoResult result =
-        a.dryRun ? (back ? journal::undoDryRun(state, *folder, sink) : journal::redoDryRun(state, *folder, sink))
-                 : (back ? journal::undo(state, *folder, sink) : journal::redo(state, *folder, sink));
+        a.dryRun ? (back ? journal::undoDryRun(state, folder, sink) : journal::redoDryRun(state, folder, sink))
+                 : (back ? journal::undo(state, folder, sink) : journal::redo(state, folder, sink));
     if (!result.refused.empty())
         s.err << kProgram << result.refused << '\n';
     return result.complete() ? kDone : kSomeFailed;
@@ -636,15 +653,12 @@ std::string localTime(std::int64_t seconds)
 
 int history(const Arguments& a, Streams& s)
 {
-    const std::optional<std::string> folder = canonicalFolder(a.folder, s);
-    if (!folder)
+    const std::optional<JournalPlace> place = journalPlace(a, s);
+    if (!place)
         return kSomeFailed;
-    const std::string state = journal::defaultStateFolder();
-    if (state.empty()) {
-        s.err << kProgram << "no journal: neither XDG_STATE_HOME nor HOME is set\n";
-        return kSomeFailed;
-    }
-    std::vector<std::string> paths = journal::list(state, *folder);
+    const std::string& folder = place->folder;
+    const std::string& state = place->state;
+    std::vector<std::string> paths = journal::list(state, folder);
     int status = kDone;
     bool any = false;
     for (auto path = paths.rbegin(); path != paths.rend(); ++path) {
@@ -655,7 +669,7 @@ int history(const Arguments& a, Streams& s)
             continue;
         }
         // Another folder's journals may share the key of this one.
-        if (j->folder != *folder)
+        if (j->folder != folder)
             continue;
         any = true;
         const int files = filesChanged(*j);
