@@ -45,6 +45,16 @@ std::string_view partName(Part part)
     return "text";
 }
 
+// Whether any file could lose a value to the action; a run that cannot is
+// not worth reading every file for, which on a share costs as much as the
+// run itself.
+bool canDestroy(const Action& action)
+{
+    if (const auto* massTag = std::get_if<MassTagSettings>(&action.settings))
+        return massTagCanDestroy(*massTag);
+    return true;
+}
+
 } // namespace
 
 bool destroys(Loss loss)
@@ -72,6 +82,8 @@ Losses findLosses(const std::string& folder, const std::vector<std::string>& nam
 {
     // The ID3v2 lines lose nothing: reading each file's head for them
     // would only slow the start of every run.
+    if (!canDestroy(action))
+        return {};
     LossCollector collector;
     run(folder, names, action.preview(Id3v2Lines::Skipped), collector);
     return std::move(collector.found);

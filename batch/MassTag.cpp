@@ -42,6 +42,24 @@ TagPatch massTagPatch(const MassTagSettings& s)
     return patch;
 }
 
+bool massTagCanDestroy(const MassTagSettings& s)
+{
+    tag::Record fields = s.fields;
+    fields.track = 0;
+    const id3v1::Bytes record = fields.render();
+    const std::pair<bool, id3v1::Field> rows[] = {
+        {s.setTitle, id3v1::kTitle}, {s.setArtist, id3v1::kArtist},   {s.setAlbum, id3v1::kAlbum},
+        {s.setYear, id3v1::kYear},   {s.setComment, id3v1::kComment},
+    };
+    for (const auto& [ticked, field] : rows) {
+        if (ticked && tag::Record::emptyText(record, field))
+            return true;
+    }
+    // A track that is set replaces the old one by choice; none set, the
+    // comment must leave the old one its room.
+    return s.setComment && !s.setTrack && !massTagPatch(s).keepsTrack;
+}
+
 FilePlan massTagPlan(const FileRead& read, const TagPatch& patch)
 {
     FilePlan plan = patchPlan(read, patch);

@@ -35,6 +35,12 @@ tag::id3v1::Bytes massTagEmptyBlock();
 // track that is set replaces it where the comment leaves room.
 TagPatch massTagPatch(const MassTagSettings& settings);
 
+// Whether the run can destroy a value in some file: a ticked text that is
+// empty empties a field, a comment too long to leave room for a track
+// overwrites one. Otherwise no file's content makes it lose anything, and
+// the check before the run need not read a single file.
+bool massTagCanDestroy(const MassTagSettings& settings);
+
 // What the run does to a file it read: the patch laid over its tag, or a
 // new tag. A track that is set but finds no room behind the file's comment
 // is a warning.

@@ -136,3 +136,63 @@ TEST(Losses, CountsFilesPerKind)
     EXPECT_EQ(losses.files[0].name, "01 Track.mp3");
     EXPECT_EQ(lossText(losses.files[0].losses[0]), "artist becomes empty");
 }
+
+// A mass tag that cannot destroy anything is answered without reading a
+// file. For each setting, over files of every kind, the answer without
+// reading must never hide a loss that the preview of every file finds.
+TEST(Losses, AMassTagAnsweredUnreadHidesNoLoss)
+{
+    struct Setting {
+        const char* what;
+        void (*tick)(MassTagSettings&);
+    };
+    const Setting settings[] = {
+        {"artist", [](MassTagSettings& s) { s.setArtist = true, s.fields.artist = "Nova"; }},
+        {"empty artist", [](MassTagSettings& s) { s.setArtist = true; }},
+        {"blank title", [](MassTagSettings& s) { s.setTitle = true, s.fields.title = "   "; }},
+        {"empty year", [](MassTagSettings& s) { s.setYear = true; }},
+        {"28-byte comment", [](MassTagSettings& s) { s.setComment = true, s.fields.comment = std::string(28, 'c'); }},
+        {"29-byte comment", [](MassTagSettings& s) { s.setComment = true, s.fields.comment = std::string(29, 'c'); }},
+        {"empty comment", [](MassTagSettings& s) { s.setComment = true; }},
+        {"genre", [](MassTagSettings& s) { s.setGenre = true, s.fields.genre = 17; }},
+        {"track", [](MassTagSettings& s) { s.setTrack = true, s.fields.track = 3; }},
+        {"track taken away", [](MassTagSettings& s) { s.setTrack = true; }},
+        {"comment and track",
+         [](MassTagSettings& s) {
+             s.setComment = true, s.fields.comment = "c";
+             s.setTrack = true, s.fields.track = 3;
+         }},
+    };
+    TempDir music;
+    const std::vector<std::string> names = {"good.mp3", "long comment.mp3", "empty.mp3", "none.mp3"};
+    writeBytes(music.file(names[0]), kAudio + goodTag());
+    writeBytes(music.file(names[1]), kAudio + RecordBuilder().artist("A").comment(std::string(30, 'x')).bytes());
+    writeBytes(music.file(names[2]), kAudio + RecordBuilder().bytes());
+    writeBytes(music.file(names[3]), kAudio);
+
+    struct : RunObserver {
+        void line(std::string_view) override {}
+        void fileDone(int, int) override {}
+        void openFailed(int, int, const std::string&, tag::OpenMode) override {}
+        void fileOutcome(std::string_view, const Outcome& outcome) override
+        {
+            for (const Warning& w : outcome.warnings)
+                lost = lost || (outcome.status == Status::Done && destroys(w.loss));
+        }
+        bool lost = false;
+    } everyFile;
+    int unread = 0;
+    for (const Setting& setting : settings) {
+        MassTagSettings s;
+        setting.tick(s);
+        const Action action{s};
+        everyFile.lost = false;
+        run(music.path().string(), names, action.preview(Id3v2Lines::Skipped), everyFile);
+        if (!massTagCanDestroy(s)) {
+            ++unread;
+            EXPECT_FALSE(everyFile.lost) << setting.what;
+        }
+        EXPECT_EQ(findLosses(music.path().string(), names, action).any(), everyFile.lost) << setting.what;
+    }
+    EXPECT_GT(unread, 0);
+}
