@@ -52,8 +52,9 @@ std::optional<ShownTag> readShownTag(tag::TagFile& file, const std::string& path
     tag::id3v1::Bytes bytes{};
     if (file.readTail(bytes) == tag::TagFile::Tail::Tag)
         shown.tag = tag::Record::parse(bytes);
+    // One opening for both: on a share each opening is round trips of its own.
+    shown.others = v2::readOtherTags(file.descriptor());
     file.close();
-    shown.others = v2::readOtherTags(path);
     return shown;
 }
 

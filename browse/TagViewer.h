@@ -23,10 +23,11 @@ struct ShownTag {
     v2::OtherTags others;
 };
 
-// Reads the tag of the file at path through `file`, which is closed again
-// before this returns, then the other tags from the file's head and tail
-// (the ID3v2 tag's own bytes, never the audio). Nothing when the file
-// cannot be opened for reading; file.errorCode() then tells why.
+// Reads the tag of the file at path through `file`, and through the same
+// opening the other tags from the file's head and tail (the ID3v2 tag's own
+// bytes, never the audio); `file` is closed again before this returns.
+// Nothing when the file cannot be opened for reading; file.errorCode() then
+// tells why.
 std::optional<ShownTag> readShownTag(tag::TagFile& file, const std::string& path);
 
 // The status text of a file's size: "File Size : ", the size in megabytes,

@@ -63,6 +63,9 @@ public:
     // opened by name inside its folder.
     bool open(const std::string& path, OpenMode mode);
     bool isOpen() const { return fd_ >= 0; }
+    // The open file, for other readers of the same opening (the tags at its
+    // head); -1 when none is open. Writes go through this class alone.
+    int descriptor() const { return fd_; }
     OpenMode mode() const { return mode_; }
     int errorCode() const { return error_; }
 

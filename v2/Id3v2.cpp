@@ -99,22 +99,29 @@ std::optional<Id3v2Values> id3v2Of(std::span<const std::uint8_t> bytes)
 
 OtherTags readOtherTags(const std::string& path)
 {
+    const Opened file(path);
+    if (file.fd() < 0)
+        return {};
+    return readOtherTags(file.fd());
+}
+
+OtherTags readOtherTags(int fd)
+{
     OtherTags found;
-    Opened file(path);
     std::int64_t length = 0;
-    if (file.fd() < 0 || files::regularLength(file.fd(), length) != 0)
+    if (fd < 0 || files::regularLength(fd, length) != 0)
         return found;
     const auto fileSize = static_cast<std::uint64_t>(length);
 
     std::uint8_t head[tag::kId3v2HeaderSize];
-    if (fileSize >= sizeof head && readAll(file.fd(), head, 0))
+    if (fileSize >= sizeof head && readAll(fd, head, 0))
         if (const auto header = tag::parseId3v2Header(head))
-            found.id3v2 = readTag(file.fd(), *header, fileSize);
+            found.id3v2 = readTag(fd, *header, fileSize);
 
     std::uint8_t tail[tag::kApeTailSize];
     const std::size_t tailSize = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof tail, fileSize));
     const std::span<std::uint8_t> tailBytes(tail, tailSize);
-    if (readAll(file.fd(), tailBytes, length - static_cast<std::int64_t>(tailSize)))
+    if (readAll(fd, tailBytes, length - static_cast<std::int64_t>(tailSize)))
         found.ape = tag::findApeTag(tailBytes, fileSize);
     return found;
 }

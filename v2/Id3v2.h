@@ -48,6 +48,9 @@ struct OtherTags {
 // its bytes, and only up to kMostValueBytes) and the file's last 160 bytes.
 // A file that cannot be opened or is no regular file has neither tag.
 OtherTags readOtherTags(const std::string& path);
+// The same through a file already open for reading: a reader that has the
+// file open for its record spares the share a second opening.
+OtherTags readOtherTags(int fd);
 std::optional<Id3v2Values> readId3v2(const std::string& path);
 
 // The values of a whole ID3v2 tag held in `bytes` (header, body and
