@@ -2,8 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "files/Identity.h"
 
 // The system calls a tag file is read and written with, one implementation
 // for each system: the code of other systems stays in one file of its own
@@ -24,6 +27,10 @@ int openToCut(const std::string& path);
 // 0 with the file's length, or why the file is refused: anything but a
 // regular file (EISDIR for a folder, EINVAL for the rest).
 int regularLength(int fd, std::int64_t& length);
+// The same, with the file's identity where the same call tells it (POSIX);
+// elsewhere `identity` is left empty, to be asked for apart. On a share a
+// second stat after a read is a round trip of its own.
+int regularLength(int fd, std::int64_t& length, std::optional<Identity>& identity);
 // Positioned reads and writes; the count done, or -1 with errno set.
 long long readAt(int fd, void* bytes, std::size_t count, std::int64_t offset);
 long long writeAt(int fd, const void* bytes, std::size_t count, std::int64_t offset);

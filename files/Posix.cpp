@@ -61,10 +61,17 @@ int openToCut(const std::string& path) { return openFile(path, O_RDWR | O_CLOEXE
 
 int regularLength(int fd, std::int64_t& length)
 {
+    std::optional<Identity> identity;
+    return regularLength(fd, length, identity);
+}
+
+int regularLength(int fd, std::int64_t& length, std::optional<Identity>& identity)
+{
     struct stat info {};
     if (::fstat(fd, &info) != 0)
         return errno;
     length = static_cast<std::int64_t>(info.st_size);
+    identity = Identity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
     return checkRegular(S_ISREG(info.st_mode), S_ISDIR(info.st_mode));
 }
 

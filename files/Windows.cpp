@@ -131,6 +131,12 @@ int regularLength(int fd, std::int64_t& length)
     return checkRegular((info.st_mode & _S_IFMT) == _S_IFREG, (info.st_mode & _S_IFMT) == _S_IFDIR);
 }
 
+int regularLength(int fd, std::int64_t& length, std::optional<Identity>& identity)
+{
+    identity.reset();
+    return regularLength(fd, length);
+}
+
 long long readAt(int fd, void* bytes, std::size_t count, std::int64_t offset)
 {
     if (_lseeki64(fd, offset, SEEK_SET) < 0)

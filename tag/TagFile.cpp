@@ -120,7 +120,8 @@ bool TagFile::open(const std::string& path, OpenMode mode)
         error_ = errno;
         return false;
     }
-    if (const int refused = regularLength(fd_, lengthAtOpen_)) {
+    identity_.reset();
+    if (const int refused = regularLength(fd_, lengthAtOpen_, identity_)) {
         closeFile(fd_);
         fd_ = -1;
         error_ = refused;
@@ -134,6 +135,8 @@ std::optional<files::Identity> TagFile::identity() const
 {
     if (fd_ < 0)
         return std::nullopt;
+    if (identity_)
+        return identity_;
     return files::identityOf(fd_);
 }
 

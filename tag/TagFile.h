@@ -113,6 +113,8 @@ private:
     std::string path_;
     OpenMode mode_ = OpenMode::Read;
     std::int64_t lengthAtOpen_ = 0;
+    // Told by the stat of the open where the system tells it there.
+    std::optional<files::Identity> identity_;
     std::int64_t appended_ = 0;
     // Where the file ends as far as this opening knows: its length at the
     // open, or after an append the end of the appended bytes; -1 until that
