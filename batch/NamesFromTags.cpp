@@ -215,10 +215,12 @@ public:
     void read(FileInFlight& f) const override
     {
         f.read = readForPlan(f.file, f.path, kNamesFromTagsOpen);
+        // The file read is the one recorded: its opening tells which it is
+        // without another look at the name.
+        if (f.read.kind == FileRead::Kind::Tag && journal_)
+            f.identity = f.file.identity();
         // The rename happens with the file closed.
         f.file.close();
-        if (f.read.kind == FileRead::Kind::Tag && journal_)
-            f.identity = files::identityAt(f.path);
     }
 
     void beginWindow() override

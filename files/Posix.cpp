@@ -437,9 +437,14 @@ std::optional<Identity> identityOf(int fd)
 
 std::optional<Identity> identityAt(const std::string& path)
 {
-    // A path too long to be passed whole is looked up inside its folder.
-    const FileInFolder place(path);
     struct stat info {};
+    if (::fstatat(AT_FDCWD, path.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+        return identityFrom(info);
+    if (errno != ENAMETOOLONG)
+        return std::nullopt;
+    // A path too long to be passed whole is looked up inside its folder;
+    // only then, as opening the folder costs round trips on a share.
+    const FileInFolder place(path);
     if (!place.isOpen() || ::fstatat(place.folder(), place.name(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return std::nullopt;
     return identityFrom(info);
