@@ -85,6 +85,10 @@ folder="$work/mnt/folder"
 state="XDG_STATE_HOME=\"$work/state\""
 declare -A command before check selftimed limited
 command[bare]="\"$bare\" \"$folder\" Nova"
+# The same calls with 32 in flight: the floor of this mount on this
+# machine, where the file system's own threads share the processors with
+# the tool (on a real share the server does that work elsewhere).
+command[bare-32]="\"$bare\" \"$folder\" Nova 32"
 command[set]="$state \"$cli\" set --artist Nova \"$folder\""
 command[from-names]="$state \"$cli\" from-names \"$folder\""
 command[rename]="$state \"$cli\" rename \"$folder\""
@@ -92,8 +96,9 @@ command[undo]="$state \"$cli\" undo \"$folder\""
 before[undo]="$state \"$cli\" set --artist Nova \"$folder\""
 command[list]="\"$cli\" list \"$folder\""
 check[bare]=artist
+check[bare-32]=artist
 check[set]=artist
-tools=(bare set from-names rename undo list)
+tools=(bare bare-32 set from-names rename undo list)
 if [ -x "$window" ]; then
   command[window-tab2]="$state QT_QPA_PLATFORM=offscreen \"$window\" \"$folder\" Nova"
   check[window-tab2]=artist
@@ -161,7 +166,7 @@ unmount
 median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 echo "== share rows: $files files, ${delay} us a call, median of $repetitions"
-printf '%-14s %10s %10s %8s %6s\n' workload "wall ms" "bare ms" ratio goal
+printf '%-14s %10s %10s %8s %6s %-6s %s\n' workload "wall ms" "bare ms" ratio goal "" "over bare-32"
 declare -A ms
 for tool in "${tools[@]}"; do
   ms[$tool]=$(echo "${real[$tool]}" | median | awk '{ print $1 * 1000 }')
@@ -171,17 +176,22 @@ row() {
   [ -n "${ms[$workload]:-}" ] || return 0
   local shown="$workload"
   [ -z "${overLimit[$workload]:-}" ] || shown="$workload>"
-  awk -v w="${ms[$workload]}" -v r="${ms[bare]}" -v goal="$goal" -v workload="$shown" \
+  awk -v w="${ms[$workload]}" -v r="${ms[bare]}" -v floor="${ms[bare-32]:-0}" -v goal="$goal" -v workload="$shown" \
     -v program="$program" -v summary="${ONDREL_BENCH_SUMMARY:-}" '
     BEGIN {
       ratio = w / r
       shown = goal > 0 ? sprintf("%.2f", goal) : "-"
       verdict = goal > 0 ? (ratio <= goal ? "met" : "MISSED") : ""
-      printf "%-14s %10.1f %10.1f %8.3f %6s %s\n", workload, w, r, ratio, shown, verdict
-      if (summary != "")
+      overFloor = floor > 0 ? sprintf("%.2f", w / floor) : "-"
+      printf "%-14s %10.1f %10.1f %8.3f %6s %-6s %s\n", workload, w, r, ratio, shown, verdict, overFloor
+      if (summary != "") {
         printf "ratio\t%s\t%s\tbare loop\t%.3f\t%.3f\t%.4f\t%.2f\t0\n", program, workload, w, r, ratio, goal >> summary
+        if (floor > 0 && workload != "bare-32")
+          printf "ratio\t%s\t%s\tbare loop, 32 in flight\t%.3f\t%.3f\t%.4f\t0\t0\n", program, workload, w, floor, w / floor >> summary
+      }
     }'
 }
+row bare-32 0
 row set 0.1
 row from-names 0.1
 row rename 0.1

@@ -53,7 +53,7 @@ std::optional<ShownTag> readShownTag(tag::TagFile& file, const std::string& path
     if (file.readTail(bytes) == tag::TagFile::Tail::Tag)
         shown.tag = tag::Record::parse(bytes);
     // One opening for both: on a share each opening is round trips of its own.
-    shown.others = v2::readOtherTags(file.descriptor());
+    shown.others = v2::readOtherTags(file.descriptor(), file.size());
     file.close();
     return shown;
 }

@@ -107,9 +107,16 @@ OtherTags readOtherTags(const std::string& path)
 
 OtherTags readOtherTags(int fd)
 {
-    OtherTags found;
     std::int64_t length = 0;
     if (fd < 0 || files::regularLength(fd, length) != 0)
+        return {};
+    return readOtherTags(fd, length);
+}
+
+OtherTags readOtherTags(int fd, std::int64_t length)
+{
+    OtherTags found;
+    if (fd < 0 || length < 0)
         return found;
     const auto fileSize = static_cast<std::uint64_t>(length);
 

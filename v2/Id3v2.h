@@ -51,6 +51,10 @@ OtherTags readOtherTags(const std::string& path);
 // The same through a file already open for reading: a reader that has the
 // file open for its record spares the share a second opening.
 OtherTags readOtherTags(int fd);
+// And with the file's length already known, sparing the stat that, after a
+// read, is one more round trip on a share. `length` must be that of the
+// regular file open as `fd`.
+OtherTags readOtherTags(int fd, std::int64_t length);
 std::optional<Id3v2Values> readId3v2(const std::string& path);
 
 // The values of a whole ID3v2 tag held in `bytes` (header, body and
