@@ -12,7 +12,8 @@ namespace browse {
 
 // The viewer's reads, made before they are asked for. On a network share
 // every call into the file system is a round trip, and reading a file for
-// the viewer takes five or six of them one after another; a user walking
+// the viewer takes nine of them one after another (the record's open, stat,
+// read and close, then those of the tags at the file's ends); a user walking
 // the list waits for all of them at each step. So while one file is looked
 // at, the next one is read on a thread of its own, and a step to it costs
 // one stat, which tells whether what was read is still true of the file.
