@@ -38,25 +38,26 @@ void untilSettled(const std::vector<std::string>& paths)
 class OwnHome {
 public:
     OwnHome()
-        : home_(qgetenv("HOME"))
-        , data_(qgetenv("XDG_DATA_HOME"))
     {
-        qputenv("HOME", QByteArray::fromStdString(dir_.path().string()));
-        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dir_.path().string()));
+        for (const char* name : kNames) {
+            saved_.push_back(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+            qputenv(name, QByteArray::fromStdString(dir_.path().string()));
+        }
     }
     ~OwnHome()
     {
-        qputenv("HOME", home_);
-        if (data_.isEmpty())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", data_);
+        for (std::size_t i = 0; i < std::size(kNames); ++i) {
+            if (saved_[i])
+                qputenv(kNames[i], *saved_[i]);
+            else
+                qunsetenv(kNames[i]);
+        }
     }
 
 private:
+    static constexpr const char* kNames[] = {"HOME", "XDG_DATA_HOME"};
     TempDir dir_;
-    QByteArray home_;
-    QByteArray data_;
+    std::vector<std::optional<QByteArray>> saved_;
 };
 
 } // namespace
