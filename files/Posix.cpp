@@ -5,6 +5,7 @@
 #include "files/FileAccess.h"
 #include "files/FileRename.h"
 #include "files/Identity.h"
+#include "files/Stamp.h"
 #include "files/Folder.h"
 #include "files/Paths.h"
 #include "files/Utf8.h"
@@ -450,5 +451,22 @@ std::optional<Identity> identityAt(const std::string& path)
     return identityFrom(info);
 }
 
+std::optional<Stamp> stampAt(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        // A path too long to be passed whole is looked up inside its folder.
+        if (errno != ENAMETOOLONG)
+            return std::nullopt;
+        const FileInFolder place(path);
+        if (!place.isOpen() || ::fstatat(place.folder(), place.name(), &info, 0) != 0)
+            return std::nullopt;
+    }
+    const auto nanoseconds = [](const struct timespec& at) {
+        return static_cast<std::int64_t>(at.tv_sec) * 1'000'000'000 + static_cast<std::int64_t>(at.tv_nsec);
+    };
+    return Stamp{identityFrom(info), static_cast<std::int64_t>(info.st_size), nanoseconds(info.st_mtim),
+                 nanoseconds(info.st_ctim)};
+}
 
 } // namespace files

@@ -6,6 +6,7 @@
 #include "files/FileAccess.h"
 #include "files/FileRename.h"
 #include "files/Identity.h"
+#include "files/Stamp.h"
 #include "files/Folder.h"
 #include "files/Paths.h"
 #include "files/Utf8.h"
@@ -284,6 +285,31 @@ std::optional<Identity> identityAt(const std::string& path)
         return std::nullopt;
     return Identity{info.dwVolumeSerialNumber,
                     (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+std::optional<Stamp> stampAt(const std::string& path)
+{
+    // No access asked, so a file open elsewhere is still told; a link is
+    // followed, as an opening for reading follows it.
+    const HANDLE handle = CreateFileW(wideName(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info {};
+    FILE_BASIC_INFO times {};
+    const bool known = GetFileInformationByHandle(handle, &info) != 0
+                       && GetFileInformationByHandleEx(handle, FileBasicInfo, &times, sizeof times) != 0;
+    CloseHandle(handle);
+    if (!known)
+        return std::nullopt;
+    // Intervals of 100 ns since 1601, made nanoseconds since 1970.
+    const auto nanoseconds = [](const LARGE_INTEGER& at) {
+        return (static_cast<std::int64_t>(at.QuadPart) - 116'444'736'000'000'000) * 100;
+    };
+    return Stamp{Identity{info.dwVolumeSerialNumber,
+                          (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow},
+                 static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow),
+                 nanoseconds(times.LastWriteTime), nanoseconds(times.ChangeTime)};
 }
 
 bool forEachEntry(const std::string& folder, FolderCheck,

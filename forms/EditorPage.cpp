@@ -302,6 +302,7 @@ void EditorPage::listRenamedFolder()
 
 void EditorPage::listFolder(bool renamed)
 {
+    readAhead_.drop();
     if (!(renamed ? work_.relist() : work_.list())) {
         frame_.showError(look::kIoErrorCaption, platform::fromFileName(browse::accessErrorText(work_.selectedFolder())));
         return;
@@ -316,11 +317,13 @@ void EditorPage::listFolder(bool renamed)
 
 void EditorPage::forgetShownFile()
 {
+    readAhead_.drop();
     showBox(noFileBox_);
 }
 
 void EditorPage::dropListOfOtherFolder()
 {
+    readAhead_.drop();
     if (!work_.dropIfOtherFolder())
         return;
     frame_.showListedCount(0);
@@ -367,7 +370,10 @@ void EditorPage::showSelectedTag()
     }
     writeButton_->setEnabled(false);
     tag::TagFile file;
-    const std::optional<browse::ShownTag> shown = browse::readShownTag(file, path);
+    const std::optional<browse::ShownTag> shown = readAhead_.read(file, path);
+    // The user is likely to step on down the list.
+    if (row + 1 < work_.count())
+        readAhead_.start(files::pathInFolder(work_.folder(), work_.fileName(row + 1)));
     if (!shown) {
         frame_.reportOpenFailure(path, tag::OpenMode::Read, file.errorCode());
         // The fields of the file shown before must not stay: a write from
@@ -551,6 +557,7 @@ bool EditorPage::saveShownTag()
     const auto fields = editedFields();
     if (!fields)
         return false;
+    readAhead_.drop();
     const browse::SaveResult result =
         browse::saveTag(journal::defaultStateFolder(), work_.folder(), std::string(files::fileNameOf(shownPath_)),
                         tagExists_, *fields, trackEdited_ ? browse::TrackWrite::Fields : browse::TrackWrite::KeepFile);
@@ -613,6 +620,7 @@ void EditorPage::renameFile()
     const auto fields = editedFields();
     if (!fields)
         return;
+    readAhead_.drop();
     // The write and the rename are one action, and one change to take back.
     const browse::SaveAndRenameResult result =
         browse::saveAndRename(journal::defaultStateFolder(), work_.folder(),
@@ -644,6 +652,7 @@ bool EditorPage::renameListedFile(int row, const QString& caption)
 {
     const std::string name = work_.fileName(row);
     const std::string newName = platform::toFileName(caption);
+    readAhead_.drop();
     const browse::NameChangeResult result =
         browse::renameFile(journal::defaultStateFolder(), work_.folder(), name, newName);
     if (!result.journalError.empty()) {

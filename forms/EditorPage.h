@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browse/ReadAhead.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -131,4 +133,7 @@ private:
     // The fields' texts as the tag was read, created or last written: the
     // editor holds changes while they differ.
     QStringList savedTexts_;
+    // The next file of the list, read while the shown one is looked at;
+    // forgotten on every write, rename, run and listing.
+    browse::ReadAhead readAhead_;
 };
