@@ -1,6 +1,8 @@
 #include "batch/Losses.h"
 
 #include "batch/Run.h"
+#include "batch/TagsFromNames.h"
+#include "files/Paths.h"
 
 #include <algorithm>
 
@@ -45,13 +47,41 @@ std::string_view partName(Part part)
     return "text";
 }
 
+bool destroysAny(const FilePlan& plan)
+{
+    return plan.status == Status::Done
+        && std::any_of(plan.warnings.begin(), plan.warnings.end(), [](const Warning& w) { return destroys(w.loss); });
+}
+
+// Whether tags from this name could destroy a value in any file of the
+// name, whatever it holds. A file without a tag shows every text the name
+// makes cut or replaced, as such a file is always written; a tag whose
+// every field holds a value shows every field the name leaves empty and a
+// track the run would overwrite.
+bool tagsFromNameCanDestroy(std::string_view name, const TagsFromNamesSettings& settings)
+{
+    FileRead none;
+    none.kind = FileRead::Kind::NoTag;
+    FileRead full;
+    full.kind = FileRead::Kind::Tag;
+    full.record.fill('x');
+    std::copy_n("TAG", 3, full.record.begin());
+    full.record[tag::id3v1::kTrackOffset - 1] = 0;
+    full.record[tag::id3v1::kTrackOffset] = 1;
+    full.record[tag::id3v1::kGenreOffset] = 0;
+    return destroysAny(tagsFromNamePlan(name, none, settings)) || destroysAny(tagsFromNamePlan(name, full, settings));
+}
+
 // Whether any file could lose a value to the action; a run that cannot is
 // not worth reading every file for, which on a share costs as much as the
 // run itself.
-bool canDestroy(const Action& action)
+bool canDestroy(const Action& action, const std::vector<std::string>& names)
 {
     if (const auto* massTag = std::get_if<MassTagSettings>(&action.settings))
         return massTagCanDestroy(*massTag);
+    if (const auto* fromNames = std::get_if<TagsFromNamesSettings>(&action.settings))
+        return std::any_of(names.begin(), names.end(),
+                           [&](const std::string& name) { return tagsFromNameCanDestroy(files::fileNameOf(name), *fromNames); });
     return true;
 }
 
@@ -82,7 +112,7 @@ Losses findLosses(const std::string& folder, const std::vector<std::string>& nam
 {
     // The ID3v2 lines lose nothing: reading each file's head for them
     // would only slow the start of every run.
-    if (!canDestroy(action))
+    if (!canDestroy(action, names))
         return {};
     LossCollector collector;
     run(folder, names, action.preview(Id3v2Lines::Skipped), collector);

@@ -196,3 +196,42 @@ TEST(Losses, AMassTagAnsweredUnreadHidesNoLoss)
     }
     EXPECT_GT(unread, 0);
 }
+
+// Tags from names are answered from the names alone when no name can cost
+// a value. For each name, over files of every kind, the answer must never
+// hide a loss that the preview of every file finds.
+TEST(Losses, TagsFromNamesAnsweredUnreadHidesNoLoss)
+{
+    const std::string names[] = {
+        "Good - Song.mp3",
+        "01 Track.mp3",
+        " - Song.mp3",
+        "Good - .mp3",
+        "Good - " + std::string(40, 't') + ".mp3",
+        "Good - " + std::string(30, 't') + ".mp3",
+        "Good - \xE6\x97\xA5.mp3",
+        "x - " + std::string(30, 'x') + ".mp3",
+    };
+    const std::string tags[] = {goodTag(), goodTag("", ""), RecordBuilder().bytes(), ""};
+    const Action action{TagsFromNamesSettings{"-", false}};
+    struct : RunObserver {
+        void line(std::string_view) override {}
+        void fileDone(int, int) override {}
+        void openFailed(int, int, const std::string&, tag::OpenMode) override {}
+        void fileOutcome(std::string_view, const Outcome& outcome) override
+        {
+            for (const Warning& w : outcome.warnings)
+                lost = lost || (outcome.status == Status::Done && destroys(w.loss));
+        }
+        bool lost = false;
+    } everyFile;
+    for (const std::string& name : names) {
+        for (const std::string& tag : tags) {
+            TempDir music;
+            writeBytes(music.file(name), kAudio + tag);
+            everyFile.lost = false;
+            run(music.path().string(), {name}, action.preview(Id3v2Lines::Skipped), everyFile);
+            EXPECT_EQ(findLosses(music.path().string(), {name}, action).any(), everyFile.lost) << name;
+        }
+    }
+}
