@@ -12,6 +12,7 @@
 #include "BenchSupport.h"
 #include "WindowFixture.h"
 
+#include "batch/Losses.h"
 #include "batch/MassTag.h"
 #include "batch/NamesFromTags.h"
 #include "batch/Outcome.h"
@@ -191,6 +192,31 @@ void BM_NamesFromTagsStepsThenList(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
 
+// The same with the check the window makes before a run that may destroy
+// values (a name of an empty artist or title): the rename reads every tag
+// for it first, as no name alone tells what it would lose.
+void BM_NamesFromTagsCheckStepsThenList(benchmark::State& state)
+{
+    const batch::NamesFromTagsSettings settings{"-", false};
+    const batch::Action action{settings};
+    MainWindow& form = mainForm();
+    for (auto _ : state) {
+        const std::vector<std::string> paths = freshFolder(state, "TabSheet4");
+        std::vector<std::string> names;
+        for (const std::string& path : paths)
+            names.emplace_back(files::fileNameOf(path));
+        if (batch::findLosses(scratch().path().string(), names, action).any())
+            state.SkipWithError("the fixture would lose values");
+        {
+            const std::unique_ptr<journal::Writer> journal = runJournal();
+            for (const std::string& path : paths)
+                benchmark::DoNotOptimize(batch::nameFromTagFile(path, settings, journal.get()));
+        }
+        bench::listFolder(form);
+    }
+    state.SetItemsProcessed(state.iterations() * kFiles);
+}
+
 void BM_NamesFromTagsWindow(benchmark::State& state)
 {
     windowRun(state, "TabSheet4", "Button3", renamed(kFiles));
@@ -204,6 +230,7 @@ BENCHMARK(BM_TagsFromNamesSteps)->Unit(benchmark::kMillisecond)->Iterations(5)->
 BENCHMARK(BM_TagsFromNamesWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_NamesFromTagsSteps)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_NamesFromTagsStepsThenList)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_NamesFromTagsCheckStepsThenList)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_NamesFromTagsWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 int main(int argc, char** argv)
@@ -221,7 +248,8 @@ int main(int argc, char** argv)
         {{"BM_MassTagWindow", "BM_MassTagSteps", 1.2},
          {"BM_TagsFromNamesWindow", "BM_TagsFromNamesSteps", 1.2},
          {"BM_NamesFromTagsWindow", "BM_NamesFromTagsSteps", 1.2},
-         {"BM_NamesFromTagsWindow", "BM_NamesFromTagsStepsThenList", 1.1}});
+         {"BM_NamesFromTagsWindow", "BM_NamesFromTagsStepsThenList", 1.1},
+         {"BM_NamesFromTagsWindow", "BM_NamesFromTagsCheckStepsThenList", 1.1}});
     forms.reset();
     platform::setErrorBoxHandler({});
     return status;
