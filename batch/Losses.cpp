@@ -110,10 +110,10 @@ int Losses::filesLosing(Loss loss) const
 
 Losses findLosses(const std::string& folder, const std::vector<std::string>& names, const Action& action)
 {
-    // The ID3v2 lines lose nothing: reading each file's head for them
-    // would only slow the start of every run.
     if (!canDestroy(action, names))
         return {};
+    // The ID3v2 lines lose nothing: reading each file's head for them
+    // would only slow the start of every run.
     LossCollector collector;
     run(folder, names, action.preview(Id3v2Lines::Skipped), collector);
     return std::move(collector.found);
