@@ -81,19 +81,33 @@ FilePlan removeTagPlan(const FileRead& read)
     return plan;
 }
 
-Outcome removeTagFile(const std::string& path, journal::Writer* journal)
+namespace {
+
+// The file read and planned with the file closed again (the cut reopens
+// it), and what the plan alone says of the outcome: the run and its
+// preview start alike.
+Outcome plannedOutcome(const std::string& path)
 {
     FileRead read;
     {
         tag::TagFile file;
         read = readForPlan(file, path, kRemoveTagOpen);
     }
-    const FilePlan plan = removeTagPlan(read);
     Outcome outcome;
-    outcome.plan = plan;
-    outcome.warnings = plan.warnings;
-    outcome.status = plan.status;
+    outcome.plan = removeTagPlan(read);
+    outcome.status = outcome.plan.status;
     outcome.error = read.error;
+    return outcome;
+}
+
+} // namespace
+
+Outcome removeTagFile(const std::string& path, journal::Writer* journal)
+{
+    Outcome outcome = plannedOutcome(path);
+    const FilePlan& plan = outcome.plan;
+    const FileRead& read = plan.read;
+    outcome.warnings = plan.warnings;
     const std::string name(files::fileNameOf(path));
     if (plan.status == Status::Stopped) {
         outcome.next = Next::StopWithSummary;
@@ -138,17 +152,10 @@ Job removeTagJob(journal::Writer* journal)
 Job removeTagPreview()
 {
     return {[](const std::string& path, std::string_view name) {
-                FileRead read;
-                {
-                    tag::TagFile file;
-                    read = readForPlan(file, path, kRemoveTagOpen);
-                }
-                const FilePlan plan = removeTagPlan(read);
-                Outcome outcome;
-                outcome.plan = plan;
-                outcome.status = plan.status;
+                Outcome outcome = plannedOutcome(path);
+                const FilePlan& plan = outcome.plan;
+                const FileRead& read = plan.read;
                 outcome.counted = plan.counted;
-                outcome.error = read.error;
                 outcome.reportLine = tag::trim(name) + std::string(kArrow);
                 if (read.kind == FileRead::Kind::OpenFailed || read.kind == FileRead::Kind::Unreadable) {
                     outcome.reportLine += "*** CANNOT BE READ ***";
