@@ -64,6 +64,20 @@ std::vector<Case> cases()
     };
 }
 
+// Whether the preview of a run finds a file that would lose a value: what
+// the check must say without reading, where it says anything at all.
+struct AnyFileLoses : RunObserver {
+    void line(std::string_view) override {}
+    void fileDone(int, int) override {}
+    void openFailed(int, int, const std::string&, tag::OpenMode) override {}
+    void fileOutcome(std::string_view, const Outcome& outcome) override
+    {
+        for (const Warning& w : outcome.warnings)
+            lost = lost || (outcome.status == Status::Done && destroys(w.loss));
+    }
+    bool lost = false;
+};
+
 } // namespace
 
 // Each case on a folder of its own: the losses found are exactly the
@@ -170,17 +184,7 @@ TEST(Losses, AMassTagAnsweredUnreadHidesNoLoss)
     writeBytes(music.file(names[2]), kAudio + RecordBuilder().bytes());
     writeBytes(music.file(names[3]), kAudio);
 
-    struct : RunObserver {
-        void line(std::string_view) override {}
-        void fileDone(int, int) override {}
-        void openFailed(int, int, const std::string&, tag::OpenMode) override {}
-        void fileOutcome(std::string_view, const Outcome& outcome) override
-        {
-            for (const Warning& w : outcome.warnings)
-                lost = lost || (outcome.status == Status::Done && destroys(w.loss));
-        }
-        bool lost = false;
-    } everyFile;
+    AnyFileLoses everyFile;
     int unread = 0;
     for (const Setting& setting : settings) {
         MassTagSettings s;
@@ -214,17 +218,7 @@ TEST(Losses, TagsFromNamesAnsweredUnreadHidesNoLoss)
     };
     const std::string tags[] = {goodTag(), goodTag("", ""), RecordBuilder().bytes(), ""};
     const Action action{TagsFromNamesSettings{"-", false}};
-    struct : RunObserver {
-        void line(std::string_view) override {}
-        void fileDone(int, int) override {}
-        void openFailed(int, int, const std::string&, tag::OpenMode) override {}
-        void fileOutcome(std::string_view, const Outcome& outcome) override
-        {
-            for (const Warning& w : outcome.warnings)
-                lost = lost || (outcome.status == Status::Done && destroys(w.loss));
-        }
-        bool lost = false;
-    } everyFile;
+    AnyFileLoses everyFile;
     for (const std::string& name : names) {
         for (const std::string& tag : tags) {
             TempDir music;
