@@ -17,8 +17,7 @@ TEST(CliFromId3v2, OnWindows)
 #include "v2/Id3v2.h"
 
 #include "Id3v2Files.h"
-#include "RecordBuilder.h"
-#include "TempDir.h"
+#include "CliSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -32,28 +31,6 @@ TEST(CliFromId3v2, OnWindows)
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string kAudio = std::string(1000, '\xAA');
-const cli::LocaleText kUtf8("UTF-8");
-
-// Every file of a tree with its bytes and change time.
-std::map<std::string, std::string> snapshot(const fs::path& folder)
-{
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        struct stat st {};
-        ::lstat(entry.path().c_str(), &st);
-        entries[entry.path().string()] = (entry.is_regular_file() ? readBytes(entry.path().string()) : "")
-                                         + std::to_string(st.st_mtim.tv_nsec) + "/" + std::to_string(st.st_ctim.tv_nsec);
-    }
-    return entries;
-}
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
 
 class CliFromId3v2 : public ::testing::Test {
 protected:

@@ -16,8 +16,7 @@ TEST(CliNames, OnWindows)
 
 #include "cli/Commands.h"
 
-#include "RecordBuilder.h"
-#include "TempDir.h"
+#include "CliSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -31,47 +30,6 @@ TEST(CliNames, OnWindows)
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string kAudio = std::string(1000, '\xAA');
-const cli::LocaleText kUtf8("UTF-8");
-
-std::string tagged(std::string_view title, std::string_view artist)
-{
-    return kAudio + RecordBuilder().title(title).artist(artist).genre(17).bytes();
-}
-
-// Every entry below a folder, by its path from there, with its bytes (and,
-// with `times`, its change time): what a run that writes nothing leaves.
-std::map<std::string, std::string> snapshot(const fs::path& folder, bool times = true)
-{
-    std::map<std::string, std::string> entries;
-    if (!fs::exists(folder))
-        return entries;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        struct stat st {};
-        ::lstat(entry.path().c_str(), &st);
-        std::string value = entry.is_regular_file() ? readBytes(entry.path().string()) : "(folder)";
-        if (times)
-            value += std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + "/"
-                     + std::to_string(st.st_ctim.tv_nsec);
-        entries[fs::relative(entry.path(), folder).string()] = value;
-    }
-    return entries;
-}
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string report(std::initializer_list<std::string> lines)
-{
-    std::string text = "Status Report :\n----------------------\n\n";
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
 
 class CliNames : public ::testing::Test {
 protected:

@@ -15,8 +15,7 @@ TEST(CliRuns, OnWindows)
 
 #include "cli/Commands.h"
 
-#include "RecordBuilder.h"
-#include "TempDir.h"
+#include "CliSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -33,37 +32,6 @@ TEST(CliRuns, OnWindows)
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string kAudio = std::string(1000, '\xAA');
-const cli::LocaleText kUtf8("UTF-8");
-
-std::string tagged(std::string_view title, std::string_view artist)
-{
-    return kAudio + RecordBuilder().title(title).artist(artist).genre(17).bytes();
-}
-
-// Every entry of a folder tree with its bytes and its change time: what a
-// run that writes nothing must leave as it found.
-std::map<std::string, std::string> snapshot(const fs::path& folder)
-{
-    std::map<std::string, std::string> entries;
-    if (!fs::exists(folder))
-        return entries;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        struct stat st {};
-        ::lstat(entry.path().c_str(), &st);
-        const std::string stamp = std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec)
-                                  + "/" + std::to_string(st.st_ctim.tv_nsec);
-        entries[entry.path().string()] = (entry.is_regular_file() ? readBytes(entry.path().string()) : "") + stamp;
-    }
-    return entries;
-}
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
 
 // A folder of music and a state folder of its own for the journals.
 class CliRuns : public ::testing::Test {
@@ -99,13 +67,6 @@ protected:
     std::optional<std::string> saved_;
 };
 
-std::string report(std::initializer_list<std::string> lines)
-{
-    std::string text = "Status Report :\n----------------------\n\n";
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
 
 } // namespace
 
