@@ -163,6 +163,20 @@ struct InFlight {
         if (fd >= 0)
             files::closeFile(fd);
     }
+
+    // Closed by the thread that saw to the file, side by side with the
+    // others: on a share a close is a round trip of its own. A close that
+    // fails after a write may mean the write never reached the file, so
+    // that file is tried again by the next undo, as any that failed.
+    void close(Mode mode)
+    {
+        if (fd < 0)
+            return;
+        const bool closed = files::closeFile(fd) == 0;
+        fd = -1;
+        if (!closed && outcome == Outcome::Done && mode == Mode::Apply)
+            outcome = Outcome::Failed;
+    }
 };
 
 // The names a change touches, as a folder that ignores letter case may
@@ -447,12 +461,13 @@ UndoResult walk(const std::string& state, const std::string& folder, UndoObserve
         }
         pool.forEach(count, [&](std::size_t k) {
             InFlight& one = stretch[k];
-            if (one.settled || !place.isOpen())
-                return;
-            if (const auto* tag = std::get_if<TagChange>(&changeOf(k)))
-                one.outcome = restoreTagAt(one.fd, *tag, way, mode);
-            else
-                one.outcome = restoreName(place, folder, std::get<RenameChange>(changeOf(k)), way, mode);
+            if (!one.settled && place.isOpen()) {
+                if (const auto* tag = std::get_if<TagChange>(&changeOf(k)))
+                    one.outcome = restoreTagAt(one.fd, *tag, way, mode);
+                else
+                    one.outcome = restoreName(place, folder, std::get<RenameChange>(changeOf(k)), way, mode);
+            }
+            one.close(mode);
         });
         for (std::size_t k = 0; k < count; ++k) {
             const std::size_t index = todo[at + k];
