@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The runs on a network share: a FUSE file system (bench/slow_share.c) that
-# waits DELAY microseconds (200 by default, about a LAN share's round trip)
-# in every call, over a folder of FILES files (10,000 by default; half with
-# a tag, half without). Each workload is timed on a folder reset and
-# mounted afresh (no cache of the kernel's left from the timing before),
-# against the sequential bare C loop of the same calls (bench/bare_tag_loop.c)
-# over the same mount in the same run; id3 and kid3-cli are timed there too,
+# answers every call DELAY microseconds (200 by default, about a LAN
+# share's round trip) after it came, over a folder of FILES files (10,000
+# by default; half with a tag, half without). Each workload is timed on a
+# folder reset and mounted afresh (no cache of the kernel's left from the
+# timing before), against the sequential bare C loop of the same calls
+# (bench/bare_tag_loop.c) over the same mount in the same run; id3 and kid3-cli are timed there too,
 # for comparison. Rows are skipped, with the reason, where FUSE is not to
 # be had.
 #
@@ -86,8 +86,8 @@ state="XDG_STATE_HOME=\"$work/state\""
 declare -A command before check selftimed limited
 command[bare]="\"$bare\" \"$folder\" Nova"
 # The same calls with 32 in flight: the floor of this mount on this
-# machine, where the file system's own threads share the processors with
-# the tool (on a real share the server does that work elsewhere).
+# machine, where the file system's own work shares the processors with the
+# tool (on a real share the server does that work elsewhere).
 command[bare-32]="\"$bare\" \"$folder\" Nova 32"
 command[set]="$state \"$cli\" set --artist Nova \"$folder\""
 command[from-names]="$state \"$cli\" from-names \"$folder\""
