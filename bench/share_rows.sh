@@ -5,9 +5,9 @@
 # by default; half with a tag, half without). Each workload is timed on a
 # folder reset and mounted afresh (no cache of the kernel's left from the
 # timing before), against the sequential bare C loop of the same calls
-# (bench/bare_tag_loop.c) over the same mount in the same run; id3 and kid3-cli are timed there too,
-# for comparison. Rows are skipped, with the reason, where FUSE is not to
-# be had.
+# (bench/bare_tag_loop.c) over the same mount in the same run; id3 and
+# kid3-cli are timed there too, for comparison. Rows are skipped, with the
+# reason, where FUSE is not to be had.
 #
 # Usage: bench/share_rows.sh BUILD_FOLDER [FILES]
 # With ONDREL_BENCH_SUMMARY set, the medians are appended to that file as
