@@ -194,17 +194,22 @@ static void post(struct answer* a)
     pthread_mutex_unlock(&queueLock);
 }
 
-/* The answer of a call that failed with errno (or succeeded, with 0). */
-static void answerError(fuse_req_t req, int error)
+/* Posts the answer: of `kind` when the call succeeded (an error of 0),
+ * else the error. */
+static void answerAs(struct answer* a, enum kind kind, int error)
 {
-    struct answer* a = answerTo(req);
-    if (!a)
-        return;
-    a->kind = ERROR;
+    a->kind = error ? ERROR : kind;
     a->error = error;
     post(a);
 }
 
+/* The answer of a call that failed with errno (or succeeded, with 0). */
+static void answerError(fuse_req_t req, int error)
+{
+    struct answer* a = answerTo(req);
+    if (a)
+        answerAs(a, ERROR, error);
+}
 
 /* ---- The device, with one amendment --------------------------------- */
 
@@ -293,9 +298,7 @@ static void answerEntry(fuse_req_t req, fuse_ino_t parent, const char* name)
     struct answer* a = answerTo(req);
     if (!a)
         return;
-    a->error = findEntry(nodeOf(parent), name, &a->entry);
-    a->kind = a->error ? ERROR : ENTRY;
-    post(a);
+    answerAs(a, ENTRY, findEntry(nodeOf(parent), name, &a->entry));
 }
 
 static void forgetOne(fuse_ino_t ino, uint64_t count)
@@ -351,9 +354,7 @@ static void answerAttr(struct answer* a, fuse_ino_t ino, struct fuse_file_info* 
 {
     const int r = fi ? fstat((int)fi->fh, &a->attr)
                      : fstatat(nodeOf(ino)->fd, "", &a->attr, AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW);
-    a->kind = r == 0 ? ATTR : ERROR;
-    a->error = r == 0 ? 0 : errno;
-    post(a);
+    answerAs(a, ATTR, r == 0 ? 0 : errno);
 }
 
 static void shareGetattr(fuse_req_t req, fuse_ino_t ino, struct fuse_file_info* fi)
@@ -393,13 +394,10 @@ static void shareSetattr(fuse_req_t req, fuse_ino_t ino, struct stat* attr, int 
             tv[1] = attr->st_mtim;
         r = fi ? futimens((int)fi->fh, tv) : utimensat(AT_FDCWD, path, tv, 0);
     }
-    if (r != 0) {
-        a->kind = ERROR;
-        a->error = errno;
-        post(a);
-        return;
-    }
-    answerAttr(a, ino, fi);
+    if (r != 0)
+        answerAs(a, ATTR, errno);
+    else
+        answerAttr(a, ino, fi);
 }
 
 static void shareReadlink(fuse_req_t req, fuse_ino_t ino)
@@ -407,16 +405,12 @@ static void shareReadlink(fuse_req_t req, fuse_ino_t ino)
     struct answer* a = answerTo(req);
     if (!a)
         return;
+    /* A failed malloc leaves ENOMEM in errno. */
     a->buffer = malloc(PATH_MAX + 1);
     const ssize_t n = a->buffer ? readlinkat(nodeOf(ino)->fd, "", a->buffer, PATH_MAX) : -1;
-    if (n < 0) {
-        a->kind = ERROR;
-        a->error = a->buffer ? errno : ENOMEM;
-    } else {
+    if (n >= 0)
         a->buffer[n] = '\0';
-        a->kind = LINK;
-    }
-    post(a);
+    answerAs(a, LINK, n < 0 ? errno : 0);
 }
 
 /* Calls that make or remove a name: done in the parent's folder, the new
@@ -472,15 +466,9 @@ static void shareOpen(fuse_req_t req, fuse_ino_t ino, struct fuse_file_info* fi)
     char path[64];
     procPath(nodeOf(ino)->fd, path);
     const int fd = open(path, (fi->flags & ~O_NOFOLLOW) | O_CLOEXEC);
-    if (fd < 0) {
-        a->kind = ERROR;
-        a->error = errno;
-    } else {
-        a->kind = OPEN;
-        a->fi = *fi;
-        a->fi.fh = (uint64_t)fd;
-    }
-    post(a);
+    a->fi = *fi;
+    a->fi.fh = (uint64_t)fd;
+    answerAs(a, OPEN, fd < 0 ? errno : 0);
 }
 
 static void shareCreate(fuse_req_t req, fuse_ino_t parent, const char* name, mode_t mode, struct fuse_file_info* fi)
@@ -489,18 +477,12 @@ static void shareCreate(fuse_req_t req, fuse_ino_t parent, const char* name, mod
     if (!a)
         return;
     const int fd = openat(nodeOf(parent)->fd, name, (fi->flags | O_CREAT) & ~O_NOFOLLOW, mode);
-    if (fd < 0) {
-        a->kind = ERROR;
-        a->error = errno;
-    } else if ((a->error = findEntry(nodeOf(parent), name, &a->entry)) != 0) {
+    const int error = fd < 0 ? errno : findEntry(nodeOf(parent), name, &a->entry);
+    if (error && fd >= 0)
         close(fd);
-        a->kind = ERROR;
-    } else {
-        a->kind = CREATE;
-        a->fi = *fi;
-        a->fi.fh = (uint64_t)fd;
-    }
-    post(a);
+    a->fi = *fi;
+    a->fi.fh = (uint64_t)fd;
+    answerAs(a, CREATE, error);
 }
 
 static void shareRead(fuse_req_t req, fuse_ino_t ino, size_t size, off_t offset, struct fuse_file_info* fi)
@@ -509,16 +491,11 @@ static void shareRead(fuse_req_t req, fuse_ino_t ino, size_t size, off_t offset,
     struct answer* a = answerTo(req);
     if (!a)
         return;
+    /* A failed malloc leaves ENOMEM in errno. */
     a->buffer = malloc(size ? size : 1);
     const ssize_t n = a->buffer ? pread((int)fi->fh, a->buffer, size, offset) : -1;
-    if (n < 0) {
-        a->kind = ERROR;
-        a->error = a->buffer ? errno : ENOMEM;
-    } else {
-        a->kind = BUFFER;
-        a->size = (size_t)n;
-    }
-    post(a);
+    a->size = n < 0 ? 0 : (size_t)n;
+    answerAs(a, BUFFER, n < 0 ? errno : 0);
 }
 
 static void shareWrite(fuse_req_t req, fuse_ino_t ino, const char* buf, size_t size, off_t offset,
@@ -529,14 +506,8 @@ static void shareWrite(fuse_req_t req, fuse_ino_t ino, const char* buf, size_t s
     if (!a)
         return;
     const ssize_t n = pwrite((int)fi->fh, buf, size, offset);
-    if (n < 0) {
-        a->kind = ERROR;
-        a->error = errno;
-    } else {
-        a->kind = WRITTEN;
-        a->size = (size_t)n;
-    }
-    post(a);
+    a->size = n < 0 ? 0 : (size_t)n;
+    answerAs(a, WRITTEN, n < 0 ? errno : 0);
 }
 
 static void shareFlush(fuse_req_t req, fuse_ino_t ino, struct fuse_file_info* fi)
@@ -578,18 +549,16 @@ static void shareOpendir(fuse_req_t req, fuse_ino_t ino, struct fuse_file_info* 
     const int fd = d ? openat(nodeOf(ino)->fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (d && fd >= 0)
         d->dir = fdopendir(fd);
-    if (!d || !d->dir) {
-        a->kind = ERROR;
-        a->error = d ? errno : ENOMEM;
+    const int error = d && d->dir ? 0 : d ? errno : ENOMEM;
+    if (error) {
         if (fd >= 0)
             close(fd);
         free(d);
-    } else {
-        a->kind = OPEN;
-        a->fi = *fi;
-        a->fi.fh = (uint64_t)(uintptr_t)d;
+        d = NULL;
     }
-    post(a);
+    a->fi = *fi;
+    a->fi.fh = (uint64_t)(uintptr_t)d;
+    answerAs(a, OPEN, error);
 }
 
 static void shareReaddir(fuse_req_t req, fuse_ino_t ino, size_t size, off_t offset, struct fuse_file_info* fi)
@@ -601,9 +570,7 @@ static void shareReaddir(fuse_req_t req, fuse_ino_t ino, size_t size, off_t offs
     struct folder* d = (struct folder*)(uintptr_t)fi->fh;
     a->buffer = malloc(size ? size : 1);
     if (!a->buffer) {
-        a->kind = ERROR;
-        a->error = ENOMEM;
-        post(a);
+        answerAs(a, BUFFER, ENOMEM);
         return;
     }
     if (offset != d->offset) {
@@ -618,9 +585,7 @@ static void shareReaddir(fuse_req_t req, fuse_ino_t ino, size_t size, off_t offs
             d->entry = readdir(d->dir);
             if (!d->entry) {
                 if (errno && used == 0) {
-                    a->kind = ERROR;
-                    a->error = errno;
-                    post(a);
+                    answerAs(a, BUFFER, errno);
                     return;
                 }
                 break;
@@ -638,9 +603,8 @@ static void shareReaddir(fuse_req_t req, fuse_ino_t ino, size_t size, off_t offs
         d->entry = NULL;
         d->offset = next;
     }
-    a->kind = BUFFER;
     a->size = used;
-    post(a);
+    answerAs(a, BUFFER, 0);
 }
 
 static void shareReleasedir(fuse_req_t req, fuse_ino_t ino, struct fuse_file_info* fi)
@@ -657,13 +621,7 @@ static void shareStatfs(fuse_req_t req, fuse_ino_t ino)
     struct answer* a = answerTo(req);
     if (!a)
         return;
-    if (fstatvfs(nodeOf(ino)->fd, &a->vfs) == 0) {
-        a->kind = STATFS;
-    } else {
-        a->kind = ERROR;
-        a->error = errno;
-    }
-    post(a);
+    answerAs(a, STATFS, fstatvfs(nodeOf(ino)->fd, &a->vfs) == 0 ? 0 : errno);
 }
 
 static const struct fuse_lowlevel_ops operations = {
