@@ -51,6 +51,8 @@ protected:
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status));
 #else
+        // Without fork there is no run to kill.
+        ASSERT_FALSE(killed);
         changeAll(files, false);
 #endif
     }
@@ -58,7 +60,7 @@ protected:
     static std::string name(int i) { return "song" + std::to_string(i) + ".mp3"; }
 
 private:
-    void changeAll(int files, bool killed)
+    void changeAll(int files, [[maybe_unused]] bool killed)
     {
         auto writer = Writer::begin(state, folder, "Mass tag");
         for (int i = 0; i < files; ++i) {
