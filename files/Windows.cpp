@@ -312,11 +312,14 @@ std::optional<Stamp> stampAt(const std::string& path)
                  nanoseconds(times.LastWriteTime), nanoseconds(times.ChangeTime)};
 }
 
-bool forEachEntry(const std::string& folder, FolderCheck,
+bool forEachEntry(const std::string& folder, FolderCheck check,
                   const std::function<void(std::string_view name, bool isFolder)>& take)
 {
-    // The search tells folders at no cost, asked or not.
-    return forEachName(folder, [&](std::wstring_view wide, bool isFolder) { take(utf8Name(wide), isFolder); });
+    // The search tells folders at no cost; unasked, they are not told, as
+    // on Linux, so that no caller comes to rely on it on one system alone.
+    const bool asked = check == FolderCheck::Ask;
+    return forEachName(folder,
+                       [&](std::wstring_view wide, bool isFolder) { take(utf8Name(wide), asked && isFolder); });
 }
 
 } // namespace files
