@@ -4,12 +4,16 @@
 
 #include "cli/System.h"
 
+#include "files/Utf8.h"
 #include "files/WideNames.h"
 
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include <fcntl.h>
 #include <io.h>
@@ -40,6 +44,19 @@ UINT codePage(std::string_view name)
             return static_cast<UINT>(std::stoul(key.substr(prefix.size())));
     }
     return 0;
+}
+
+// UTF-8 with each byte that begins no character as one U+FFFD, as the
+// conversions on Linux count them: the system's own decoding would make one
+// of a whole broken sequence, and a name would be shown differently.
+std::wstring wideOfUtf8(std::string_view text)
+{
+    std::u16string wide;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::optional<char32_t> c = files::utf8::next(text, at);
+        files::utf8::appendUtf16(wide, c ? *c : U'\uFFFD');
+    }
+    return std::wstring(wide.begin(), wide.end());
 }
 
 } // namespace
@@ -77,12 +94,18 @@ std::optional<std::string> convert(const std::string& from, const std::string& t
         return std::nullopt;
     if (text.empty())
         return std::string();
-    const DWORD strict = replacement ? 0 : MB_ERR_INVALID_CHARS;
-    const int wideLength = MultiByteToWideChar(source, strict, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    if (wideLength <= 0)
-        return std::nullopt;
-    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
-    MultiByteToWideChar(source, strict, text.data(), static_cast<int>(text.size()), wide.data(), wideLength);
+    std::wstring wide;
+    if (source == CP_UTF8 && replacement) {
+        wide = wideOfUtf8(text);
+    } else {
+        const DWORD strict = replacement ? 0 : MB_ERR_INVALID_CHARS;
+        const int count = MultiByteToWideChar(source, strict, text.data(), static_cast<int>(text.size()), nullptr, 0);
+        if (count <= 0)
+            return std::nullopt;
+        wide.resize(static_cast<std::size_t>(count));
+        MultiByteToWideChar(source, strict, text.data(), static_cast<int>(text.size()), wide.data(), count);
+    }
+    const int wideLength = static_cast<int>(wide.size());
 
     // UTF-8 holds every character, and the system takes no replacement for it.
     const bool anyCharacter = target == CP_UTF8;
