@@ -5,6 +5,7 @@
 #include "journal/Undo.h"
 
 #include "BatchFixture.h"
+#include "RefusingJournal.h"
 
 #include <filesystem>
 #include <map>
@@ -147,13 +148,10 @@ TEST(JournalledRun, NoRecordNoChange)
     TempDir music;
     TempDir dir;
     writeBytes(music.file("a.mp3"), kAudio);
-    // The journal's folder is taken away once the writer holds it: the
-    // journal file cannot be made.
-    auto writer = journal::Writer::begin(dir.path().string(), music.path().string(), "Mass tag");
+    if (!kJournalCanBeRefused)
+        GTEST_SKIP() << kNoRefusedJournal;
+    auto writer = refusingWriter(dir.path().string(), music.path().string(), "Mass tag");
     ASSERT_TRUE(writer);
-    const std::string journals = journal::journalFolder(dir.path().string(), music.path().string());
-    std::filesystem::remove_all(journals);
-    writeBytes(journals, "");
     MassTagSettings settings;
     settings.setTitle = true;
     const Outcome outcome = massTagFile(music.file("a.mp3"), massTagPatch(settings), writer.get());

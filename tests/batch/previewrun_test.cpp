@@ -6,6 +6,7 @@
 #include "journal/Undo.h"
 
 #include "BatchFixture.h"
+#include "RefusingJournal.h"
 
 #include <filesystem>
 #include <map>
@@ -231,6 +232,8 @@ TEST(RunJournalled, TheJournalNamesTheAction)
 // why, and no later file is touched.
 TEST(RunJournalled, ARefusedRecordStopsTheRun)
 {
+    if (!kJournalCanBeRefused)
+        GTEST_SKIP() << kNoRefusedJournal;
     for (const Action& action : kActions) {
         SCOPED_TRACE(action.journalName());
         TempDir music;
@@ -240,13 +243,8 @@ TEST(RunJournalled, ARefusedRecordStopsTheRun)
         std::map<std::string, std::string> before;
         for (const std::string& name : names)
             before[name] = readBytes(music.file(name));
-        // The journal's folder is taken away once the writer holds it: the
-        // journal's file cannot be made, and its first record is refused.
-        const auto writer = journal::Writer::begin(dir.path().string(), folder, action.journalName());
+        const auto writer = refusingWriter(dir.path().string(), folder, action.journalName());
         ASSERT_TRUE(writer);
-        const std::string journals = journal::journalFolder(dir.path().string(), folder);
-        std::filesystem::remove_all(journals);
-        writeBytes(journals, "");
         Recorded seen;
         const RunResult result = run(folder, names, action.job(writer.get()), seen);
         EXPECT_EQ(result.stop, StopReason::NotRecorded);

@@ -5,6 +5,7 @@
 #include "journal/Undo.h"
 
 #include "RecordBuilder.h"
+#include "RefusingJournal.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -89,13 +90,10 @@ TEST(EditorJournal, NoRecordNoWrite)
     TempDir music;
     TempDir dir;
     writeBytes(music.file("a.mp3"), kAudio);
-    // The journal's folder is taken away once the writer holds it: the
-    // journal file cannot be made.
-    auto writer = journal::Writer::begin(dir.path().string(), music.path().string(), "Editor");
+    if (!kJournalCanBeRefused)
+        GTEST_SKIP() << kNoRefusedJournal;
+    auto writer = refusingWriter(dir.path().string(), music.path().string(), "Editor");
     ASSERT_TRUE(writer);
-    const std::string journals = journal::journalFolder(dir.path().string(), music.path().string());
-    std::filesystem::remove_all(journals);
-    writeBytes(journals, "");
     tag::TagFile file;
     const auto result = browse::writeEditorTag(file, music.file("a.mp3"), false, nova(), writer.get());
     EXPECT_EQ(result.status, browse::WriteStatus::WriteFailed);
