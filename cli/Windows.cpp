@@ -4,7 +4,6 @@
 
 #include "cli/System.h"
 
-#include "files/Utf8.h"
 #include "files/WideNames.h"
 
 #include <cctype>
@@ -46,19 +45,6 @@ UINT codePage(std::string_view name)
     return 0;
 }
 
-// UTF-8 with each byte that begins no character as one U+FFFD, as the
-// conversions on Linux count them: the system's own decoding would make one
-// of a whole broken sequence, and a name would be shown differently.
-std::wstring wideOfUtf8(std::string_view text)
-{
-    std::u16string wide;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::optional<char32_t> c = files::utf8::next(text, at);
-        files::utf8::appendUtf16(wide, c ? *c : U'\uFFFD');
-    }
-    return std::wstring(wide.begin(), wide.end());
-}
-
 } // namespace
 
 std::vector<std::string> commandLine(int argc, char** argv)
@@ -96,7 +82,10 @@ std::optional<std::string> convert(const std::string& from, const std::string& t
         return std::string();
     std::wstring wide;
     if (source == CP_UTF8 && replacement) {
-        wide = wideOfUtf8(text);
+        // Each byte that begins no character is one U+FFFD, as the names'
+        // conversion makes it and as Linux counts them; the system's own
+        // decoding would make one of a whole broken sequence.
+        wide = files::wideName(text);
     } else {
         const DWORD strict = replacement ? 0 : MB_ERR_INVALID_CHARS;
         const int count = MultiByteToWideChar(source, strict, text.data(), static_cast<int>(text.size()), nullptr, 0);
