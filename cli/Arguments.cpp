@@ -18,69 +18,25 @@ namespace cli {
 
 namespace {
 
-struct CommandName {
-    std::string_view name;
-    Command command;
-};
-
-constexpr CommandName kCommands[] = {
-    {"list", Command::List},       {"show", Command::Show},   {"set", Command::Set},
-    {"from-names", Command::FromNames}, {"rename", Command::Rename}, {"undo", Command::Undo},
-    {"redo", Command::Redo}, {"remove", Command::Remove}, {"history", Command::History},
-    {"genres", Command::Genres}, {"from-id3v2", Command::FromId3v2},
-};
-
-std::string_view nameOf(Command command)
+const CommandInfo* commandNamed(std::string_view name)
 {
-    for (const auto& [name, c] : kCommands) {
-        if (c == command)
-            return name;
-    }
-    return "";
+    const auto found = std::find_if(std::begin(kCommandTable), std::end(kCommandTable),
+                                    [&](const CommandInfo& c) { return c.name == name; });
+    return found == std::end(kCommandTable) ? nullptr : found;
 }
 
-// The options and which commands take them.
-struct Option {
-    std::string_view name;
-    bool takesValue;
-    std::initializer_list<Command> commands;
-};
-
-const Option kOptions[] = {
-    {"--json", false, {Command::List, Command::Show, Command::Set, Command::FromNames, Command::Rename,
-                       Command::Remove, Command::History, Command::Genres,
-                       Command::FromId3v2}},
-    {"--dry-run", false, {Command::Set, Command::FromNames, Command::Rename, Command::Remove, Command::Undo,
-                          Command::Redo, Command::FromId3v2}},
-    {"--no-journal", false, {Command::Set, Command::FromNames, Command::Rename, Command::Remove, Command::FromId3v2}},
-    {"--quiet", false, {Command::Set, Command::FromNames, Command::Rename, Command::Remove, Command::FromId3v2}},
-    {"--recursive", false, {Command::List, Command::Show, Command::Set, Command::FromNames, Command::Rename, Command::FromId3v2,
-                            Command::Remove}},
-    {"--null", false, {Command::List, Command::Show, Command::Set, Command::FromNames, Command::Rename, Command::FromId3v2,
-                       Command::Remove}},
-    {"--force", false, {Command::Set, Command::FromNames, Command::Rename, Command::Remove, Command::FromId3v2}},
-    {"--format", true, {Command::List}},
-    {"--title", true, {Command::Set}},
-    {"--artist", true, {Command::Set}},
-    {"--album", true, {Command::Set}},
-    {"--year", true, {Command::Set}},
-    {"--comment", true, {Command::Set}},
-    {"--genre", true, {Command::Set}},
-    {"--track", true, {Command::Set}},
-    {"--delimiter", true, {Command::FromNames, Command::Rename}},
-    {"--underscores", false, {Command::FromNames, Command::Rename}},
-};
-
-// The short forms of options.
-constexpr std::pair<std::string_view, std::string_view> kShort[] = {
-    {"-q", "--quiet"}, {"-r", "--recursive"}, {"-0", "--null"},
-};
+const OptionInfo* optionNamed(std::string_view longName)
+{
+    const auto found = std::find_if(std::begin(kOptionTable), std::end(kOptionTable),
+                                    [&](const OptionInfo& o) { return o.name == longName; });
+    return found == std::end(kOptionTable) ? nullptr : found;
+}
 
 std::string_view longName(std::string_view name)
 {
-    for (const auto& [brief, full] : kShort) {
-        if (name == brief)
-            return full;
+    for (const OptionInfo& option : kOptionTable) {
+        if (!option.brief.empty() && name == option.brief)
+            return option.name;
     }
     return name;
 }
@@ -93,8 +49,7 @@ bool isOurOption(std::string_view arg)
 {
     if (arg == "--" || arg == "--help" || arg == "-h" || arg == "--version" || arg == "-V" || arg == "-qq")
         return true;
-    const std::string_view name = longName(arg.substr(0, arg.find('=')));
-    return std::any_of(std::begin(kOptions), std::end(kOptions), [&](const Option& o) { return o.name == name; });
+    return optionNamed(longName(arg.substr(0, arg.find('=')))) != nullptr;
 }
 
 std::string quoted(std::string_view text)
@@ -141,12 +96,12 @@ public:
         }
         if (args.empty())
             return fail("no command given");
-        const auto known = std::find_if(std::begin(kCommands), std::end(kCommands),
-                                        [&](const CommandName& c) { return c.name == args.front(); });
-        if (known == std::end(kCommands))
+        const CommandInfo* command = commandNamed(args.front());
+        if (!command)
             return fail(args.front().starts_with("-") ? "a command must come first, before " + quoted(args.front())
                                                       : "unknown command " + quoted(args.front()));
-        a_.command = known->command;
+        a_.command = command->command;
+        const std::string commandName(command->name);
 
         std::vector<std::string> positional;
         bool optionsEnd = false;
@@ -164,15 +119,11 @@ public:
             // "-qq" is -q twice, as other tools take it.
             const std::string name(arg == "-qq" ? "--quiet" : longName(arg.substr(0, equals)));
             const std::string given = arg.substr(0, equals);
-            const Option* option = nullptr;
-            for (const Option& o : kOptions) {
-                if (o.name == name)
-                    option = &o;
-            }
+            const OptionInfo* option = optionNamed(name);
             if (!option)
                 return fail("unknown option " + quoted(given));
-            if (std::find(option->commands.begin(), option->commands.end(), a_.command) == option->commands.end())
-                return fail("option " + quoted(given) + " does not apply to " + quoted(nameOf(a_.command)));
+            if (!command->options.contains(name))
+                return fail("option " + quoted(given) + " does not apply to " + quoted(commandName));
             // Quiet grows quieter with each -q.
             if (name == "--quiet")
                 a_.quiet += arg == "-qq" ? 2 : 1;
@@ -192,22 +143,22 @@ public:
                 return fail(error_);
         }
 
-        if (a_.command == Command::Show) {
+        if (command->operands == Operands::Files) {
             if (positional.empty())
-                return fail("show needs at least one file");
+                return fail(commandName + " needs at least one file");
             a_.files = positional;
-        } else if (a_.command == Command::Genres) {
+        } else if (command->operands == Operands::None) {
             if (!positional.empty())
-                return fail("genres takes no folder or file, not " + quoted(positional.front()));
-        } else if (takesOneFolder(a_.command)) {
+                return fail(commandName + " takes no folder or file, not " + quoted(positional.front()));
+        } else if (command->operands == Operands::Folder) {
             if (positional.size() > 1)
                 return fail("only one folder can be given, not " + quoted(positional[0]) + " and " + quoted(positional[1]));
             if (!positional.empty() && positional.front() == "-")
-                return fail(std::string(nameOf(a_.command)) + " takes a folder, not names from standard input");
+                return fail(commandName + " takes a folder, not names from standard input");
         }
         if (!positional.empty())
             a_.folder = positional.front();
-        a_.operands = a_.command == Command::Show ? std::vector<std::string>() : positional;
+        a_.operands = command->operands == Operands::Files ? std::vector<std::string>() : positional;
         if (std::count(positional.begin(), positional.end(), "-") > 1)
             return fail("'-' (the names on standard input) can be given once");
         if (a_.nulNames && std::find(positional.begin(), positional.end(), "-") == positional.end())
@@ -225,11 +176,6 @@ public:
     }
 
 private:
-    static bool takesOneFolder(Command command)
-    {
-        return command == Command::Undo || command == Command::Redo || command == Command::History;
-    }
-
     Parsed done(Command command)
     {
         a_.command = command;
