@@ -18,6 +18,11 @@ std::string failureReason(const Outcome& outcome)
     // errno would only say "File exists".
     if (warns(Loss::NameTaken))
         return "Another file already has the name \"" + outcome.plan.newName + "\": this file was not renamed.";
+    for (const Warning& w : outcome.plan.warnings) {
+        if (w.loss == Loss::NameImpossible && !w.whole.empty())
+            return "\"" + outcome.plan.newName + "\" cannot be a file name on Windows (" + w.whole
+                   + "): this file was not renamed.";
+    }
     if (warns(Loss::NameImpossible))
         return "\"" + outcome.plan.newName + "\" cannot be a file name (a \"/\", \"\\\" or \":\" in the tag, or too long):"
                " this file was not renamed.";

@@ -87,6 +87,9 @@ FilePlan nameFromTagPlan(std::string_view name, const FileRead& read, const Name
     }
     if (!files::isPlainFileName(plan.newName) || !files::fitsNameLimit(plan.newName)) {
         plan.warnings.push_back({Loss::NameImpossible});
+    } else if (std::string refused = files::systemNameRefusal(plan.newName); !refused.empty()) {
+        // Refused here, not by the rename: the preview must not promise it.
+        plan.warnings.push_back({Loss::NameImpossible, Part::None, std::move(refused)});
     } else if (taken(plan.newName)) {
         plan.warnings.push_back({Loss::NameTaken});
     } else {
@@ -183,8 +186,8 @@ Outcome renameOutcome(std::string_view oldName, const FileRead& read, const File
         outcome.status = Status::Failed;
     } else if (plan.warns(Loss::NameTaken)) {
         outcome.error = EEXIST;
-    } else if (plan.warns(Loss::NameImpossible) && files::isPlainFileName(plan.newName)) {
-        // Plain, but longer than the system takes.
+    } else if (plan.warns(Loss::NameImpossible) && files::isPlainFileName(plan.newName)
+               && !files::fitsNameLimit(plan.newName)) {
         outcome.error = ENAMETOOLONG;
     }
     outcome.reportLine.append(kFailed);

@@ -68,6 +68,8 @@ struct Warning {
     Part part = Part::None;
     // TextCut: the whole text, in Windows-1250, before the cut.
     // GenreNotInList, Id3v2Differs: the ID3v2 tag's value, in Windows-1250.
+    // NameImpossible: why Windows refuses a name that has no delimiter and
+    // fits its length ("a \"?\""), in UTF-8; empty for the others.
     std::string whole;
 
     bool operator==(const Warning&) const = default;

@@ -45,7 +45,10 @@ std::string wording(const Warning& w, std::size_t width = tag::id3v1::kTitle.wid
     case Loss::TrackNoRoom: return warning("no track: the comment is longer than 28 characters");
     case Loss::NoDelimiter: return warning("no delimiter");
     case Loss::NameTaken: return warning("another file has this name: this file is not renamed");
-    case Loss::NameImpossible: return warning("cannot be a name: this file is not renamed");
+    case Loss::NameImpossible:
+        if (!w.whole.empty())
+            return warning("cannot be a name on Windows (" + w.whole + "): this file is not renamed");
+        return warning("cannot be a name: this file is not renamed");
     case Loss::ArtistEmpty: return warning("the artist is empty");
     case Loss::TitleEmpty: return warning("the title is empty");
     case Loss::OpenFailed: return warning("cannot be opened: the run stops here");
@@ -383,7 +386,8 @@ public:
         if (f.read.kind != FileRead::Kind::Tag)
             return;
         f.plan.newName = nameFromTag(tag::Record::parse(f.read.record), settings_);
-        if (files::isPlainFileName(f.plan.newName) && files::fitsNameLimit(f.plan.newName))
+        if (files::isPlainFileName(f.plan.newName) && files::fitsNameLimit(f.plan.newName)
+            && files::systemNameRefusal(f.plan.newName).empty())
             f.newNameExists = files::nameExists(files::pathInFolder(folderOf(f.path), f.plan.newName));
     }
 

@@ -18,6 +18,20 @@ std::string_view fileNameOf(std::string_view path);
 // would cut it short where the system reads it.
 bool isPlainFileName(std::string_view name);
 
+// Why Windows refuses `name` (UTF-8) as the name of a file, in a few words
+// for a report line: "a \"?\"", "a control character (U+0009)", "the
+// device name \"CON\"", "a dot at the end", "a blank at the end"; empty
+// when it takes the name. The rule is the same on every system, so it can
+// be checked anywhere; only a Windows build applies it (systemNameRefusal).
+// Device names count with any extension ("con.mp3") and in any letter
+// case; the length is fitsNameLimit's to judge.
+std::string windowsNameRefusal(std::string_view name);
+
+// Why this system refuses a name that isPlainFileName and fitsNameLimit
+// take: windowsNameRefusal on Windows; empty on Linux, whose names may hold
+// every other byte.
+std::string systemNameRefusal(std::string_view name);
+
 // Whether the system takes a name of this length: 255 bytes on Linux, 255
 // UTF-16 units on Windows.
 bool fitsNameLimit(std::string_view name);

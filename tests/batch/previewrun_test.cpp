@@ -1,6 +1,7 @@
 // A preview and the run it previews, over the same folder, make the same
 // plan for every file: the same count, the same stop, the same warnings.
 
+#include "batch/Failure.h"
 #include "batch/Journalled.h"
 #include "journal/Journal.h"
 #include "journal/Undo.h"
@@ -164,6 +165,80 @@ TEST(PreviewAndRun, RenameCollisionsFailTheFileNotTheRun)
     EXPECT_EQ(applied.lines.back(), "Renamed 5 files.");
     EXPECT_EQ(preview.lines.back(), "Would rename 5 files.");
     EXPECT_EQ(readBytes(music.file("Someone - Other.mp3")), "in the way");
+}
+
+// Titles holding characters Windows keeps for itself, and an artist that
+// makes a device name: on Windows the preview refuses each, saying why, as
+// the run does without trying the rename; on Linux they are names like any
+// other, and preview and run rename every file.
+TEST(PreviewAndRun, NamesWindowsRefusesAgree)
+{
+    TempDir music;
+    TempDir state;
+    const std::string folder = music.path().string();
+    const struct {
+        std::string name;
+        const char* artist;
+        const char* title;
+        std::string newName;
+        std::string why; // on Windows
+    } files[] = {
+        {"a.mp3", "Band", "Why?", "Band - Why?.mp3", "a \"?\""},
+        {"b.mp3", "Band", "Star*", "Band - Star*.mp3", "a \"*\""},
+        {"c.mp3", "Band", "Quote\"", "Band - Quote\".mp3", "a \"\"\""},
+        {"d.mp3", "Band", "<Less", "Band - <Less.mp3", "a \"<\""},
+        {"e.mp3", "Band", "More>", "Band - More>.mp3", "a \">\""},
+        {"f.mp3", "Band", "Pipe|", "Band - Pipe|.mp3", "a \"|\""},
+        {"g.mp3", "Con.", "Air", "Con. - Air.mp3", "the device name \"Con\""},
+        {"h.mp3", "Band", "Plain", "Band - Plain.mp3", ""},
+    };
+#ifdef _WIN32
+    const bool windows = true;
+#else
+    const bool windows = false;
+#endif
+    std::vector<std::string> names;
+    for (const auto& file : files) {
+        writeBytes(music.file(file.name), kAudio + RecordBuilder().title(file.title).artist(file.artist).bytes());
+        names.push_back(file.name);
+    }
+    const Action action{NamesFromTagsSettings{"-", false}};
+    Recorded preview;
+    const RunResult previewed = run(folder, names, action.preview(), preview);
+    Recorded applied;
+    const JournalledResult result = runJournalled(state.path().string(), folder, names, action, applied);
+    ASSERT_FALSE(result.journal.failed()) << result.journal.reason;
+    ASSERT_EQ(preview.outcomes.size(), std::size(files));
+    ASSERT_EQ(applied.outcomes.size(), std::size(files));
+    EXPECT_EQ(previewed.counted, result.run.counted);
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        const auto& file = files[i];
+        SCOPED_TRACE(file.newName);
+        const Outcome& would = preview.outcomes[i].second;
+        const Outcome& did = applied.outcomes[i].second;
+        EXPECT_TRUE(would.plan == did.plan);
+        EXPECT_EQ(would.warnings, did.warnings);
+        const bool refused = windows && !file.why.empty();
+        if (refused) {
+            EXPECT_EQ(would.reportLine, file.name + std::string(kArrow) + file.newName
+                                            + "  [! cannot be a name on Windows (" + file.why
+                                            + "): this file is not renamed]");
+            EXPECT_EQ(did.reportLine, file.name + std::string(kFailed));
+            EXPECT_EQ(did.status, Status::Failed);
+            // The tag's fault, not the system's: no errno to show.
+            EXPECT_EQ(did.error, 0);
+            EXPECT_EQ(failureReason(did), "\"" + file.newName + "\" cannot be a file name on Windows (" + file.why
+                                              + "): this file was not renamed.");
+            EXPECT_EQ(readBytes(music.file(file.name)).substr(0, kAudio.size()), kAudio);
+        } else {
+            EXPECT_EQ(would.reportLine, file.name + std::string(kArrow) + file.newName);
+            EXPECT_EQ(did.reportLine, file.name + std::string(kArrow) + file.newName);
+            EXPECT_EQ(did.status, Status::Done);
+            EXPECT_EQ(readBytes(music.file(file.newName)).substr(0, kAudio.size()), kAudio);
+        }
+    }
+    EXPECT_EQ(preview.lines.back(), windows ? "Would rename 1 files." : "Would rename 8 files.");
+    EXPECT_EQ(applied.lines.back(), windows ? "Renamed 1 files." : "Renamed 8 files.");
 }
 
 // Preview, run and undo of one tags-from-names run count alike where the
