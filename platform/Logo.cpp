@@ -25,12 +25,8 @@ void paintGround(QPainter& painter, const QRectF& area)
 
 void paintLetters(QPainter& painter, const QRectF& area, const QString& text, qreal pixelSize)
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setBold(true);
-    font.setItalic(true);
-    font.setPixelSize(qRound(pixelSize));
     QPainterPath letters;
-    letters.addText(0, 0, font, text);
+    letters.addText(0, 0, logoFont(qRound(pixelSize)), text);
     const QRectF bounds = letters.boundingRect();
     letters.translate(area.center() - bounds.center());
 
@@ -44,6 +40,15 @@ void paintLetters(QPainter& painter, const QRectF& area, const QString& text, qr
 }
 
 } // namespace
+
+QFont logoFont(int pixelSize)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setItalic(true);
+    font.setPixelSize(pixelSize);
+    return font;
+}
 
 QPixmap drawLogo(const QSize& size)
 {

@@ -2,12 +2,15 @@
 
 #include "platform/Logo.h"
 
+#include <QFontInfo>
+
 // The window icon is drawn only when asked for; what it gives then must be
 // what the drawn sizes give, pixel for pixel.
 class LogoTest : public QObject {
     Q_OBJECT
 private slots:
     void iconGivesTheDrawnSizes();
+    void lettersAreInTheirOwnFace();
 };
 
 void LogoTest::iconGivesTheDrawnSizes()
@@ -23,6 +26,16 @@ void LogoTest::iconGivesTheDrawnSizes()
     }
     // A size between the drawn ones comes from a larger one, scaled down.
     QCOMPARE(icon.pixmap(QSize(20, 20)).size(), QSize(20, 20));
+}
+
+// The build draws the logo and the icons into the program; where the bold
+// oblique face is missing, the font system slants the bold one instead, and
+// the same sources give another picture on another machine.
+void LogoTest::lettersAreInTheirOwnFace()
+{
+    const QFontInfo face(platform::logoFont(40));
+    QCOMPARE(face.family(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(face.styleName(), QStringLiteral("Bold Oblique"));
 }
 
 ONDREL_QTEST_MAIN(LogoTest)
