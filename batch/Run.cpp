@@ -57,17 +57,11 @@ void oneAfterAnother(const std::string& folder, const std::vector<std::string>& 
     }
 }
 
-// A few windows' worth of files for each call in flight: enough that the
-// calls rarely wait for the slowest of a window, few enough that a run
-// stopped early has read little past its stop, and that the files held
-// open stay far below the system's limit.
-constexpr std::size_t kWindowPerCall = 4;
-
 void inFlight(const std::string& folder, const std::vector<std::string>& names, const Job& job,
               RunObserver& observer, RunResult& result, files::InFlight& pool)
 {
     Stages& stages = *job.stages;
-    const std::size_t window = static_cast<std::size_t>(pool.width()) * kWindowPerCall;
+    const std::size_t window = pool.window();
     int advanced = 0;
     std::size_t at = 0;
     while (at < names.size()) {

@@ -11,7 +11,7 @@ void readInOrder(const std::vector<std::string>& paths,
                  const std::function<void(std::size_t index, const FileShown& file)>& use)
 {
     files::InFlight pool(std::min<int>(files::inFlight(), static_cast<int>(std::max<std::size_t>(paths.size(), 1))));
-    const std::size_t window = static_cast<std::size_t>(pool.width()) * 4;
+    const std::size_t window = pool.window();
     for (std::size_t at = 0; at < paths.size(); at += window) {
         std::vector<FileShown> read(std::min(window, paths.size() - at));
         pool.forEach(read.size(), [&](std::size_t k) {

@@ -29,9 +29,22 @@ constexpr auto kSlow = std::chrono::microseconds(150);
 
 } // namespace
 
+// A few windows' worth of files for each call in flight: enough that the
+// calls rarely wait for the slowest of a window, few enough that a run
+// stopped early has read little past its stop.
+constexpr std::size_t kWindowPerCall = 4;
+// What a file of a window may hold at once (its tag file, and the ID3v2
+// read beside it), and what the rest of the run may open while a window is
+// held (the journal, a folder, a name's reservation).
+constexpr int kDescriptorsPerFile = 2;
+constexpr int kDescriptorsSpare = 16;
+
 InFlight::InFlight(int width)
     : width_(std::clamp(width, 1, 256))
 {
+    const std::size_t wanted = static_cast<std::size_t>(width_) * kWindowPerCall;
+    const int room = (descriptorsLeft() - kDescriptorsSpare) / kDescriptorsPerFile;
+    window_ = std::clamp<std::size_t>(room > 0 ? static_cast<std::size_t>(room) : 1, 1, wanted);
 }
 
 InFlight::~InFlight()

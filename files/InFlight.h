@@ -21,6 +21,10 @@ namespace files {
 // is a number from 1 to 256 (1 does one file after another), else 32.
 int inFlight();
 
+// How many more descriptors the process may open before the system refuses
+// with EMFILE; a large number where no small limit holds.
+int descriptorsLeft();
+
 // Threads kept for the life of the object, so that one run starts them
 // once, not once for each handful of files. They are started only once the
 // files prove slow: on a local disk a file's calls take microseconds, less
@@ -36,6 +40,12 @@ public:
     ~InFlight();
 
     int width() const { return width_; }
+    // How many files a walk may hold open at once: a few for each call in
+    // flight, so that the calls rarely wait for the slowest, but never so
+    // many that the descriptors the process has left run out, which a walk
+    // of one file at a time would not have met. Told once, when the object
+    // is made.
+    std::size_t window() const { return window_; }
 
     // work(i) for every i below `count`, in no set order and up to width()
     // at once; returns once all have returned. An exception thrown by one is
@@ -48,6 +58,7 @@ private:
     void spread(std::size_t from, std::size_t count, const std::function<void(std::size_t)>& work);
 
     int width_ = 1;
+    std::size_t window_ = 1;
     // Set once the work has proved slow: from then on it is spread.
     bool wide_ = false;
     std::vector<std::thread> threads_;

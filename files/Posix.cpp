@@ -4,12 +4,14 @@
 
 #include "files/FileAccess.h"
 #include "files/FileRename.h"
+#include "files/InFlight.h"
 #include "files/Identity.h"
 #include "files/Stamp.h"
 #include "files/Folder.h"
 #include "files/Paths.h"
 #include "files/Utf8.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <locale.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
@@ -467,6 +470,28 @@ std::optional<Stamp> stampAt(const std::string& path)
     };
     return Stamp{identityFrom(info), static_cast<std::int64_t>(info.st_size), nanoseconds(info.st_mtim),
                  nanoseconds(info.st_ctim)};
+}
+
+int descriptorsLeft()
+{
+    constexpr int kPlenty = 1 << 20;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= rlim_t(kPlenty))
+        return kPlenty;
+    const int highest = static_cast<int>(limit.rlim_cur);
+    int open = 0;
+    // Linux names the open descriptors in one folder; elsewhere each number
+    // below the limit is asked about.
+    if (DIR* listed = ::opendir("/proc/self/fd")) {
+        while (const dirent* entry = ::readdir(listed))
+            open += entry->d_name[0] != '.';
+        ::closedir(listed);
+        --open; // the listing's own
+    } else {
+        for (int fd = 0; fd < highest; ++fd)
+            open += ::fcntl(fd, F_GETFD) != -1;
+    }
+    return std::max(highest - open, 0);
 }
 
 } // namespace files

@@ -5,6 +5,7 @@
 
 #include "files/FileAccess.h"
 #include "files/FileRename.h"
+#include "files/InFlight.h"
 #include "files/Identity.h"
 #include "files/Stamp.h"
 #include "files/Folder.h"
@@ -321,5 +322,9 @@ bool forEachEntry(const std::string& folder, FolderCheck check,
     return forEachName(folder,
                        [&](std::wstring_view wide, bool isFolder) { take(utf8Name(wide), asked && isFolder); });
 }
+
+// The C runtime hands out up to 8,192 descriptors, far past the widest
+// window; nothing like a shell's low limit holds.
+int descriptorsLeft() { return 8192; }
 
 } // namespace files

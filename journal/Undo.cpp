@@ -422,7 +422,7 @@ UndoResult walk(const std::string& state, const std::string& folder, UndoObserve
     // its changes are independent of one another, and they are seen to at
     // once; their lines follow in the journal's order.
     files::InFlight pool;
-    const std::size_t widest = static_cast<std::size_t>(pool.width()) * 4;
+    const std::size_t widest = pool.window();
     std::size_t at = 0;
     while (at < todo.size()) {
         std::set<std::string> names;

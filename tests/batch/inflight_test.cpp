@@ -436,3 +436,60 @@ TEST(InFlight, KilledPartWayIsUndoneCompletely)
     }
 }
 #endif
+
+#ifndef _WIN32
+namespace {
+
+// Runs `work` in a child process whose descriptors are limited to `limit`,
+// as by `ulimit -n`; its exit status.
+int underDescriptorLimit(rlim_t limit, const std::function<int()>& work)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        rlimit low{};
+        getrlimit(RLIMIT_NOFILE, &low);
+        low.rlim_cur = limit;
+        setrlimit(RLIMIT_NOFILE, &low);
+        _exit(work());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+} // namespace
+
+// Whatever width is asked for, a window holds no more files open than the
+// process has descriptors left: a run, and its undo, that one file after
+// another finishes under a low limit finish under it with many in flight.
+TEST(InFlight, AnyWidthWorksUnderTheDescriptorLimitThatOneAtATimeWorksUnder)
+{
+    for (const int width : {1, 8, 32, 256}) {
+        for (const Kind kind : {Kind::MassTag, Kind::NamesFromTags}) {
+            SCOPED_TRACE(std::to_string(width) + " in flight, run " + std::to_string(static_cast<int>(kind)));
+            const InFlightWidth inFlight(width);
+            TempDir music;
+            TempDir state;
+            const std::vector<std::string> names = plain(music);
+            const Contents before = contents(music);
+            // Forty files, and the test's own descriptors, under a limit of 40.
+            const int ran = underDescriptorLimit(40, [&] {
+                auto writer = journal::Writer::begin(state.path().string(), music.path().string(), "Run");
+                Transcript quiet;
+                const RunResult result = run(music.path().string(), names, slowed(actionOf(kind).job(writer.get())), quiet);
+                return result.end == Next::GoOn && result.worked == 40 ? 0 : 1;
+            });
+            ASSERT_EQ(ran, 0);
+            const Contents changed = contents(music);
+            EXPECT_FALSE(changed == before);
+            const int undone = underDescriptorLimit(40, [&] {
+                const journal::UndoResult result =
+                    journal::undo(state.path().string(), music.path().string(), [](std::string_view) {});
+                return result.skipped == 0 ? 0 : 1;
+            });
+            EXPECT_EQ(undone, 0);
+            EXPECT_TRUE(contents(music) == before);
+        }
+    }
+}
+#endif
