@@ -24,6 +24,8 @@ enum class StopReason {
     NotRecorded, // the journal refused a change (its disk is full, say): the
                  // change was not made, and every change before it stays
                  // undoable
+    Asked,       // the user stopped the run: the files claimed before were
+                 // finished, no file after them was touched
 };
 
 // The answer of a per-file step. The step opens and closes the file itself;

@@ -3,6 +3,7 @@
 #include "batch/Stages.h"
 #include "files/InFlight.h"
 #include "files/Paths.h"
+#include "journal/Undo.h"
 
 #include <algorithm>
 #include <memory>
@@ -18,6 +19,12 @@ std::string summaryLine(std::string_view summary, int counted)
 }
 
 namespace {
+
+void stopAsAsked(RunResult& result)
+{
+    result.end = Next::StopWithSummary;
+    result.stop = StopReason::Asked;
+}
 
 // Shows one file's outcome; false when the run ends at it.
 bool report(const Outcome& outcome, const std::string& path, std::string_view name, const Job& job,
@@ -51,6 +58,10 @@ void oneAfterAnother(const std::string& folder, const std::vector<std::string>& 
 {
     int advanced = 0;
     for (const std::string& name : names) {
+        if (observer.stopAsked()) {
+            stopAsAsked(result);
+            break;
+        }
         const std::string path = files::pathInFolder(folder, name);
         if (!report(job.step(path, name), path, name, job, observer, result, advanced))
             break;
@@ -64,6 +75,7 @@ void inFlight(const std::string& folder, const std::vector<std::string>& names, 
     const std::size_t window = pool.window();
     int advanced = 0;
     std::size_t at = 0;
+    std::size_t asked = 0;
     while (at < names.size()) {
         const std::size_t count = std::min(window, names.size() - at);
         // Not moved once made: each holds its file open.
@@ -76,7 +88,17 @@ void inFlight(const std::string& folder, const std::vector<std::string>& names, 
 
         stages.beginWindow();
         std::size_t claimed = 0;
+        bool stopped = false;
         while (claimed < count) {
+            // A file that waited is claimed again in the next window; the
+            // question is asked once for each file.
+            if (at + claimed == asked) {
+                ++asked;
+                if (observer.stopAsked()) {
+                    stopped = true;
+                    break;
+                }
+            }
             const Claim claim = stages.claim(files[claimed]);
             if (claim == Claim::Wait && claimed > 0)
                 break;
@@ -89,6 +111,10 @@ void inFlight(const std::string& folder, const std::vector<std::string>& names, 
         for (std::size_t i = 0; i < claimed; ++i) {
             if (!report(stages.finish(files[i]), files[i].path, files[i].name, job, observer, result, advanced))
                 return;
+        }
+        if (stopped) {
+            stopAsAsked(result);
+            return;
         }
         at += claimed;
     }
@@ -114,6 +140,8 @@ RunResult run(const std::string& folder, const std::vector<std::string>& names, 
         observer.line("");
         observer.line(summaryLine(job.summary, result.counted));
     }
+    if (result.stop == StopReason::Asked)
+        observer.line(journal::stoppedLine(result.worked, static_cast<int>(names.size())));
     return result;
 }
 

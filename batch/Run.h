@@ -50,6 +50,10 @@ public:
     virtual void notRecorded(int /*number*/, int /*advanced*/, const std::string& /*path*/) {}
     // The step's answer for one file, before its report lines.
     virtual void fileOutcome(std::string_view /*name*/, const Outcome& /*outcome*/) {}
+    // Asked on the run's thread before each file is taken on: true stops
+    // the run there. The files already taken on are finished and reported,
+    // with the summary; no file after them is touched.
+    virtual bool stopAsked() { return false; }
 };
 
 struct RunResult {
@@ -70,7 +74,8 @@ std::string summaryLine(std::string_view summary, int counted);
 // time when the job has stages: what it reports, records and changes is
 // the same as one file after another. A step that answers Stop ends the run
 // with no summary; StopWithSummary ends it with the summary of the files
-// finished before; a file after the stop is not touched.
+// finished before; a file after the stop is not touched. A run the
+// observer stops ends as StopWithSummary, with StopReason::Asked.
 RunResult run(const std::string& folder, const std::vector<std::string>& names, const Job& job,
               RunObserver& observer);
 

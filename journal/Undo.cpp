@@ -424,16 +424,27 @@ UndoResult walk(const std::string& state, const std::string& folder, UndoObserve
     files::InFlight pool;
     const std::size_t widest = pool.window();
     std::size_t at = 0;
+    std::size_t asked = 0;
     while (at < todo.size()) {
         std::set<std::string> names;
         std::size_t end = at;
         while (end < todo.size() && end - at < widest) {
+            // A change that begins the next stretch is asked about once.
+            if (end == asked) {
+                ++asked;
+                if (observer.stopAsked()) {
+                    result.stopped = true;
+                    break;
+                }
+            }
             const std::vector<std::string> keys = touched(journal->changes[todo[end]]);
             if (std::any_of(keys.begin(), keys.end(), [&](const std::string& key) { return names.count(key) > 0; }))
                 break;
             names.insert(keys.begin(), keys.end());
             ++end;
         }
+        if (end == at)
+            break;
         std::vector<InFlight> stretch(end - at);
         const auto changeOf = [&](std::size_t k) -> const Change& { return journal->changes[todo[at + k]]; };
         // The files of the tag changes opened first: two names of one file
@@ -484,6 +495,8 @@ UndoResult walk(const std::string& state, const std::string& folder, UndoObserve
             observer.progress(static_cast<int>(at + k + 1), total);
         }
         at += count;
+        if (result.stopped)
+            break;
     }
     files.count(result);
     result.unreadable = journal->unreadable;
@@ -507,10 +520,17 @@ UndoResult walk(const std::string& state, const std::string& folder, UndoObserve
     if (result.damaged())
         observer.line("*** THE JOURNAL IS DAMAGED: " + std::to_string(result.unreadable)
                       + " RECORDS COULD NOT BE READ ***");
+    if (result.stopped)
+        observer.line(stoppedLine(static_cast<int>(at), total));
     return result;
 }
 
 } // namespace
+
+std::string stoppedLine(int done, int total)
+{
+    return "Stopped after " + std::to_string(done) + " of " + std::to_string(total) + " files.";
+}
 
 UndoResult undo(const std::string& state, const std::string& folder, UndoObserver& observer)
 {

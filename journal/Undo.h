@@ -21,11 +21,14 @@ struct UndoResult {
     int unreadable = 0;
     // Nothing was tried, and why: another run, undo or redo holds the folder.
     std::string refused;
+    // The user stopped it: the changes after those seen to stay as they are,
+    // for the next undo (or redo).
+    bool stopped = false;
 
     bool partial() const { return failed > 0; }
     bool damaged() const { return unreadable > 0; }
     // Everything was found, read and seen to.
-    bool complete() const { return found && skipped == 0 && unreadable == 0 && refused.empty(); }
+    bool complete() const { return found && skipped == 0 && unreadable == 0 && refused.empty() && !stopped; }
 };
 
 // What an undo or a redo tells as it goes: the report's lines, and how many
@@ -39,7 +42,14 @@ public:
         static_cast<void>(done);
         static_cast<void>(total);
     }
+    // Asked before each change is taken on: true stops there, after the
+    // changes already taken on are seen to.
+    virtual bool stopAsked() { return false; }
 };
+
+// The line after the summary of a run, an undo or a redo that the user
+// stopped after `done` of `total` files.
+std::string stoppedLine(int done, int total);
 
 using LineSink = std::function<void(std::string_view line)>;
 

@@ -1,0 +1,175 @@
+// A run, an undo and a redo stopped by the user part way: the files taken
+// on before are finished and reported, none after them is touched, and the
+// journal holds exactly what was changed, so undo gives back the folder as
+// it was.
+
+#include "batch/Journalled.h"
+#include "journal/Undo.h"
+
+#include "BatchFixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+using namespace batch;
+
+namespace {
+
+void setVariable(const char* name, const std::string& value)
+{
+#ifdef _WIN32
+    _putenv_s(name, value.c_str()); // an empty value removes it
+#else
+    if (value.empty())
+        unsetenv(name);
+    else
+        setenv(name, value.c_str(), 1);
+#endif
+}
+
+class InFlightWidth {
+public:
+    explicit InFlightWidth(int width)
+    {
+        if (const char* old = std::getenv("ONDREL_IN_FLIGHT"))
+            old_ = old;
+        setVariable("ONDREL_IN_FLIGHT", std::to_string(width));
+    }
+    ~InFlightWidth() { setVariable("ONDREL_IN_FLIGHT", old_); }
+
+private:
+    std::string old_;
+};
+
+// Says stop at the (k+1)th question, as a user pressing Escape or ^C
+// while the run is at that file would.
+class StopAfter : public RunObserver, public journal::UndoObserver {
+public:
+    explicit StopAfter(int k)
+        : k_(k)
+    {
+    }
+    std::vector<std::string> lines;
+    void line(std::string_view text) override { lines.emplace_back(text); }
+    void fileDone(int, int) override {}
+    void openFailed(int, int, const std::string&, tag::OpenMode) override {}
+    bool stopAsked() override { return asked_++ >= k_; }
+
+private:
+    int k_;
+    int asked_ = 0;
+};
+
+using Folder = std::map<std::string, std::string>;
+
+Folder contents(const TempDir& dir)
+{
+    Folder files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        files[entry.path().filename().string()] = readBytes(entry.path().string());
+    return files;
+}
+
+std::vector<std::string> fortyFiles(const TempDir& dir)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "Band - Song " + std::to_string(100 + i) + ".mp3";
+        writeBytes(dir.file(name), i % 3 == 0 ? kAudio : kAudio + RecordBuilder().artist("Act").title("Tune").bytes());
+        names.push_back(name);
+    }
+    return names;
+}
+
+Action massTag()
+{
+    MassTagSettings settings;
+    settings.setArtist = true;
+    settings.fields.artist = "Someone";
+    return {settings};
+}
+
+Action rename() { return {NamesFromTagsSettings{"-", false}}; }
+
+} // namespace
+
+TEST(Stop, ARunStopsWhereAskedAndUndoGivesBackExactlyWhatItChanged)
+{
+    for (const int width : {1, 32}) {
+        for (const Action& action : {massTag(), rename()}) {
+            for (const int k : {0, 7, 39}) {
+                SCOPED_TRACE(std::to_string(width) + " in flight, " + std::string(action.journalName())
+                             + ", stopped before file " + std::to_string(k + 1));
+                const InFlightWidth inFlight(width);
+                TempDir music;
+                TempDir state;
+                const std::vector<std::string> names = fortyFiles(music);
+                const Folder before = contents(music);
+
+                StopAfter stop(k);
+                const JournalledResult done =
+                    runJournalled(state.path().string(), music.path().string(), names, action, stop);
+                ASSERT_TRUE(done.started);
+                EXPECT_EQ(done.run.stop, StopReason::Asked);
+                EXPECT_EQ(done.run.end, Next::StopWithSummary);
+                EXPECT_EQ(done.run.worked, k);
+                ASSERT_GE(stop.lines.size(), 2u);
+                EXPECT_EQ(stop.lines.back(), "Stopped after " + std::to_string(k) + " of 40 files.");
+                EXPECT_TRUE(stop.lines[stop.lines.size() - 2].ends_with(" " + std::to_string(done.run.counted) + " files."));
+
+                // The files after the stop are as they were, byte for byte.
+                const Folder after = contents(music);
+                for (std::size_t i = static_cast<std::size_t>(k); i < names.size(); ++i) {
+                    ASSERT_TRUE(after.count(names[i])) << names[i];
+                    EXPECT_EQ(after.at(names[i]), before.at(names[i])) << names[i];
+                }
+                const journal::UndoResult undone =
+                    journal::undo(state.path().string(), music.path().string(), [](std::string_view) {});
+                EXPECT_EQ(undone.skipped, 0);
+                EXPECT_TRUE(contents(music) == before);
+            }
+        }
+    }
+}
+
+// An undo stopped part way restores the changes it took on and leaves the
+// rest in force; the next undo takes back the rest, and the folder is as
+// it was. A redo stops the same way.
+TEST(Stop, AnUndoOrRedoStopsWhereAskedAndTheNextGoesOn)
+{
+    for (const int width : {1, 32}) {
+        SCOPED_TRACE(std::to_string(width) + " in flight");
+        const InFlightWidth inFlight(width);
+        TempDir music;
+        TempDir state;
+        const std::vector<std::string> names = fortyFiles(music);
+        const Folder before = contents(music);
+        StopAfter never(1000);
+        ASSERT_TRUE(runJournalled(state.path().string(), music.path().string(), names, massTag(), never).started);
+        const Folder changed = contents(music);
+
+        StopAfter stop(10);
+        const journal::UndoResult part = journal::undo(state.path().string(), music.path().string(), stop);
+        EXPECT_TRUE(part.stopped);
+        EXPECT_FALSE(part.complete());
+        EXPECT_EQ(stop.lines.back(), "Stopped after 10 of 40 files.");
+        // Undo goes from the last file back.
+        const Folder half = contents(music);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(half.at(names[i]), (i >= 30 ? before : changed).at(names[i])) << names[i];
+
+        const journal::UndoResult rest =
+            journal::undo(state.path().string(), music.path().string(), [](std::string_view) {});
+        EXPECT_TRUE(rest.complete());
+        EXPECT_TRUE(contents(music) == before);
+
+        StopAfter again(4);
+        const journal::UndoResult redone = journal::redo(state.path().string(), music.path().string(), again);
+        EXPECT_TRUE(redone.stopped);
+        EXPECT_EQ(again.lines.back(), "Stopped after 4 of 40 files.");
+        const Folder partly = contents(music);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(partly.at(names[i]), (i < 4 ? changed : before).at(names[i])) << names[i];
+    }
+}
