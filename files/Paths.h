@@ -36,4 +36,16 @@ std::string systemNameRefusal(std::string_view name);
 // UTF-16 units on Windows.
 bool fitsNameLimit(std::string_view name);
 
+// A name (UTF-8) as a file system blind to letter case tells it: two names
+// are one name there when their folded names are equal, so É and é are one,
+// as E and e are. This is the core's one rule for it, each character folded
+// by the system's own table: on Linux the lower case of the C.UTF-8 locale
+// (ASCII letters alone where the system lacks that locale), on Windows the
+// upper case by which it compares names. Nothing is normalised: é composed
+// (NFC) and e followed by U+0301 (NFD) stay two names, as they are to file
+// systems that keep names as given. A byte that begins no well-formed
+// sequence is kept as it is. The result is for comparing only: it is never
+// shown, nor made a name.
+std::string foldedName(std::string_view utf8Name);
+
 } // namespace files

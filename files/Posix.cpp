@@ -124,6 +124,28 @@ std::string_view pathDelimiters() { return "/"; }
 
 bool fitsNameLimit(std::string_view name) { return name.size() <= NAME_MAX; }
 
+std::string foldedName(std::string_view utf8Name)
+{
+    // Made once: the table never changes, and a rename run folds names at
+    // every claim. A system without the locale folds ASCII letters alone.
+    static const locale_t table = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    std::string folded;
+    folded.reserve(utf8Name.size());
+    for (std::size_t at = 0; at < utf8Name.size();) {
+        const std::size_t from = at;
+        const char32_t c = utf8::nextOrByte(utf8Name, at);
+        if (c >= utf8::kStrayByte) {
+            folded += utf8Name[from];
+            continue;
+        }
+        if (table)
+            utf8::append(folded, static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), table)));
+        else
+            utf8::append(folded, c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    }
+    return folded;
+}
+
 namespace {
 
 // A name as the *at system calls take it: the full path in the working
@@ -145,28 +167,6 @@ int renameat2NoReplace(Place from, Place to)
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// Two paths that differ at most in letter case, as a file system blind to
-// case compares them. Without the system's UTF-8 character table only the
-// ASCII letters are folded.
-bool sameIgnoringCase(std::string_view a, std::string_view b)
-{
-    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
-    const auto lower = [](char32_t c) -> char32_t {
-        if (c >= files::utf8::kStrayByte)
-            return c;
-        if (utf8)
-            return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), utf8));
-        return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
-    };
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (lower(files::utf8::nextOrByte(a, i)) != lower(files::utf8::nextOrByte(b, j)))
-            return false;
-    }
-    return i == a.size() && j == b.size();
-}
-
 // "Exists" may mean the file itself: the same name, or on a case-blind file
 // system the same name in other letter case. Only then is it looked at, so
 // an ordinary rename costs one system call.
@@ -184,7 +184,7 @@ RenameResult whenTargetExists(const std::string& fromPath, const std::string& to
     // between two links of one file does nothing while it reports success:
     // both names would stay. That is another file in the way, unless only
     // letter case changes.
-    if (source.st_nlink > 1 && !sameIgnoringCase(fromPath, toPath))
+    if (source.st_nlink > 1 && foldedName(fromPath) != foldedName(toPath))
         return RenameResult::Exists;
     // The "existing" file is this one, so a plain rename replaces nothing.
     return ::renameat(from.folder, from.name, to.folder, to.name) == 0 ? RenameResult::Renamed : RenameResult::Failed;

@@ -177,8 +177,7 @@ RenameResult renameNoReplace(const std::string& from, const std::string& to)
     // A second hard link of the file under the new name is another file in
     // the way; wine would "rename" onto it and leave both names. Only a
     // change of letter case renames the file to itself.
-    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES
-        && CompareStringOrdinal(source.c_str(), -1, target.c_str(), -1, TRUE) != CSTR_EQUAL)
+    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES && foldedName(from) != foldedName(to))
         return RenameResult::Exists;
     // Without MOVEFILE_REPLACE_EXISTING an existing file is never replaced.
     if (MoveFileExW(source.c_str(), target.c_str(), 0))
@@ -257,6 +256,42 @@ char pathDelimiter() { return '\\'; }
 std::string_view pathDelimiters() { return "\\/"; }
 
 bool fitsNameLimit(std::string_view name) { return wideName(name).size() <= 255; }
+
+// The system's upper case of each UTF-16 unit, as CompareStringOrdinal
+// ignores case and as NTFS keeps its table: a character past U+FFFF, whose
+// units are surrogates, and a lone surrogate stay as they are.
+std::string foldedName(std::string_view utf8Name)
+{
+    std::string folded;
+    folded.reserve(utf8Name.size());
+    // The characters of the table between two that are not, mapped in one call.
+    std::wstring units;
+    const auto mapUnits = [&] {
+        if (units.empty())
+            return;
+        const int length = static_cast<int>(units.size());
+        std::wstring upper(units.size(), L'\0');
+        if (LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, units.c_str(), length, upper.data(), length, nullptr,
+                          nullptr, 0)
+            == length)
+            units = std::move(upper);
+        for (const wchar_t unit : units)
+            utf8::append(folded, static_cast<char16_t>(unit));
+        units.clear();
+    };
+    for (std::size_t at = 0; at < utf8Name.size();) {
+        const std::size_t from = at;
+        const char32_t c = utf8::nextOrByte(utf8Name, at);
+        if (c < 0xD800 || (c >= 0xE000 && c < 0x10000)) {
+            units += static_cast<wchar_t>(c);
+            continue;
+        }
+        mapUnits();
+        folded.append(utf8Name.substr(from, at - from));
+    }
+    mapUnits();
+    return folded;
+}
 
 // The volume's serial number and the file's index on it, which NTFS keeps
 // for the life of the file.

@@ -92,3 +92,73 @@ TEST(Paths, OnlyWindowsAppliesItsRefusal)
 #endif
     }
 }
+
+// Two names are one on a case-blind file system when their folded names are
+// equal; each is folded by itself, so the table gives pairs, and both
+// orders must agree.
+TEST(Paths, FoldedNamesAreOneForLetterCaseAlone)
+{
+    struct Pair {
+        std::string_view a;
+        std::string_view b;
+        bool one;
+    };
+    using namespace std::string_view_literals;
+    const Pair pairs[] = {
+        {"Band - Song.mp3", "band - SONG.MP3", true},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz", true},
+        {"Band - Song.mp3", "Band - Song.mp3", true},
+        {"", "", true},
+        // Beside the letters ASCII has no case: "@" is not "`", "[" is not "{".
+        {"@[\\]^_", "`{|}~\x7F", false},
+        {"Band - Song.mp3", "Band - Song 2.mp3", false},
+        // Latin letters with accents, composed (NFC), and other alphabets.
+        {"\xC3\x89lan - X.mp3", "\xC3\xA9lan - x.mp3", true},                                    // É é
+        {"\xC5\xBDlt\xC3\xBD kvet - R\xC3\xA1no", "\xC5\xBElt\xC3\x9D KVET - r\xC3\x81NO", true}, // Ž ž, ý Ý, á Á
+        {"\xC4\x8C\xC5\x98\xC5\xA0", "\xC4\x8D\xC5\x99\xC5\xA1", true},                           // Č Ř Š, č ř š
+        {"\xC3\x84\xC3\x96\xC3\x9C\xC3\x91\xC3\x85", "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xB1\xC3\xA5", true}, // Ä Ö Ü Ñ Å
+        {"\xC5\x81\xC5\x90\xC5\xB0\xC4\x9A", "\xC5\x82\xC5\x91\xC5\xB1\xC4\x9B", true},             // Ł Ő Ű Ě
+        {"\xCE\xA3\xCE\xA9", "\xCF\x83\xCF\x89", true},                                           // Σ Ω, σ ω
+        {"\xD0\x96\xD0\xAF", "\xD0\xB6\xD1\x8F", true},                                           // Ж Я, ж я
+        // Another letter, not another case of it.
+        {"\xC3\x89lan", "Elan", false},
+        {"\xC3\xA9lan", "elan", false},
+        {"\xC5\xBDlt\xC3\xBD", "\xC5\xBDlty", false},
+        {"Stra\xC3\x9F" "e", "STRASSE", false}, // ß is no pair of s
+        // Nothing is normalised: "e" and U+0301 (NFD) is not é (NFC) in
+        // either case; its letter folds as any other.
+        {"E\xCC\x81lan", "\xC3\x89lan", false},
+        {"e\xCC\x81lan", "\xC3\xA9lan", false},
+        {"E\xCC\x81lan", "e\xCC\x81lan", true},
+        // Bytes of broken UTF-8 (here Windows-1250's É and é) are bytes, not
+        // letters; the letters beside them fold.
+        {"\xC9lan.mp3", "\xC9LAN.MP3", true},
+        {"\xC9lan.mp3", "\xE9lan.mp3", false},
+        {"\xC9lan.mp3", "\xC3\x89lan.mp3", false},
+        {"\xC3" "A", "\xC3" "a", true}, // a sequence cut short before a letter
+        {"a\xE2\x82", "A\xE2\x82", true},
+        {"a\xFF", "a", false},
+        {"a\xFF", "a\xFE", false},
+        {"\xC0\x81", "\xC0\x81", true}, // an overlong "A" is no A
+        {"\xC0\x81", "a", false},
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(p.a)) + " and " + ::testing::PrintToString(std::string(p.b)));
+        EXPECT_EQ(files::foldedName(p.a) == files::foldedName(p.b), p.one);
+        EXPECT_EQ(files::foldedName(p.b) == files::foldedName(p.a), p.one);
+    }
+}
+
+// What has no letters comes out byte for byte: broken UTF-8 is neither
+// dropped nor replaced, and a surrogate's three bytes (a name Windows may
+// list) stay as they are.
+TEST(Paths, FoldingKeepsWhatIsNoLetter)
+{
+    using namespace std::string_view_literals;
+    for (const std::string_view name :
+         {"01 - 02.3"sv, "\xC9\xE9\xFF\xFE\x80"sv, "\xC3"sv, "\xE2\x82"sv, "\xED\xA0\x80"sv, "\xED\xBF\xBF"sv,
+          "\xF0\x9F\x8E\xB5"sv, "\xC0\x81"sv, "\0\x01"sv}) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(name)));
+        EXPECT_EQ(files::foldedName(name), name);
+    }
+}
