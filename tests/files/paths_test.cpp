@@ -94,8 +94,7 @@ TEST(Paths, OnlyWindowsAppliesItsRefusal)
 }
 
 // Two names are one on a case-blind file system when their folded names are
-// equal; each is folded by itself, so the table gives pairs, and both
-// orders must agree.
+// equal: letter case alone, beyond ASCII too, and nothing else.
 TEST(Paths, FoldedNamesAreOneForLetterCaseAlone)
 {
     struct Pair {
@@ -145,7 +144,6 @@ TEST(Paths, FoldedNamesAreOneForLetterCaseAlone)
     for (const Pair& p : pairs) {
         SCOPED_TRACE(::testing::PrintToString(std::string(p.a)) + " and " + ::testing::PrintToString(std::string(p.b)));
         EXPECT_EQ(files::foldedName(p.a) == files::foldedName(p.b), p.one);
-        EXPECT_EQ(files::foldedName(p.b) == files::foldedName(p.a), p.one);
     }
 }
 
