@@ -37,9 +37,7 @@ std::optional<bool> NamesInRun::known(const std::string& name, std::string_view 
         return false;
     // A change of letter case alone is left to the rename, which allows it
     // where the file system ignores case and never replaces another file.
-    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-    if (std::equal(name.begin(), name.end(), from.begin(), from.end(),
-                   [&](char a, char b) { return lower(a) == lower(b); }))
+    if (files::foldedName(name) == files::foldedName(from))
         return false;
     return std::nullopt;
 }
@@ -194,19 +192,6 @@ Outcome renameOutcome(std::string_view oldName, const FileRead& read, const File
     return outcome;
 }
 
-// A name as a folder that ignores letter case may take it: two names the
-// same but for case are one name to the run's check of what a window's
-// renames touch.
-std::string foldedName(std::string_view name)
-{
-    std::string folded(name);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + ('a' - 'A'));
-    }
-    return folded;
-}
-
 class RenameStages : public Stages {
 public:
     RenameStages(NamesFromTagsSettings settings, journal::Writer* journal)
@@ -239,14 +224,14 @@ public:
         const std::string folder = folderOf(f.path);
         // Another rename of the window makes this name: the file read under
         // it was not yet the one the run finds there.
-        if (targets_.count(foldedName(oldName)))
+        if (targets_.count(files::foldedName(oldName)))
             return Claim::Wait;
         f.plan = nameFromTagPlan(oldName, f.read, settings_,
                                  [&](const std::string& name) { return names_.taken(folder, name, oldName); });
         // The new name is one another rename of the window frees or makes:
         // whether it is taken depends on that rename.
         if (!f.plan.newName.empty()) {
-            const std::string target = foldedName(f.plan.newName);
+            const std::string target = files::foldedName(f.plan.newName);
             if (targets_.count(target) || sources_.count(target))
                 return Claim::Wait;
         }
@@ -262,8 +247,8 @@ public:
         }
         f.recorded = true;
         f.recordedAs = recorded_++;
-        sources_.insert(foldedName(oldName));
-        targets_.insert(foldedName(f.plan.newName));
+        sources_.insert(files::foldedName(oldName));
+        targets_.insert(files::foldedName(f.plan.newName));
         return Claim::Go;
     }
 
@@ -299,6 +284,9 @@ private:
     journal::Writer* journal_;
     // The run itself does not ask the disk (see NamesInRun).
     NamesInRun names_{false};
+    // The names the window's renames free and make, folded as a folder blind
+    // to case takes them: two renames to one name there must not race in
+    // one window, though a case-keeping folder tells the names apart.
     std::set<std::string> sources_;
     std::set<std::string> targets_;
     int recorded_ = 0;

@@ -493,3 +493,87 @@ TEST(InFlight, AnyWidthWorksUnderTheDescriptorLimitThatOneAtATimeWorksUnder)
     }
 }
 #endif
+
+namespace {
+
+// The renames each window of a run makes, as "listed name > new name".
+class RenamesByWindow : public Stages {
+public:
+    explicit RenamesByWindow(std::shared_ptr<Stages> inner)
+        : inner_(std::move(inner))
+    {
+    }
+    std::vector<std::vector<std::string>> windows;
+
+    void read(FileInFlight& file) const override { inner_->read(file); }
+    void beginWindow() override
+    {
+        windows.emplace_back();
+        inner_->beginWindow();
+    }
+    Claim claim(FileInFlight& file) override
+    {
+        const Claim claim = inner_->claim(file);
+        if (file.recorded)
+            windows.back().push_back(file.name + " > " + file.plan.newName);
+        return claim;
+    }
+    void apply(FileInFlight& file) const override { inner_->apply(file); }
+    Outcome finish(FileInFlight& file) override { return inner_->finish(file); }
+
+private:
+    std::shared_ptr<Stages> inner_;
+};
+
+} // namespace
+
+// Two tags that give names differing only in letter case give one name on a
+// folder blind to case. Made in one window the two renames would race for
+// it; the second waits for the next window instead, and the folder decides
+// as it does one file after another: a case-keeping one takes both names, a
+// case-blind one finds the second taken. Letters beyond ASCII are letters
+// as ASCII ones are.
+TEST(InFlight, NamesDifferingOnlyInLetterCaseAreMadeOneAfterTheOther)
+{
+    struct Pair {
+        const char* letters;
+        std::string firstArtist; // Windows-1250, as the tags hold them
+        std::string secondArtist;
+        std::string firstName; // the names they give
+        std::string secondName;
+    };
+    const Pair pairs[] = {
+        {"E and e", "Elan", "elan", "Elan - X.mp3", "elan - X.mp3"},
+        {"E and e with acute", "\xC9lan", "\xE9lan", "\xC3\x89lan - X.mp3", "\xC3\xA9lan - X.mp3"},
+        {"Z and z with caron", "\x8Elt\xFD", "\x9Elt\xDD", "\xC5\xBDlt\xC3\xBD - X.mp3", "\xC5\xBElt\xC3\x9D - X.mp3"},
+        {"C and c with caron", "\xC8" "as", "\xE8" "AS", "\xC4\x8C" "as - X.mp3", "\xC4\x8D" "AS - X.mp3"},
+    };
+    const InFlightWidth inFlight(32);
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.letters);
+        TempDir probe;
+        writeBytes(probe.file(p.firstName), "");
+        const bool caseBlind = std::filesystem::exists(pathOfUtf8(probe.file(p.secondName)));
+
+        TempDir music;
+        writeBytes(music.file("1.mp3"), tagged(p.firstArtist, "X"));
+        writeBytes(music.file("2.mp3"), tagged(p.secondArtist, "X"));
+        Job job = slowed(actionOf(Kind::NamesFromTags).job(nullptr));
+        const auto byWindow = std::make_shared<RenamesByWindow>(job.stages);
+        job.stages = byWindow;
+        Transcript transcript;
+        const RunResult result = run(music.path().string(), {"1.mp3", "2.mp3"}, job, transcript);
+
+        EXPECT_EQ(byWindow->windows, (std::vector<std::vector<std::string>>{{"1.mp3 > " + p.firstName},
+                                                                             {"2.mp3 > " + p.secondName}}));
+        const auto said = [&](const std::string& line) {
+            return std::find(transcript.lines.begin(), transcript.lines.end(), line) != transcript.lines.end();
+        };
+        EXPECT_TRUE(said("1.mp3  ==>  " + p.firstName));
+        EXPECT_TRUE(said(caseBlind ? "2.mp3  ==>  *** FAILED ***!!" : "2.mp3  ==>  " + p.secondName))
+            << ::testing::PrintToString(transcript.lines);
+        EXPECT_EQ(result.counted, caseBlind ? 1 : 2);
+        EXPECT_EQ(readBytes(music.file(p.firstName)), tagged(p.firstArtist, "X"));
+        EXPECT_EQ(readBytes(music.file(caseBlind ? "2.mp3" : p.secondName)), tagged(p.secondArtist, "X"));
+    }
+}

@@ -1,4 +1,5 @@
 #include "batch/NamesFromTags.h"
+#include "batch/Preview.h"
 #include "files/FileAccess.h"
 #include "files/Paths.h"
 
@@ -149,4 +150,78 @@ TEST(FilePath, OneDelimiterBetweenFolderAndName)
     EXPECT_EQ(files::pathInFolder("/music", "a.mp3"), "/music" + d + "a.mp3");
     EXPECT_EQ(files::pathInFolder("/music/", "a.mp3"), "/music" + d + "a.mp3");
     EXPECT_EQ(files::fileNameOf("/music/ a.mp3"), " a.mp3");
+}
+
+// A new name that is the file's own in other letter case is left to the
+// rename, which makes it where the file system ignores case: there the disk
+// says the name exists, since it finds the file itself. Letters beyond ASCII
+// count as ASCII ones do; any other name is for the disk to answer.
+TEST(NamesInRun, TheFilesOwnNameInOtherLetterCaseIsNotTaken)
+{
+    struct Case {
+        const char* name;
+        const char* from;
+        bool taken; // when the disk says the name exists
+    };
+    const Case cases[] = {
+        {"Band - Song.mp3", "band - SONG.mp3", false},
+        {"\xC5\xBDlt\xC3\xBD kvet - R\xC3\xA1no.mp3", "\xC5\xBElt\xC3\xBD kvet - R\xC3\xA1no.mp3", false},
+        {"\xC3\x89lan - X.mp3", "\xC3\xA9lan - X.mp3", false},
+        {"\xC4\x8C\xC3\x81S.mp3", "\xC4\x8D\xC3\xA1s.mp3", false},
+        // Other letters, not other case.
+        {"Elan - X.mp3", "\xC3\xA9lan - X.mp3", true},
+        {"Band - Song 2.mp3", "band - song.mp3", true},
+        {"Strasse.mp3", "Stra\xC3\x9F" "e.mp3", true},
+    };
+    const NamesInRun names;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(names.takenKnowing(c.name, c.from, true), c.taken);
+        EXPECT_FALSE(names.takenKnowing(c.name, c.from, false));
+    }
+}
+
+namespace {
+
+class Lines : public RunObserver {
+public:
+    std::vector<std::string> lines;
+    void line(std::string_view text) override { lines.emplace_back(text); }
+    void fileDone(int, int) override {}
+    void openFailed(int, int, const std::string&, tag::OpenMode) override {}
+};
+
+} // namespace
+
+// A file whose tag gives its own name in other letter case: the preview
+// promises the rename the run makes, on a case-blind folder (where the disk
+// finds the new name, being the file itself) as on a case-keeping one.
+TEST(NamesFromTagsRun, APreviewOfAChangeOfLetterCasePromisesWhatTheRunDoes)
+{
+    struct Case {
+        const char* name;
+        std::string artist; // Windows-1250, as the tag holds it
+        std::string renamed;
+    };
+    const Case cases[] = {
+        {"band - r\xC3\xA1no.mp3", "Band", "Band - r\xC3\xA1no.mp3"},
+        {"\xC5\xBElt\xC3\xBD - r\xC3\xA1no.mp3", "\x8Elt\xFD", "\xC5\xBDlt\xC3\xBD - r\xC3\xA1no.mp3"},
+        {"\xC3\xA9lan - r\xC3\xA1no.mp3", "\xC9lan", "\xC3\x89lan - r\xC3\xA1no.mp3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.renamed);
+        TempDir dir;
+        writeBytes(dir.file(c.name), kAudio + RecordBuilder().artist(c.artist).title("r\xE1no").bytes());
+        const std::string line = std::string(c.name) + "  ==>  " + c.renamed;
+        const NamesFromTagsSettings settings{"-", false};
+        Lines preview;
+        run(dir.path().string(), {c.name}, namesFromTagsPreview(settings, Id3v2Lines::Skipped), preview);
+        EXPECT_NE(std::find(preview.lines.begin(), preview.lines.end(), line), preview.lines.end())
+            << ::testing::PrintToString(preview.lines);
+        Lines made;
+        run(dir.path().string(), {c.name}, namesFromTagsJob(settings), made);
+        EXPECT_NE(std::find(made.lines.begin(), made.lines.end(), line), made.lines.end())
+            << ::testing::PrintToString(made.lines);
+        EXPECT_EQ(namesIn(dir), std::vector<std::string>{c.renamed});
+    }
 }
