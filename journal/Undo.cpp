@@ -183,17 +183,10 @@ struct InFlight {
 // take them: changes that share none can be seen to at once.
 std::vector<std::string> touched(const Change& change)
 {
-    const auto folded = [](std::string name) {
-        for (char& c : name) {
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c + ('a' - 'A'));
-        }
-        return name;
-    };
     if (const auto* tag = std::get_if<TagChange>(&change))
-        return {folded(tag->name)};
+        return {files::foldedName(tag->name)};
     const auto& rename = std::get<RenameChange>(change);
-    return {folded(rename.from), folded(rename.to)};
+    return {files::foldedName(rename.from), files::foldedName(rename.to)};
 }
 
 std::string when(std::int64_t time)

@@ -367,3 +367,58 @@ TEST_F(UndoTest, ProgressReachesTheObserver)
     EXPECT_EQ(recorder.steps, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
     EXPECT_EQ(recorder.lines, 10);
 }
+
+// Undo sees to changes that share no name at once, and names are shared as
+// a case-blind folder shares them: a rename back to "Élan" waits for the one
+// that takes "élan" away, as "Elan" waits for "elan". On such a folder the
+// two at once would race for the name; here the order is seen in what the
+// observer is told: the change after the pair is taken on only once the
+// first of the pair is seen to.
+TEST_F(UndoTest, ChangesTouchingOneNameInOtherLetterCaseAreSeenToOneAfterTheOther)
+{
+    struct Calls : UndoObserver {
+        std::vector<std::string> calls;
+        void line(std::string_view) override {}
+        void progress(int done, int) override { calls.push_back("seen to " + std::to_string(done)); }
+        bool stopAsked() override
+        {
+            calls.emplace_back("taken on");
+            return false;
+        }
+    };
+    struct Pair {
+        const char* first; // the name the run freed
+        const char* second; // the name another file took after it
+    };
+    const Pair pairs[] = {
+        {"Elan - X.mp3", "elan - X.mp3"},
+        {"\xC3\x89lan - X.mp3", "\xC3\xA9lan - X.mp3"},
+        {"\xC5\xBDlt\xC3\xBD - X.mp3", "\xC5\xBElt\xC3\x9D - X.mp3"},
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.first);
+        TempDir otherMusic;
+        TempDir otherState;
+        const std::string dir = otherMusic.path().string();
+        const auto file = [&](const std::string& name) { return otherMusic.file(name); };
+        writeBytes(file("other.mp3"), kAudio + kOldTag);
+        writeBytes(file(p.first), "first" + kAudio + kOldTag);
+        writeBytes(file("q.mp3"), "second" + kAudio + kOldTag);
+        {
+            auto writer = Writer::begin(otherState.path().string(), dir, "File names from tags");
+            ASSERT_TRUE(writer->record(TagChange{"other.mp3", endOf(kAudio + kOldTag), endOf(kAudio + kNewTag)}));
+            writeBytes(file("other.mp3"), kAudio + kNewTag);
+            ASSERT_TRUE(writer->record(RenameChange{p.first, "y.mp3", kOldTag}));
+            std::filesystem::rename(pathOfUtf8(file(p.first)), pathOfUtf8(file("y.mp3")));
+            ASSERT_TRUE(writer->record(RenameChange{"q.mp3", p.second, kOldTag}));
+            std::filesystem::rename(pathOfUtf8(file("q.mp3")), pathOfUtf8(file(p.second)));
+        }
+        Calls calls;
+        EXPECT_TRUE(undo(otherState.path().string(), dir, calls).complete());
+        EXPECT_EQ(calls.calls, (std::vector<std::string>{"taken on", "taken on", "seen to 1", "taken on", "seen to 2",
+                                                         "seen to 3"}));
+        EXPECT_EQ(readBytes(file(p.first)), "first" + kAudio + kOldTag);
+        EXPECT_EQ(readBytes(file("q.mp3")), "second" + kAudio + kOldTag);
+        EXPECT_EQ(readBytes(file("other.mp3")), kAudio + kOldTag);
+    }
+}
