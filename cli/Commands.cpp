@@ -586,7 +586,7 @@ std::optional<JournalPlace> journalPlace(const Arguments& a, Streams& s)
         return std::nullopt;
     std::string state = journal::defaultStateFolder();
     if (state.empty()) {
-        s.err << kProgram << "no journal: neither XDG_STATE_HOME nor HOME is set\n";
+        s.err << kProgram << "no journal: " << system::noStateFolder() << '\n';
         return std::nullopt;
     }
     return JournalPlace{std::move(*folder), std::move(state)};

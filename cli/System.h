@@ -35,4 +35,9 @@ Entry entryOf(const std::string& path);
 // Whether the path is a symbolic link (on Windows: any reparse point).
 bool isLink(const std::string& path);
 
+// Why there is no folder for the journals, naming the variables the
+// system's journal reads it from: "neither XDG_STATE_HOME nor HOME is set",
+// "LOCALAPPDATA is not set".
+std::string_view noStateFolder();
+
 } // namespace cli::system

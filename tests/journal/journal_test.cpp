@@ -77,12 +77,20 @@ TEST(Journal, NoStateFolderNoJournal)
 {
     TempDir dir;
     writeBytes(dir.file("file"), "");
+    // The variables the system's build reads the folder from.
+#ifdef _WIN32
+    const std::string noFolder = "There is no folder to keep the journal of the changes in: LOCALAPPDATA is not "
+                                 "set to an absolute path.";
+#else
+    const std::string noFolder = "There is no folder to keep the journal of the changes in: neither "
+                                 "XDG_STATE_HOME nor HOME is set to an absolute path.";
+#endif
     const struct {
         std::string state;
         std::string reason;
     } rows[] = {
-        {"", "neither XDG_STATE_HOME nor HOME is set to an absolute path"},
-        {"relative/state", "neither XDG_STATE_HOME nor HOME is set to an absolute path"},
+        {"", noFolder},
+        {"relative/state", noFolder},
         {dir.file("file"), "cannot be made"},
         {dir.file("file") + "/below", "cannot be made"},
     };
