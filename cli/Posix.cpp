@@ -93,4 +93,6 @@ bool isLink(const std::string& path)
 
 std::string_view noStateFolder() { return "neither XDG_STATE_HOME nor HOME is set"; }
 
+bool linesMayEndInCrLf() { return false; }
+
 } // namespace cli::system

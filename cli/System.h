@@ -40,4 +40,9 @@ bool isLink(const std::string& path);
 // "LOCALAPPDATA is not set".
 std::string_view noStateFolder();
 
+// Whether names read one a line may end in CR LF: on Windows, where cmd's
+// `dir /b` and most programs end their lines so, one CR in front of the LF
+// is no part of the name. On Linux a CR is a byte of a name like any other.
+bool linesMayEndInCrLf();
+
 } // namespace cli::system

@@ -205,7 +205,11 @@ std::vector<std::string> readNames(std::istream& in, bool nul)
 {
     std::vector<std::string> names;
     std::string name;
+    const bool crlf = !nul && system::linesMayEndInCrLf();
     while (std::getline(in, name, nul ? '\0' : '\n')) {
+        // Only a CR that a LF follows: the last line may end without one.
+        if (crlf && !in.eof() && !name.empty() && name.back() == '\r')
+            name.pop_back();
         if (!name.empty())
             names.push_back(name);
     }

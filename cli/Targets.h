@@ -49,7 +49,8 @@ struct Targets {
 Targets resolveTargets(const TargetRequest& request, const TargetError& error);
 
 // The names on a stream: one a line, or each ended by a NUL; an empty one
-// is passed over.
+// is passed over. On Windows a line may end in CR LF (see
+// system::linesMayEndInCrLf).
 std::vector<std::string> readNames(std::istream& in, bool nul);
 
 } // namespace cli

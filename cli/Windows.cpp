@@ -160,4 +160,6 @@ bool isLink(const std::string& path)
 
 std::string_view noStateFolder() { return "LOCALAPPDATA is not set"; }
 
+bool linesMayEndInCrLf() { return true; }
+
 } // namespace cli::system
