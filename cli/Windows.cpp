@@ -1,15 +1,17 @@
 // The command line's system calls on Windows: arguments in UTF-16, output in
-// UTF-8, conversions through the system's code pages. Built instead of
-// Posix.cpp.
+// UTF-8 (the console's code page given back at the end), conversions through
+// the system's code pages. Built instead of Posix.cpp.
 
 #include "cli/System.h"
 
 #include "files/WideNames.h"
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +47,47 @@ UINT codePage(std::string_view name)
     return 0;
 }
 
+// The console outlives the program: the shell that started it goes on in
+// the output code page it had, so the program gives it back when it ends.
+// Held in a static, it is put back however the program ends through exit
+// (main's return and std::exit alike), the output sent first so none of it
+// is shown in the old page; an interrupt (Ctrl+C, a closed window) ends the
+// process without exit, and the console's handler puts it back then.
+class ConsoleOutputPage {
+public:
+    ConsoleOutputPage()
+    {
+        const UINT page = GetConsoleOutputCP();
+        // 0: no console, the output goes to a file or a pipe.
+        if (page == 0 || page == CP_UTF8)
+            return;
+        saved_ = page;
+        SetConsoleCtrlHandler(&ConsoleOutputPage::interrupted, TRUE);
+    }
+    ~ConsoleOutputPage()
+    {
+        if (saved_ == 0)
+            return;
+        std::cout.flush();
+        std::cerr.flush();
+        std::fflush(nullptr);
+        SetConsoleOutputCP(saved_);
+    }
+    ConsoleOutputPage(const ConsoleOutputPage&) = delete;
+    ConsoleOutputPage& operator=(const ConsoleOutputPage&) = delete;
+
+private:
+    // Called on a thread of its own; the system's handler, which ends the
+    // process, comes after it.
+    static BOOL WINAPI interrupted(DWORD)
+    {
+        SetConsoleOutputCP(saved_);
+        return FALSE;
+    }
+
+    static inline std::atomic<UINT> saved_{0};
+};
+
 } // namespace
 
 std::vector<std::string> commandLine(int argc, char** argv)
@@ -55,6 +98,7 @@ std::vector<std::string> commandLine(int argc, char** argv)
     _setmode(_fileno(stderr), _O_BINARY);
     // Names read with "-" are UTF-8 bytes, NUL-separated ones included.
     _setmode(_fileno(stdin), _O_BINARY);
+    static const ConsoleOutputPage previous;
     SetConsoleOutputCP(CP_UTF8);
 
     int count = 0;
