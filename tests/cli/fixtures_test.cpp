@@ -2,23 +2,13 @@
 // viewer and by `show`, and written by `set --track`, by `set --track ""`
 // and by the editor: what each shows and leaves, byte for byte.
 
-#ifdef _WIN32
-
-#include <gtest/gtest.h>
-
-TEST(Fixtures, OnWindows)
-{
-    GTEST_SKIP() << "the runs keep their journals in $XDG_STATE_HOME, set with setenv";
-}
-
-#else
-
 #include "browse/TagEditor.h"
 #include "browse/TagViewer.h"
 #include "cli/Commands.h"
 #include "tag/Record.h"
 #include "v2/Id3v2.h"
 
+#include "Environment.h"
 #include "Id3v2Builder.h"
 #include "RecordBuilder.h"
 #include "TempDir.h"
@@ -138,19 +128,6 @@ std::vector<Fixture> fixtures()
 
 class Fixtures : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (const char* saved = std::getenv("XDG_STATE_HOME"))
-            saved_ = saved;
-        ::setenv("XDG_STATE_HOME", state_.path().c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (saved_)
-            ::setenv("XDG_STATE_HOME", saved_->c_str(), 1);
-        else
-            ::unsetenv("XDG_STATE_HOME");
-    }
 
     static std::pair<int, std::string> run(std::vector<std::string> args)
     {
@@ -161,7 +138,7 @@ protected:
     }
 
     TempDir state_;
-    std::optional<std::string> saved_;
+    ScopedVariable stateHome_{kStateVariable, utf8Of(state_.path())};
 };
 
 } // namespace
@@ -293,5 +270,3 @@ TEST_F(Fixtures, ADryRunSaysWhereATrackFindsNoRoom)
         << out;
     EXPECT_NE(out.find("b.mp3  ==>  track: 7 -> 5\n"), std::string::npos) << out;
 }
-
-#endif

@@ -1,18 +1,6 @@
 // from-id3v2 on the command line: what it writes, what a dry run leaves,
 // the files it is given, and undo.
 
-#ifdef _WIN32
-
-#include <gtest/gtest.h>
-
-TEST(CliFromId3v2, OnWindows)
-{
-    GTEST_SKIP() << "the journals are kept in $XDG_STATE_HOME, set with setenv; scripts/test-windows runs the "
-                    "program under wine instead";
-}
-
-#else
-
 #include "cli/Commands.h"
 #include "v2/Id3v2.h"
 
@@ -38,19 +26,9 @@ protected:
     {
         if (!v2::readsValues())
             GTEST_SKIP() << "this build reads no ID3v2 values";
-        if (const char* saved = std::getenv("XDG_STATE_HOME"))
-            saved_ = saved;
-        ::setenv("XDG_STATE_HOME", state_.path().c_str(), 1);
-        folder_ = fs::canonical(music_.path()).string();
+        folder_ = utf8Of(fs::canonical(music_.path()));
         write("a.mp3", id3v24({{"TIT2", "Kaskad\u00E9r"}, {"TPE1", "El\u00E1n"}, {"TRCK", "3"}}) + kAudio);
         write("b.mp3", kAudio + RecordBuilder().title("Own").bytes());
-    }
-    void TearDown() override
-    {
-        if (saved_)
-            ::setenv("XDG_STATE_HOME", saved_->c_str(), 1);
-        else
-            ::unsetenv("XDG_STATE_HOME");
     }
 
     Result run(std::vector<std::string> args)
@@ -61,13 +39,13 @@ protected:
         return {status, out.str(), err.str()};
     }
 
-    std::string file(const std::string& name) const { return folder_ + "/" + name; }
+    std::string file(const std::string& name) const { return nativePath(folder_ + "/" + name); }
     void write(const std::string& name, const std::string& bytes) const { writeBytes(file(name), bytes); }
 
     TempDir music_;
     TempDir state_;
+    ScopedVariable stateHome_{kStateVariable, utf8Of(state_.path())};
     std::string folder_;
-    std::optional<std::string> saved_;
 };
 
 const std::string kReport = "Status Report :\n----------------------\n\n"
@@ -120,7 +98,8 @@ TEST_F(CliFromId3v2, FillsTheFolderAndUndoTakesItBack)
 TEST_F(CliFromId3v2, FilesOfTwoFolders)
 {
     TempDir other;
-    const std::string elsewhere = fs::canonical(other.path()).string() + "/c.mp3";
+    const std::string otherFolder = utf8Of(fs::canonical(other.path()));
+    const std::string elsewhere = nativePath(otherFolder + "/c.mp3");
     writeBytes(elsewhere, id3v24({{"TALB", "Album"}}) + kAudio);
     const std::string c = readBytes(elsewhere);
     const std::string a = readBytes(file("a.mp3"));
@@ -129,11 +108,11 @@ TEST_F(CliFromId3v2, FilesOfTwoFolders)
     EXPECT_EQ(filled.status, cli::kDone) << filled.err;
     EXPECT_EQ(filled.out, "==> " + folder_ + " <==\nStatus Report :\n----------------------\n\n"
                               "a.mp3  ==>  TAG FILLED FROM ID3v2.\n\nFilled tags from ID3v2 in 1 files.\n"
-                              "\n==> " + fs::canonical(other.path()).string() + " <==\nStatus Report :\n"
+                              "\n==> " + otherFolder + " <==\nStatus Report :\n"
                               "----------------------\n\nc.mp3  ==>  TAG FILLED FROM ID3v2.\n\n"
                               "Filled tags from ID3v2 in 1 files.\n");
     EXPECT_NE(readBytes(elsewhere), c);
-    EXPECT_EQ(run({"undo", fs::canonical(other.path()).string()}).status, cli::kDone);
+    EXPECT_EQ(run({"undo", otherFolder}).status, cli::kDone);
     EXPECT_EQ(readBytes(elsewhere), c);
     EXPECT_NE(readBytes(file("a.mp3")), a);
     EXPECT_EQ(run({"undo", folder_}).status, cli::kDone);
@@ -155,5 +134,3 @@ TEST_F(CliFromId3v2, WrongCommandLinesWriteNothing)
     }
     EXPECT_TRUE(snapshot(music_.path()) == music);
 }
-
-#endif

@@ -2,19 +2,8 @@
 // standard input, folder trees; quiet runs, list layouts, remove, history,
 // the dry runs of undo and redo, and the run's results in JSON.
 
-#ifdef _WIN32
-
-#include <gtest/gtest.h>
-
-TEST(CliNames, OnWindows)
-{
-    GTEST_SKIP() << "the runs keep their journals in $XDG_STATE_HOME and compare change times from lstat; "
-                    "scripts/test-windows runs the program under wine instead";
-}
-
-#else
-
 #include "cli/Commands.h"
+#include "cli/Targets.h"
 
 #include "CliSupport.h"
 
@@ -24,8 +13,7 @@ TEST(CliNames, OnWindows)
 #include <filesystem>
 #include <map>
 #include <sstream>
-
-#include <sys/stat.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -33,17 +21,7 @@ namespace {
 
 class CliNames : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char* saved = std::getenv("XDG_STATE_HOME");
-        saved_ = saved ? std::optional<std::string>(saved) : std::nullopt;
-        ::setenv("XDG_STATE_HOME", state_.path().c_str(), 1);
-        root_ = fs::canonical(music_.path()).string();
-    }
-    void TearDown() override
-    {
-        saved_ ? ::setenv("XDG_STATE_HOME", saved_->c_str(), 1) : ::unsetenv("XDG_STATE_HOME");
-    }
+    void SetUp() override { root_ = utf8Of(fs::canonical(music_.path())); }
 
     Result run(std::vector<std::string> args, const std::string& input = {})
     {
@@ -54,10 +32,11 @@ protected:
         return {status, out.str(), err.str()};
     }
 
-    std::string path(const std::string& relative) const { return root_ + "/" + relative; }
+    // A path below the folder, written as the system writes it.
+    std::string path(const std::string& relative) const { return nativePath(root_ + "/" + relative); }
     void write(const std::string& relative, const std::string& bytes) const
     {
-        fs::create_directories(fs::path(path(relative)).parent_path());
+        fs::create_directories(pathOfUtf8(path(relative)).parent_path());
         writeBytes(path(relative), bytes);
     }
 
@@ -67,14 +46,17 @@ protected:
         write(folder + "/b.mp3", tagged("Title", "Artist"));
         write(folder + "/A - ' quote.mp3", kAudio);
         write(folder + "/ leading blank.MP3", tagged("x", "y"));
-        write(folder + "/\xC5\xBElt\xC3\xBD \"k\xC3\xB4\xC5\x88\".mp3", tagged("", ""));
+        // Windows takes no quotation mark in a name: guillemets there.
+        write(folder + (kWindows ? "/\xC5\xBElt\xC3\xBD \xC2\xABk\xC3\xB4\xC5\x88\xC2\xBB.mp3"
+                                 : "/\xC5\xBElt\xC3\xBD \"k\xC3\xB4\xC5\x88\".mp3"),
+              tagged("", ""));
         write(folder + "/notes.txt", "not music");
     }
 
     TempDir music_;
     TempDir state_;
+    ScopedVariable stateHome_{kStateVariable, utf8Of(state_.path())};
     std::string root_;
-    std::optional<std::string> saved_;
 };
 
 } // namespace
@@ -84,7 +66,8 @@ protected:
 // every file, and, in the same order, the same report.
 TEST_F(CliNames, FilesAndStandardInputAsTheFolder)
 {
-    const std::vector<std::string> forms = {"folder", "files", "lines", "nul"};
+    // Each form in a folder of its own; not "nul", a device to Windows.
+    const std::vector<std::string> forms = {"folder", "files", "lines", "nul-ended"};
     for (const std::string& form : forms)
         awkwardFolder(form);
     const Result folder = run({"set", "--artist", "Nov\u00E1", "--year", "2024", path("folder")});
@@ -103,7 +86,7 @@ TEST_F(CliNames, FilesAndStandardInputAsTheFolder)
     for (const std::string& name : names) {
         files.push_back(path("files/" + name));
         byLine += path("lines/" + name) + "\n";
-        byNul += path("nul/" + name) + '\0';
+        byNul += path("nul-ended/" + name) + '\0';
     }
     const Result named = run(files);
     const Result fromLines = run({"set", "--artist", "Nov\u00E1", "--year", "2024", "-"}, byLine);
@@ -114,7 +97,7 @@ TEST_F(CliNames, FilesAndStandardInputAsTheFolder)
         EXPECT_EQ(result->err, "");
     }
     const auto expected = snapshot(path("folder"), false);
-    for (const char* form : {"files", "lines", "nul"})
+    for (const char* form : {"files", "lines", "nul-ended"})
         EXPECT_EQ(snapshot(path(form), false), expected) << form;
     // Each form kept its journal, of its own folder.
     for (const std::string& form : forms)
@@ -212,7 +195,11 @@ TEST_F(CliNames, RecursiveRunsEveryFolderOfTheTree)
     write("top/empty/readme.txt", "x");
     write("top/a-c/x.mp3", kAudio);
     write("elsewhere/outside.mp3", kAudio);
-    fs::create_directory_symlink(path("elsewhere"), path("top/link"));
+    // Windows makes a link only for a user with the right to: without one
+    // the tree is walked all the same.
+    std::error_code linked;
+    fs::create_directory_symlink(pathOfUtf8(path("elsewhere")), pathOfUtf8(path("top/link")), linked);
+    ASSERT_TRUE(!linked || kWindows) << linked.message();
     const Result result = run({"set", "-q", "--year", "1999", "-r", path("top")});
     EXPECT_EQ(result.status, cli::kDone) << result.err;
     EXPECT_EQ(result.out, "==> " + path("top") + " <==\nApplied tags to 1 files.\n"
@@ -257,13 +244,19 @@ TEST_F(CliNames, QuietPrintsFailuresAndTheSummary)
 // Plain lines are one a file, whatever the texts hold; JSON keeps them exact.
 TEST_F(CliNames, ListFormatsAndControlCharacters)
 {
+    // A name with a control character: a line end where the system takes
+    // one, DEL on Windows, which takes none of 1 to 31. As list escapes it,
+    // and as JSON holds it.
+    const std::string odd = kWindows ? "c\x7F" "d.mp3" : "c\nd.mp3";
+    const std::string oddListed = kWindows ? "c\\x7fd.mp3" : "c\\nd.mp3";
+    const std::string oddJson = kWindows ? "c\x7F" "d.mp3" : "c\\nd.mp3";
     const struct {
         std::string name;
         std::string record;
     } files[] = {
         {"a.mp3", RecordBuilder().title("Tab\there").artist("Two\nlines").album("Al").year("1999").comment("c\x1B[31m").genre(17).bytes()},
         {"b.mp3", RecordBuilder().title("Plain").artist("\x8Elt\xFD").comment("with track").byte(126, 7).genre(200).bytes()},
-        {"c\nd.mp3", ""},
+        {odd, ""},
     };
     for (const auto& file : files)
         write(file.name, kAudio + file.record);
@@ -271,10 +264,10 @@ TEST_F(CliNames, ListFormatsAndControlCharacters)
         std::string format;
         std::string out;
     } rows[] = {
-        {"%n\\t%a - %t (%y)", "a.mp3\tTwo\\nlines - Tab\\there (1999)\nb.mp3\t\u017Dlt\u00FD - Plain ()\nc\\nd.mp3\t -  ()\n"},
+        {"%n\\t%a - %t (%y)", "a.mp3\tTwo\\nlines - Tab\\there (1999)\nb.mp3\t\u017Dlt\u00FD - Plain ()\n" + oddListed + "\t -  ()\n"},
         {"%l|%c|%g|%G|%k", "Al|c\\x1b[31m|Rock|17|\n|with track|||7\n||||\n"},
-        {"100%% %n\\n--", "100% a.mp3\n--\n100% b.mp3\n--\n100% c\\nd.mp3\n--\n"},
-        {"%p", path("a.mp3") + "\n" + path("b.mp3") + "\n" + path("c\\nd.mp3") + "\n"},
+        {"100%% %n\\n--", "100% a.mp3\n--\n100% b.mp3\n--\n100% " + oddListed + "\n--\n"},
+        {"%p", path("a.mp3") + "\n" + path("b.mp3") + "\n" + path(oddListed) + "\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.format);
@@ -286,11 +279,11 @@ TEST_F(CliNames, ListFormatsAndControlCharacters)
     const Result plain = run({"list", root_});
     EXPECT_EQ(plain.out, "a.mp3\tTab\\there\tTwo\\nlines\tAl\tRock\tc\\x1b[31m\t1999\t\n"
                          "b.mp3\tPlain\t\u017Dlt\u00FD\t\t\twith track\t\t7\n"
-                         "c\\nd.mp3\n");
+                         + oddListed + "\n");
     const Result json = run({"list", "--json", root_});
     EXPECT_NE(json.out.find("\"title\":\"Tab\\there\",\"artist\":\"Two\\nlines\""), std::string::npos) << json.out;
     EXPECT_NE(json.out.find("\"comment\":\"c\\u001b[31m\""), std::string::npos) << json.out;
-    EXPECT_NE(json.out.find("\"name\":\"c\\nd.mp3\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"name\":\"" + oddJson + "\""), std::string::npos) << json.out;
 }
 
 TEST_F(CliNames, GenresAreTheListThatGenreTakes)
@@ -402,12 +395,12 @@ TEST_F(CliNames, JsonOfARun)
     EXPECT_EQ(result.status, cli::kSomeFailed);
     EXPECT_EQ(result.out,
               "{\"name\":\"a.mp3\",\"report\":\"a.mp3  ==>  TAG APPLIED.\",\"counted\":true,\"failed\":false,"
-              "\"path\":\"" + path("a.mp3") + "\",\"status\":\"done\",\"changes\":[{\"field\":\"title\","
+              "\"path\":\"" + jsonEscaped(path("a.mp3")) + "\",\"status\":\"done\",\"changes\":[{\"field\":\"title\","
               "\"before\":\"Title\",\"after\":\"New\"}]}\n"
               "{\"name\":\"b.mp3\",\"report\":\"\",\"counted\":false,\"failed\":true,\"error\":\"Is a directory\","
-              "\"path\":\"" + path("b.mp3") + "\",\"status\":\"failed\",\"changes\":[]}\n"
-              "{\"name\":\"c.mp3\",\"path\":\"" + path("c.mp3") + "\",\"status\":\"not reached\"}\n"
-              "{\"folder\":\"" + root_ + "\",\"summary\":\"Applied tags to 1 files.\",\"counted\":1,"
+              "\"path\":\"" + jsonEscaped(path("b.mp3")) + "\",\"status\":\"failed\",\"changes\":[]}\n"
+              "{\"name\":\"c.mp3\",\"path\":\"" + jsonEscaped(path("c.mp3")) + "\",\"status\":\"not reached\"}\n"
+              "{\"folder\":\"" + jsonEscaped(root_) + "\",\"summary\":\"Applied tags to 1 files.\",\"counted\":1,"
               "\"counts\":{\"done\":1,\"unchanged\":0,\"failed\":1,\"not reached\":1},\"dryRun\":false,"
               "\"complete\":false,\"report\":\"Status Report :\\n----------------------\\n\\n"
               "a.mp3  ==>  TAG APPLIED.\\n\\nApplied tags to 1 files.\\n\"}\n");
@@ -420,4 +413,123 @@ TEST_F(CliNames, JsonOfARun)
     EXPECT_NE(rename.out.find("\"dryRun\":true"), std::string::npos);
 }
 
-#endif
+// Names read one a line from standard input: on Windows, where `dir /b`
+// and most programs end their lines in CR LF, one CR in front of each line
+// end is no part of the name; on Linux a CR is a byte of the name like any
+// other. Names ended by NUL keep every byte.
+TEST_F(CliNames, NamesOnStandardInputEndAtTheLineEnd)
+{
+    using namespace std::string_literals;
+    const struct {
+        std::string input;
+        bool nul;
+        std::vector<std::string> onWindows;
+        std::vector<std::string> onLinux;
+    } rows[] = {
+        {"a.mp3\r\nb.mp3\r\n", false, {"a.mp3", "b.mp3"}, {"a.mp3\r", "b.mp3\r"}},
+        {"a.mp3\nb.mp3", false, {"a.mp3", "b.mp3"}, {"a.mp3", "b.mp3"}},
+        // One CR belongs to the line end, another one to the name.
+        {"a.mp3\r\r\n", false, {"a.mp3\r"}, {"a.mp3\r\r"}},
+        {"a\r.mp3\r\n", false, {"a\r.mp3"}, {"a\r.mp3\r"}},
+        // The last line, without a line end, keeps its CR: no LF follows it.
+        {"a.mp3\r\nb.mp3\r", false, {"a.mp3", "b.mp3\r"}, {"a.mp3\r", "b.mp3\r"}},
+        // A line of a CR alone is an empty name on Windows, passed over.
+        {"\r\na.mp3\r\n", false, {"a.mp3"}, {"\r", "a.mp3\r"}},
+        {"a.mp3\r\n\0b.mp3\r\0"s, true, {"a.mp3\r\n", "b.mp3\r"}, {"a.mp3\r\n", "b.mp3\r"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(::testing::PrintToString(row.input));
+        std::istringstream in(row.input);
+        EXPECT_EQ(cli::readNames(in, row.nul), kWindows ? row.onWindows : row.onLinux);
+    }
+
+    // The lines of `dir /b`, as a command sees them.
+    write("a.mp3", tagged("Title", "Artist"));
+    write("b.mp3", kAudio);
+    const Result listed = run({"list", "--format", "%n", "-"}, path("a.mp3") + "\r\n" + path("b.mp3") + "\r\n");
+    if (kWindows) {
+        EXPECT_EQ(listed.status, cli::kDone) << listed.err;
+        EXPECT_EQ(listed.out, "a.mp3\nb.mp3\n");
+    } else {
+        EXPECT_EQ(listed.status, cli::kSomeFailed);
+        EXPECT_NE(listed.err.find(path("a.mp3") + "\r: cannot list the folder: No such file or directory\n"),
+                  std::string::npos)
+            << listed.err;
+    }
+}
+
+// Without a folder for the journals, undo and a run say so, naming the
+// variables the system's build reads it from: on Windows LOCALAPPDATA, the
+// only one it reads.
+TEST_F(CliNames, NoJournalFolderNamesTheVariablesRead)
+{
+    write("a.mp3", kAudio);
+    const ScopedVariable noState(kStateVariable, std::nullopt);
+    const ScopedVariable noHome("HOME", std::nullopt);
+    const std::string variables =
+        kWindows ? "LOCALAPPDATA is not set" : "neither XDG_STATE_HOME nor HOME is set";
+
+    const Result undo = run({"undo", root_});
+    EXPECT_EQ(undo.status, cli::kSomeFailed);
+    EXPECT_EQ(undo.out, "");
+    EXPECT_EQ(undo.err, "ondrel-cli: no journal: " + variables + "\n");
+
+    const Result set = run({"set", "--artist", "X", root_});
+    EXPECT_EQ(set.status, cli::kSomeFailed);
+    EXPECT_EQ(set.out, "");
+    EXPECT_EQ(set.err, "ondrel-cli: There is no folder to keep the journal of the changes in: " + variables
+                           + " to an absolute path. Nothing was written.\n");
+    EXPECT_EQ(readBytes(path("a.mp3")), kAudio);
+}
+
+// Names made from tags holding characters Windows keeps for itself: on
+// Windows the dry run refuses each, saying why, and promises what the run
+// then does; the run does not try them. On Linux they are names like any
+// other, and both rename every file.
+TEST_F(CliNames, RenameDryRunPromisesWhatTheRunDoes)
+{
+    const struct {
+        std::string file;
+        const char* title;
+        std::string why; // on Windows; empty: a name it takes
+    } files[] = {
+        {"a.mp3", "Why?", "a \"?\""},     {"b.mp3", "Star*", "a \"*\""}, {"c.mp3", "Quote\"", "a \"\"\""},
+        {"d.mp3", "<Less", "a \"<\""},   {"e.mp3", "More>", "a \">\""}, {"f.mp3", "Pipe|", "a \"|\""},
+        {"g.mp3", "Fine", ""},
+    };
+    std::vector<std::string> preview, lines, errors;
+    int renamed = 0;
+    for (const auto& file : files) {
+        write(file.file, tagged(file.title, "Band"));
+        const std::string newName = "Band - " + std::string(file.title) + ".mp3";
+        if (kWindows && !file.why.empty()) {
+            preview.push_back(file.file + "  ==>  " + newName + "  [! cannot be a name on Windows (" + file.why
+                              + "): this file is not renamed]");
+            lines.push_back(file.file + "  ==>  *** FAILED ***!!");
+            errors.push_back("ondrel-cli: " + path(file.file)
+                             + ": not renamed: the name made from its tag cannot be a file name\n");
+        } else {
+            preview.push_back(file.file + "  ==>  " + newName);
+            lines.push_back(file.file + "  ==>  " + newName);
+            ++renamed;
+        }
+    }
+    preview.insert(preview.end(), {"", "Would rename " + std::to_string(renamed) + " files."});
+    lines.insert(lines.end(), {"", "Renamed " + std::to_string(renamed) + " files."});
+    std::string errorText;
+    for (const std::string& line : errors)
+        errorText += line;
+
+    const auto before = snapshot(root_);
+    const Result dry = run({"rename", "--dry-run", root_});
+    EXPECT_EQ(dry.status, cli::kDone) << dry.err;
+    EXPECT_EQ(dry.out, report(preview));
+    EXPECT_EQ(dry.err, "");
+    EXPECT_EQ(snapshot(root_), before);
+
+    const Result done = run({"rename", root_});
+    EXPECT_EQ(done.status, errors.empty() ? cli::kDone : cli::kSomeFailed);
+    EXPECT_EQ(done.out, report(lines));
+    EXPECT_EQ(done.err, errorText);
+    EXPECT_TRUE(fs::exists(pathOfUtf8(path("Band - Fine.mp3"))));
+}
