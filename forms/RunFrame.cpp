@@ -16,11 +16,14 @@
 #include "platform/Error.h"
 #include "platform/Preferences.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <utility>
@@ -38,12 +41,15 @@ constexpr qint64 kDrawShare = 20;
 // file waits for a repaint.
 class WindowRunView : public batch::RunObserver {
 public:
-    WindowRunView(const WindowFrame& frame, QListWidget& report)
+    WindowRunView(const WindowFrame& frame, QListWidget& report, const bool& stopAsked)
         : frame_(frame)
         , report_(report)
+        , stopAsked_(stopAsked)
     {
         clock_.start();
     }
+
+    bool stopAsked() override { return stopAsked_; }
 
     void line(std::string_view text) override
     {
@@ -65,7 +71,9 @@ public:
             return;
         const qint64 drawFrom = clock_.elapsed();
         show(number);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // The user's input too: Escape and the stop button are heard, the
+        // rest is held back by the run frame.
+        QCoreApplication::processEvents();
         // A long report takes longer to lay out: drawing keeps to a small
         // share of the run however many lines it holds.
         const qint64 now = clock_.elapsed();
@@ -109,6 +117,7 @@ public:
 private:
     const WindowFrame& frame_;
     QListWidget& report_;
+    const bool& stopAsked_;
     QStringList pending_;
     QStringList reasons_; // one a pending line, empty for most
     QString reason_;
@@ -128,7 +137,52 @@ RunFrame::RunFrame(const WindowFrame& frame, QListWidget& report, const WorkList
     , filesChanged_(std::move(filesChanged))
 {
     window_.installEventFilter(this);
+    // Placed over the report each time a run begins (the report grows with
+    // the window): there only while a run lasts, it moves no other control.
+    stopButton_ = platform::button(&report_, "StopRunBtn", QStringLiteral("Zastaviť"), QRect(0, 0, 70, 20));
+    stopButton_->setFocusPolicy(Qt::NoFocus);
+    stopButton_->hide();
+    connect(stopButton_, &QPushButton::clicked, this, [this] { stopAsked_ = true; });
 }
+
+namespace {
+
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::InputMethod:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool within(const QWidget* widget, const QWidget* area)
+{
+    return widget && area && (widget == area || area->isAncestorOf(widget));
+}
+
+} // namespace
 
 bool RunFrame::eventFilter(QObject* watched, QEvent* event)
 {
@@ -137,7 +191,35 @@ bool RunFrame::eventFilter(QObject* watched, QEvent* event)
         closeAfterRun_ = true;
         return true;
     }
+    if (running_ && isUserInput(event->type()))
+        return inputDuringRun(watched, event);
     return false;
+}
+
+// The run goes on in the window's own thread, which hears the user between
+// files. Only the stop is let through: a click elsewhere could start a
+// second run over the files the first is changing, or write a tag under it.
+// A message box the run shows (a file that cannot be opened) is answered
+// as always.
+bool RunFrame::inputDuringRun(QObject* watched, QEvent* event)
+{
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    // The window system's events reach the window first, and then the
+    // control they are for: they are judged there.
+    if (!widget)
+        return false;
+    if (within(widget, QApplication::activeModalWidget()) && QApplication::activeModalWidget() != &window_)
+        return false;
+    if (within(widget, stopButton_))
+        return false;
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        stopAsked_ = true;
+        return true;
+    }
+    // Taken as the control's own key, so that no shortcut of the menu fires.
+    if (event->type() == QEvent::ShortcutOverride)
+        event->accept();
+    return true;
 }
 
 bool RunFrame::startBusy()
@@ -145,6 +227,13 @@ bool RunFrame::startBusy()
     if (running_)
         return false;
     running_ = true;
+    stopAsked_ = false;
+    qApp->installEventFilter(this);
+    // In the report's upper right corner, beside its scroll bar.
+    const int right = report_.width() - report_.frameWidth() - report_.verticalScrollBar()->sizeHint().width();
+    stopButton_->move(right - stopButton_->width() - 2, report_.frameWidth() + 2);
+    stopButton_->show();
+    stopButton_->raise();
     return true;
 }
 
@@ -153,6 +242,8 @@ bool RunFrame::startBusy()
 void RunFrame::endBusy()
 {
     running_ = false;
+    qApp->removeEventFilter(this);
+    stopButton_->hide();
     if (closeAfterRun_) {
         closeAfterRun_ = false;
         QMetaObject::invokeMethod(&window_, &QWidget::close, Qt::QueuedConnection);
@@ -246,6 +337,7 @@ void RunFrame::walk(RunAnimation& animation, const Walk& work, bool changesFiles
 
     animation.setRunning(true);
     showReport();
+    stopButton_->raise();
 
     const std::vector<std::string> names = work_.fileNames();
     // A range of 0 to 0 would show a busy bar that never ends: an empty list
@@ -253,7 +345,7 @@ void RunFrame::walk(RunAnimation& animation, const Walk& work, bool changesFiles
     QProgressBar& progress = frame_.progress();
     progress.setRange(0, std::max(static_cast<int>(names.size()), 1));
 
-    WindowRunView view(frame_, report_);
+    WindowRunView view(frame_, report_, stopAsked_);
     const std::optional<batch::RunResult> result = work(names, view);
     if (result && result->worked > 0)
         view.show(result->worked);
@@ -265,7 +357,8 @@ void RunFrame::walk(RunAnimation& animation, const Walk& work, bool changesFiles
 
     // The run changed files behind tab 1: the editor must not keep showing,
     // and then write, fields of another file.
-    filesChanged_(renames && result->end == batch::Next::GoOn);
+    // A run the user stopped renamed what it took on: the list shows that.
+    filesChanged_(renames && (result->end == batch::Next::GoOn || result->stop == batch::StopReason::Asked));
 }
 
 void RunFrame::undo()
@@ -288,12 +381,15 @@ namespace {
 // lines and the bar a few times a second.
 class WindowUndoView : public journal::UndoObserver {
 public:
-    WindowUndoView(const WindowFrame& frame, QListWidget& report)
+    WindowUndoView(const WindowFrame& frame, QListWidget& report, const bool& stopAsked)
         : frame_(frame)
         , report_(report)
+        , stopAsked_(stopAsked)
     {
         clock_.start();
     }
+
+    bool stopAsked() override { return stopAsked_; }
 
     void line(std::string_view text) override { pending_.append(platform::fromFileName(text)); }
 
@@ -305,7 +401,7 @@ public:
         bar.setRange(0, std::max(total, 1));
         bar.setValue(done);
         flush();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents();
         nextRepaint_ = clock_.elapsed() + kRepaintMs;
     }
 
@@ -321,6 +417,7 @@ public:
 private:
     const WindowFrame& frame_;
     QListWidget& report_;
+    const bool& stopAsked_;
     QStringList pending_;
     QElapsedTimer clock_;
     qint64 nextRepaint_ = kRepaintMs;
@@ -333,7 +430,8 @@ void RunFrame::replay(const Replay& way)
     if (!startBusy())
         return;
     showReport();
-    WindowUndoView view(frame_, report_);
+    stopButton_->raise();
+    WindowUndoView view(frame_, report_, stopAsked_);
     const journal::UndoResult result = way(journal::defaultStateFolder(), work_.selectedFolder(), view);
     view.flush();
     frame_.progress().setValue(0);

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QListWidget;
+class QPushButton;
 class QWidget;
 class RunAnimation;
 class WindowFrame;
@@ -27,7 +28,10 @@ class RunObserver;
 // listed files; the window shows the report in the report box, the status
 // and the progress as it goes, with the page's animation over its warning
 // box. A close of the window asked for while a run lasts waits until the
-// run is over: it would end the program with a file half written.
+// run is over: it would end the program with a file half written. While a
+// run, an undo or a redo lasts, Escape or the button over the report stops
+// it after the files it has taken on; every other input waits, so nothing
+// else can start meanwhile.
 class RunFrame : public QObject {
     Q_OBJECT
 public:
@@ -72,12 +76,16 @@ private:
     void showReport();
     bool startBusy();
     void endBusy();
+    // What the user's input does while a run lasts: true when it was taken.
+    bool inputDuringRun(QObject* watched, QEvent* event);
 
     const WindowFrame& frame_;
     QWidget& window_;
     QListWidget& report_;
     const WorkList& work_;
     FilesChanged filesChanged_;
+    QPushButton* stopButton_ = nullptr;
     bool running_ = false;
+    bool stopAsked_ = false;
     bool closeAfterRun_ = false;
 };
