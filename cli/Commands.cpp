@@ -26,7 +26,9 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
+#include <utility>
 
 namespace cli {
 
@@ -393,10 +395,11 @@ public:
         if (!a_.json && a_.quiet == 0)
             s_.out << text << '\n';
         report_.append(text).push_back('\n');
-        last_ = text;
+        previous_ = std::exchange(last_, std::string(text));
     }
     void fileDone(int, int) override {}
     void openFailed(int, int, const std::string&, tag::OpenMode) override {}
+    bool stopAsked() override { return system::StopOnInterrupt::exitStatus() != 0; }
 
     void fileOutcome(std::string_view name, const batch::Outcome& outcome) override
     {
@@ -433,6 +436,9 @@ public:
     void finish(const batch::RunResult& result, const std::vector<std::string>& names)
     {
         const bool summary = result.end != batch::Next::Stop;
+        // A stopped run says so after its summary.
+        const bool stopped = result.stop == batch::StopReason::Asked;
+        const std::string& summaryText = stopped ? previous_ : last_;
         for (std::size_t i = static_cast<std::size_t>(result.worked); i < names.size(); ++i) {
             ++counts_["not reached"];
             if (a_.json)
@@ -449,15 +455,18 @@ public:
                 counts.number(key, counts_[key]);
             json::Object object;
             object.text("folder", folder_)
-                .text("summary", summary ? last_ : "")
+                .text("summary", summary ? summaryText : "")
                 .number("counted", result.counted)
                 .raw("counts", counts.str())
                 .boolean("dryRun", a_.dryRun)
                 .boolean("complete", !failed_ && result.end == batch::Next::GoOn)
+                .boolean("stopped", stopped)
                 .text("report", report_);
             s_.out << object.str() << '\n';
         } else if (a_.quiet == 1 && summary) {
-            s_.out << last_ << '\n';
+            s_.out << summaryText << '\n';
+            if (stopped)
+                s_.out << last_ << '\n';
         }
     }
 
@@ -469,6 +478,7 @@ private:
     bool failed_ = false;
     std::string report_;
     std::string last_;
+    std::string previous_;
     std::map<std::string, int> counts_;
 };
 
@@ -554,6 +564,11 @@ int runBatch(Run run, const Arguments& a, Streams& s)
     }
     const bool several = targets.targets.size() > 1;
     int status = kDone;
+    // From here on an interrupt stops the run at its next file, which then
+    // ends as any run does; a dry run writes nothing, and ends at once.
+    std::optional<system::StopOnInterrupt> interrupts;
+    if (!a.dryRun)
+        interrupts.emplace();
     for (std::size_t i = 0; i < targets.targets.size(); ++i) {
         const Target& target = targets.targets[i];
         if (several && !a.json && a.quiet < 2)
@@ -563,12 +578,14 @@ int runBatch(Run run, const Arguments& a, Streams& s)
             status = kSomeFailed;
         // The folders after one whose journal cannot be kept are left as
         // they are, and said to be.
-        if (journalRefused) {
+        if (journalRefused || system::StopOnInterrupt::exitStatus() != 0) {
             for (std::size_t j = i + 1; j < targets.targets.size(); ++j)
                 errorLine(s, targets.targets[j].folder, "not reached: nothing was written");
             break;
         }
     }
+    if (const int interrupted = system::StopOnInterrupt::exitStatus())
+        return interrupted;
     return status;
 }
 
@@ -601,11 +618,33 @@ int undoOrRedo(const Arguments& a, Streams& s)
     const std::string& state = place->state;
     const auto sink = [&](std::string_view line) { s.out << line << '\n'; };
     const bool back = a.command == Command::Undo;
-    const journal::UndoResult result =
-        a.dryRun ? (back ? journal::undoDryRun(state, folder, sink) : journal::redoDryRun(state, folder, sink))
-                 : (back ? journal::undo(state, folder, sink) : journal::redo(state, folder, sink));
+    if (a.dryRun) {
+        const journal::UndoResult result =
+            back ? journal::undoDryRun(state, folder, sink) : journal::redoDryRun(state, folder, sink);
+        if (!result.refused.empty())
+            s.err << kProgram << result.refused << '\n';
+        return result.complete() ? kDone : kSomeFailed;
+    }
+    // An interrupt stops it after the files it has taken on, as a run.
+    class View : public journal::UndoObserver {
+    public:
+        explicit View(Streams& s)
+            : s_(s)
+        {
+        }
+        void line(std::string_view text) override { s_.out << text << '\n'; }
+        bool stopAsked() override { return system::StopOnInterrupt::exitStatus() != 0; }
+
+    private:
+        Streams& s_;
+    };
+    View view(s);
+    const system::StopOnInterrupt interrupts;
+    const journal::UndoResult result = back ? journal::undo(state, folder, view) : journal::redo(state, folder, view);
     if (!result.refused.empty())
         s.err << kProgram << result.refused << '\n';
+    if (result.stopped)
+        return system::StopOnInterrupt::exitStatus();
     return result.complete() ? kDone : kSomeFailed;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include <csignal>
 #include <iconv.h>
 #include <langinfo.h>
 #include <sys/stat.h>
@@ -94,5 +95,36 @@ bool isLink(const std::string& path)
 std::string_view noStateFolder() { return "neither XDG_STATE_HOME nor HOME is set"; }
 
 bool linesMayEndInCrLf() { return false; }
+
+namespace {
+
+volatile std::sig_atomic_t interrupt = 0;
+struct sigaction previousInt {};
+struct sigaction previousTerm {};
+
+void noteInterrupt(int signal) { interrupt = signal; }
+
+} // namespace
+
+StopOnInterrupt::StopOnInterrupt()
+{
+    interrupt = 0;
+    struct sigaction note {};
+    note.sa_handler = &noteInterrupt;
+    sigemptyset(&note.sa_mask);
+    // The calls in flight go on (a file half written is what the stop is
+    // there to avoid); the next interrupt takes the default way.
+    note.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigaction(SIGINT, &note, &previousInt);
+    sigaction(SIGTERM, &note, &previousTerm);
+}
+
+StopOnInterrupt::~StopOnInterrupt()
+{
+    sigaction(SIGINT, &previousInt, nullptr);
+    sigaction(SIGTERM, &previousTerm, nullptr);
+}
+
+int StopOnInterrupt::exitStatus() { return interrupt == 0 ? 0 : 128 + interrupt; }
 
 } // namespace cli::system

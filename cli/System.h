@@ -45,4 +45,23 @@ std::string_view noStateFolder();
 // is no part of the name. On Linux a CR is a byte of a name like any other.
 bool linesMayEndInCrLf();
 
+// While an object of this class lives, an interrupt (SIGINT or SIGTERM;
+// on Windows the console's Ctrl+C or Ctrl+Break) does not end the program:
+// it is noted, for a run to stop at its next file and end as it would,
+// its summary written and its journal closed. The first interrupt is
+// caught only: a second one ends the program at once, as always (what it
+// changed can still be undone).
+class StopOnInterrupt {
+public:
+    StopOnInterrupt();
+    ~StopOnInterrupt();
+    StopOnInterrupt(const StopOnInterrupt&) = delete;
+    StopOnInterrupt& operator=(const StopOnInterrupt&) = delete;
+
+    // The exit status of the interrupt that came, as a shell gives a
+    // program it ended (130 for SIGINT and Ctrl+C, 143 for SIGTERM); 0
+    // while none came.
+    static int exitStatus();
+};
+
 } // namespace cli::system

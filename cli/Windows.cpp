@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <csignal>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -205,5 +206,37 @@ bool isLink(const std::string& path)
 std::string_view noStateFolder() { return "LOCALAPPDATA is not set"; }
 
 bool linesMayEndInCrLf() { return true; }
+
+namespace {
+
+std::atomic<int> interrupt{0};
+
+// Called on a thread of its own. Only the first Ctrl+C or Ctrl+Break is
+// taken; after it the handlers before this one (and the system's, which
+// ends the process) hear the next. A closed console or a logoff cannot be
+// held off, and go on to them at once.
+BOOL WINAPI noteInterrupt(DWORD event)
+{
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+        return FALSE;
+    int none = 0;
+    return interrupt.compare_exchange_strong(none, SIGINT) ? TRUE : FALSE;
+}
+
+} // namespace
+
+StopOnInterrupt::StopOnInterrupt()
+{
+    interrupt = 0;
+    SetConsoleCtrlHandler(&noteInterrupt, TRUE);
+}
+
+StopOnInterrupt::~StopOnInterrupt() { SetConsoleCtrlHandler(&noteInterrupt, FALSE); }
+
+int StopOnInterrupt::exitStatus()
+{
+    const int signal = interrupt;
+    return signal == 0 ? 0 : 128 + signal;
+}
 
 } // namespace cli::system

@@ -19,6 +19,7 @@ TEST(CliRuns, OnWindows)
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -385,6 +386,74 @@ TEST_F(CliRuns, TheProgramAsAProcess)
         EXPECT_EQ(result.err, row.err);
     }
     EXPECT_EQ(readBytes(file("a.mp3")).substr(kAudio.size() + 93, 4), "2024");
+}
+
+// An interrupt stops a run at its next file: the files in flight are
+// finished, the summary and the journal's end are written, and the status
+// says which signal came. Undo then takes back exactly what was changed.
+TEST_F(CliRuns, AnInterruptStopsTheRunWhereItIs)
+{
+    // More report than a pipe holds: while the test reads nothing, the
+    // program waits at its output, so it is still running when the signal
+    // comes.
+    constexpr int kFiles = 6000;
+    std::vector<std::string> names;
+    for (int i = 0; i < kFiles; ++i) {
+        names.push_back("Band - Song " + std::to_string(100000 + i) + ".mp3");
+        write(names.back(), tagged("Title", "Artist"));
+    }
+    std::map<std::string, std::string> before;
+    for (const std::string& name : names)
+        before[name] = readBytes(file(name));
+
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGTERM");
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(pipe[1], STDOUT_FILENO);
+            ::close(pipe[0]);
+            ::execl(ONDREL_CLI, ONDREL_CLI, "set", "--artist", "New", folder_.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(pipe[1]);
+        std::string out;
+        char buffer[4096];
+        // The first lines of files come once the run is under way.
+        while (out.find("  ==>  ") == std::string::npos) {
+            const ssize_t got = ::read(pipe[0], buffer, sizeof buffer);
+            ASSERT_GT(got, 0);
+            out.append(buffer, static_cast<std::size_t>(got));
+        }
+        ::kill(pid, signal);
+        for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+            out.append(buffer, static_cast<std::size_t>(got));
+        ::close(pipe[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+
+        int changed = 0;
+        for (const std::string& name : names)
+            changed += readBytes(file(name)) != before[name];
+        ASSERT_GT(changed, 0);
+        ASSERT_LT(changed, kFiles);
+        // The files changed are the first of the list, each with its line.
+        for (int i = 0; i < kFiles; ++i)
+            EXPECT_EQ(readBytes(file(names[i])) != before[names[i]], i < changed) << names[i];
+        const std::string count = std::to_string(changed);
+        EXPECT_TRUE(out.ends_with("\nApplied tags to " + count + " files.\nStopped after " + count + " of "
+                                  + std::to_string(kFiles) + " files.\n"))
+            << out.substr(out.size() - std::min<std::size_t>(out.size(), 200));
+
+        const Result undone = run({"undo", folder_});
+        EXPECT_EQ(undone.status, 0) << undone.err;
+        EXPECT_TRUE(undone.out.ends_with("Restored " + count + " files.\n")) << undone.out;
+        for (const std::string& name : names)
+            ASSERT_EQ(readBytes(file(name)), before[name]) << name;
+    }
 }
 
 #endif
