@@ -7,6 +7,7 @@
 
 #include "BatchFixture.h"
 #include "Id3v2Files.h"
+#include "RunRecorder.h"
 
 #include <filesystem>
 #include <map>
@@ -14,23 +15,6 @@
 using namespace batch;
 
 namespace {
-
-// The lines of a run and the warnings of its files.
-class Seen : public RunObserver {
-public:
-    std::vector<std::string> lines;
-    std::vector<std::vector<Loss>> losses;
-    void line(std::string_view text) override { lines.emplace_back(text); }
-    void fileDone(int, int) override {}
-    void openFailed(int, int, const std::string&, tag::OpenMode) override {}
-    void fileOutcome(std::string_view, const Outcome& outcome) override
-    {
-        std::vector<Loss> found;
-        for (const Warning& w : outcome.warnings)
-            found.push_back(w.loss);
-        losses.push_back(found);
-    }
-};
 
 // The record a run makes for a file without one: "TAG", blanks, genre 255.
 RecordBuilder blankRecord()
@@ -123,17 +107,17 @@ TEST(FromId3v2, PlansOfTheFixtures)
         const std::string before = c.head + kAudio + c.record;
         writeBytes(dir.file(name), before);
 
-        Seen preview;
+        RunRecorder preview;
         run(dir.path().string(), {name}, fromId3v2Preview({}), preview);
         EXPECT_EQ(readBytes(dir.file(name)), before);
-        ASSERT_EQ(preview.losses.size(), 1u);
-        EXPECT_EQ(preview.losses[0], c.warnings);
+        ASSERT_EQ(preview.losses().size(), 1u);
+        EXPECT_EQ(preview.losses()[0], c.warnings);
 
-        Seen ran;
+        RunRecorder ran;
         run(dir.path().string(), {name}, fromId3v2Job({}), ran);
         ASSERT_GE(ran.lines.size(), 4u);
         EXPECT_EQ(ran.lines[3], name + c.line);
-        EXPECT_EQ(ran.losses, preview.losses);
+        EXPECT_EQ(ran.losses(), preview.losses());
         const std::string expected = c.head + kAudio + (c.after.empty() ? c.record : c.after);
         const std::string now = readBytes(dir.file(name));
         EXPECT_EQ(now.substr(0, now.size() - tailOf(now).size()),
@@ -153,7 +137,7 @@ TEST(FromId3v2, PreviewLines)
     writeBytes(dir.file("1.mp3"), id3v24({{"TIT2", "Kaskad\u00E9r"}, {"TPE1", "El\u00E1n"}, {"TRCK", "3"}}) + kAudio);
     writeBytes(dir.file("2.mp3"), id3v24({{"TIT2", kLongTitle}, {"TPE1", "\u0414\u0438"}, {"TCON", "Synthpop"}}) + kAudio);
     writeBytes(dir.file("3.mp3"), kAudio);
-    Seen seen;
+    RunRecorder seen;
     run(dir.path().string(), {"1.mp3", "2.mp3", "3.mp3"}, fromId3v2Preview({}), seen);
     const std::vector<std::string> expected = {
         "Status Report :", "----------------------", "",
@@ -204,7 +188,7 @@ TEST(FromId3v2, UndoRestoresEveryByte)
     for (const auto& [name, bytes] : before)
         names.push_back(name);
 
-    Seen seen;
+    RunRecorder seen;
     const JournalledResult result =
         runJournalled(state.path().string(), music.path().string(), names, Action{FromId3v2Settings{}}, seen);
     ASSERT_TRUE(result.started);
@@ -237,7 +221,7 @@ TEST(FromId3v2, AFileThatCannotBeOpenedStopsTheRun)
     std::filesystem::create_directory(dir.path() / "b.mp3");
     writeBytes(dir.file("c.mp3"), tagged);
     for (const bool preview : {true, false}) {
-        Seen seen;
+        RunRecorder seen;
         const RunResult result =
             run(dir.path().string(), {"a.mp3", "b.mp3", "c.mp3"}, preview ? fromId3v2Preview({}) : fromId3v2Job({}), seen);
         EXPECT_EQ(result.end, Next::StopWithSummary);

@@ -5,26 +5,19 @@
 
 #include "BatchFixture.h"
 #include "Id3v2Files.h"
+#include "RunRecorder.h"
 
 using namespace batch;
 
 namespace {
 
-class Lines : public RunObserver {
-public:
-    std::vector<std::string> lines;
-    void line(std::string_view text) override { lines.emplace_back(text); }
-    void fileDone(int, int) override {}
-    void openFailed(int, int, const std::string&, tag::OpenMode) override {}
-};
-
 // A file's lines of a job over it alone: without the header, the blank line
 // and the summary.
 std::vector<std::string> fileLines(const TempDir& dir, const std::string& name, const Job& job)
 {
-    Lines lines;
-    run(dir.path().string(), {name}, job, lines);
-    return {lines.lines.begin() + 3, lines.lines.end() - 2};
+    RunRecorder recorder;
+    run(dir.path().string(), {name}, job, recorder);
+    return {recorder.lines.begin() + 3, recorder.lines.end() - 2};
 }
 
 MassTagSettings artist(const std::string& text)

@@ -12,13 +12,14 @@
 #include "journal/Undo.h"
 
 #include "BatchFixture.h"
+#include "FolderSnapshot.h"
+#include "InFlightWidth.h"
+#include "RunRecorder.h"
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <thread>
 
 #ifndef _WIN32
@@ -30,72 +31,9 @@ using namespace batch;
 
 namespace {
 
-void setVariable(const char* name, const std::string& value)
-{
-#ifdef _WIN32
-    _putenv_s(name, value.c_str()); // an empty value removes it
-#else
-    if (value.empty())
-        unsetenv(name);
-    else
-        setenv(name, value.c_str(), 1);
-#endif
-}
-
-// ONDREL_IN_FLIGHT for the life of the object.
-class InFlightWidth {
-public:
-    explicit InFlightWidth(int width)
-    {
-        if (const char* old = std::getenv("ONDREL_IN_FLIGHT"))
-            old_ = old;
-        setVariable("ONDREL_IN_FLIGHT", std::to_string(width));
-    }
-    ~InFlightWidth() { setVariable("ONDREL_IN_FLIGHT", old_); }
-
-private:
-    std::string old_;
-};
-
-// A path as the name in its folder: the folders of two runs differ.
-std::string nameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-
-// Everything the run tells its observer, as text, in order.
-class Transcript : public RunObserver {
-public:
-    std::vector<std::string> lines;
-    void line(std::string_view text) override { lines.emplace_back(text); }
-    void fileDone(int number, int advanced) override
-    {
-        lines.push_back("done " + std::to_string(number) + " " + std::to_string(advanced));
-    }
-    void openFailed(int number, int advanced, const std::string& path, tag::OpenMode mode) override
-    {
-        lines.push_back("open failed " + std::to_string(number) + " " + std::to_string(advanced) + " " + nameOf(path) + " "
-                        + std::to_string(static_cast<int>(mode)));
-    }
-    void notRecorded(int number, int advanced, const std::string& path) override
-    {
-        lines.push_back("not recorded " + std::to_string(number) + " " + std::to_string(advanced) + " " + nameOf(path));
-    }
-    void fileOutcome(std::string_view name, const Outcome& outcome) override
-    {
-        lines.push_back("outcome " + std::string(name) + " " + std::to_string(static_cast<int>(outcome.status)) + " "
-                        + std::to_string(outcome.error) + " " + std::to_string(outcome.warnings.size()));
-    }
-};
-
-using Contents = std::map<std::string, std::string>;
-
-Contents contents(const TempDir& dir)
-{
-    Contents files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-        const std::string name = entry.path().filename().string();
-        files[name] = entry.is_regular_file() ? readBytes(entry.path().string()) : std::string("<not a file>");
-    }
-    return files;
-}
+// Everything a run tells, in order; paths as names, as the folders of two
+// runs differ.
+const RunRecorder::Transcribe kEverything{.outcomes = true, .pathsAsNames = true};
 
 // The journal as undo reads it, as text: which file was there is told by
 // whether it was recorded, not by its number, which differs between two
@@ -276,10 +214,10 @@ Job slowed(Job job)
 struct Seen {
     std::vector<std::string> lines;
     std::string result;
-    Contents after;
+    FolderContents after;
     std::vector<std::string> journal;
     std::vector<std::string> undoLines;
-    Contents undone;
+    FolderContents undone;
     std::vector<std::string> previewLines;
 };
 
@@ -291,28 +229,28 @@ Seen runWith(int width, const Row& row, Kind kind)
     const std::vector<std::string> names = row.make(music);
     Seen seen;
     const Action action = actionOf(kind);
-    Transcript preview;
+    RunRecorder preview(kEverything);
     run(music.path().string(), names, slowed(action.preview()), preview);
-    seen.previewLines = preview.lines;
+    seen.previewLines = preview.calls;
 
-    Transcript transcript;
+    RunRecorder transcript(kEverything);
     RunResult result;
     {
         // As runJournalled journals the run.
         auto writer = journal::Writer::begin(state.path().string(), music.path().string(), action.journalName());
         result = run(music.path().string(), names, slowed(action.job(writer.get())), transcript);
     }
-    seen.lines = transcript.lines;
+    seen.lines = transcript.calls;
     seen.result = std::to_string(static_cast<int>(result.end)) + " " + std::to_string(result.worked) + " "
                   + std::to_string(result.counted) + " " + std::to_string(static_cast<int>(result.stop));
-    seen.after = contents(music);
+    seen.after = folderContents(music.path());
     seen.journal = journalText(state, music);
     journal::undo(state.path().string(), music.path().string(),
                   [&](std::string_view line) { seen.undoLines.emplace_back(line); });
     // The time of the journal in its report line differs between the runs.
     if (seen.undoLines.size() > 3)
         seen.undoLines[3] = seen.undoLines[3].substr(0, seen.undoLines[3].find(','));
-    seen.undone = contents(music);
+    seen.undone = folderContents(music.path());
     return seen;
 }
 
@@ -409,7 +347,7 @@ TEST(InFlight, KilledPartWayIsUndoneCompletely)
                 TempDir music;
                 TempDir state;
                 const std::vector<std::string> names = row.make(music);
-                const Contents before = contents(music);
+                const FolderContents before = folderContents(music.path());
 
                 const pid_t child = fork();
                 ASSERT_GE(child, 0);
@@ -417,7 +355,7 @@ TEST(InFlight, KilledPartWayIsUndoneCompletely)
                     auto writer = journal::Writer::begin(state.path().string(), music.path().string(), "Run");
                     Job job = slowed(actionOf(kind).job(writer.get()));
                     job.stages = std::make_shared<KilledAt>(job.stages, k);
-                    Transcript quiet;
+                    RunRecorder quiet;
                     run(music.path().string(), names, job, quiet);
                     raise(SIGKILL);
                 }
@@ -425,12 +363,12 @@ TEST(InFlight, KilledPartWayIsUndoneCompletely)
                 waitpid(child, &status, 0);
                 ASSERT_TRUE(WIFSIGNALED(status));
                 if (k == 37) {
-                    EXPECT_FALSE(contents(music) == before);
+                    EXPECT_FALSE(folderContents(music.path()) == before);
                 }
                 const journal::UndoResult undone =
                     journal::undo(state.path().string(), music.path().string(), [](std::string_view) {});
                 EXPECT_EQ(undone.skipped, 0);
-                EXPECT_TRUE(contents(music) == before);
+                EXPECT_TRUE(folderContents(music.path()) == before);
             }
         }
     }
@@ -471,16 +409,16 @@ TEST(InFlight, AnyWidthWorksUnderTheDescriptorLimitThatOneAtATimeWorksUnder)
             TempDir music;
             TempDir state;
             const std::vector<std::string> names = plain(music);
-            const Contents before = contents(music);
+            const FolderContents before = folderContents(music.path());
             // Forty files, and the test's own descriptors, under a limit of 40.
             const int ran = underDescriptorLimit(40, [&] {
                 auto writer = journal::Writer::begin(state.path().string(), music.path().string(), "Run");
-                Transcript quiet;
+                RunRecorder quiet;
                 const RunResult result = run(music.path().string(), names, slowed(actionOf(kind).job(writer.get())), quiet);
                 return result.end == Next::GoOn && result.worked == 40 ? 0 : 1;
             });
             ASSERT_EQ(ran, 0);
-            const Contents changed = contents(music);
+            const FolderContents changed = folderContents(music.path());
             EXPECT_FALSE(changed == before);
             const int undone = underDescriptorLimit(40, [&] {
                 const journal::UndoResult result =
@@ -488,7 +426,7 @@ TEST(InFlight, AnyWidthWorksUnderTheDescriptorLimitThatOneAtATimeWorksUnder)
                 return result.skipped == 0 ? 0 : 1;
             });
             EXPECT_EQ(undone, 0);
-            EXPECT_TRUE(contents(music) == before);
+            EXPECT_TRUE(folderContents(music.path()) == before);
         }
     }
 }
@@ -561,7 +499,7 @@ TEST(InFlight, NamesDifferingOnlyInLetterCaseAreMadeOneAfterTheOther)
         Job job = slowed(actionOf(Kind::NamesFromTags).job(nullptr));
         const auto byWindow = std::make_shared<RenamesByWindow>(job.stages);
         job.stages = byWindow;
-        Transcript transcript;
+        RunRecorder transcript;
         const RunResult result = run(music.path().string(), {"1.mp3", "2.mp3"}, job, transcript);
 
         EXPECT_EQ(byWindow->windows, (std::vector<std::vector<std::string>>{{"1.mp3 > " + p.firstName},

@@ -5,10 +5,9 @@
 #include "journal/Undo.h"
 
 #include "BatchFixture.h"
+#include "FolderSnapshot.h"
 #include "RefusingJournal.h"
-
-#include <filesystem>
-#include <map>
+#include "RunRecorder.h"
 
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -21,23 +20,6 @@ using namespace batch;
 // (setrlimit): POSIX only, and so are the helpers of those tests.
 #ifndef _WIN32
 namespace {
-
-class Quiet : public RunObserver {
-public:
-    void line(std::string_view) override {}
-    void fileDone(int, int) override {}
-    void openFailed(int, int, const std::string&, tag::OpenMode) override {}
-};
-
-using Folder = std::map<std::string, std::string>;
-
-Folder contents(const TempDir& dir)
-{
-    Folder files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        files[entry.path().filename().string()] = readBytes(entry.path().string());
-    return files;
-}
 
 enum class Kind { MassTag, TagsFromNames, NamesFromTags };
 
@@ -81,7 +63,7 @@ TEST(JournalledRun, KilledAfterKFilesIsUndoneCompletely)
             TempDir music;
             TempDir state;
             const std::vector<std::string> names = makeFolder(music);
-            const Folder before = contents(music);
+            const FolderContents before = folderContents(music.path());
 
             const pid_t child = fork();
             ASSERT_GE(child, 0);
@@ -98,7 +80,7 @@ TEST(JournalledRun, KilledAfterKFilesIsUndoneCompletely)
                     ++done;
                     return inner(path, name);
                 };
-                Quiet quiet;
+                RunRecorder quiet;
                 run(music.path().string(), names, job, quiet);
                 raise(SIGKILL);
             }
@@ -108,10 +90,10 @@ TEST(JournalledRun, KilledAfterKFilesIsUndoneCompletely)
 
             // (Maps of whole files are compared without printing them.)
             if (k == 5) {
-                EXPECT_FALSE(contents(music) == before);
+                EXPECT_FALSE(folderContents(music.path()) == before);
             }
             journal::undo(state.path().string(), music.path().string(), [](std::string_view) {});
-            EXPECT_TRUE(contents(music) == before) << static_cast<int>(kind) << " after " << k;
+            EXPECT_TRUE(folderContents(music.path()) == before) << static_cast<int>(kind) << " after " << k;
         }
     }
 }

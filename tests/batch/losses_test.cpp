@@ -1,6 +1,7 @@
 #include "batch/Losses.h"
 
 #include "BatchFixture.h"
+#include "RunRecorder.h"
 
 #include <map>
 
@@ -64,19 +65,17 @@ std::vector<Case> cases()
     };
 }
 
-// Whether the preview of a run finds a file that would lose a value: what
+// Whether the preview of a run found a file that would lose a value: what
 // the check must say without reading, where it says anything at all.
-struct AnyFileLoses : RunObserver {
-    void line(std::string_view) override {}
-    void fileDone(int, int) override {}
-    void openFailed(int, int, const std::string&, tag::OpenMode) override {}
-    void fileOutcome(std::string_view, const Outcome& outcome) override
-    {
+bool anyFileLoses(const RunRecorder& preview)
+{
+    bool lost = false;
+    for (const auto& [name, outcome] : preview.outcomes) {
         for (const Warning& w : outcome.warnings)
             lost = lost || (outcome.status == Status::Done && destroys(w.loss));
     }
-    bool lost = false;
-};
+    return lost;
+}
 
 } // namespace
 
@@ -110,11 +109,7 @@ TEST(Losses, ASecondRunLosesNothingMore)
     writeBytes(music.file(name), kAudio + goodTag());
     const Action action{TagsFromNamesSettings{"-", false}};
     ASSERT_TRUE(findLosses(music.path().string(), {name}, action).any());
-    struct : RunObserver {
-        void line(std::string_view) override {}
-        void fileDone(int, int) override {}
-        void openFailed(int, int, const std::string&, tag::OpenMode) override {}
-    } quiet;
+    RunRecorder quiet;
     run(music.path().string(), {name}, action.job(nullptr), quiet);
     EXPECT_FALSE(findLosses(music.path().string(), {name}, action).any());
 }
@@ -184,19 +179,18 @@ TEST(Losses, AMassTagAnsweredUnreadHidesNoLoss)
     writeBytes(music.file(names[2]), kAudio + RecordBuilder().bytes());
     writeBytes(music.file(names[3]), kAudio);
 
-    AnyFileLoses everyFile;
     int unread = 0;
     for (const Setting& setting : settings) {
         MassTagSettings s;
         setting.tick(s);
         const Action action{s};
-        everyFile.lost = false;
+        RunRecorder everyFile;
         run(music.path().string(), names, action.preview(Id3v2Lines::Skipped), everyFile);
         if (!massTagCanDestroy(s)) {
             ++unread;
-            EXPECT_FALSE(everyFile.lost) << setting.what;
+            EXPECT_FALSE(anyFileLoses(everyFile)) << setting.what;
         }
-        EXPECT_EQ(findLosses(music.path().string(), names, action).any(), everyFile.lost) << setting.what;
+        EXPECT_EQ(findLosses(music.path().string(), names, action).any(), anyFileLoses(everyFile)) << setting.what;
     }
     EXPECT_GT(unread, 0);
 }
@@ -218,14 +212,13 @@ TEST(Losses, TagsFromNamesAnsweredUnreadHidesNoLoss)
     };
     const std::string tags[] = {goodTag(), goodTag("", ""), RecordBuilder().bytes(), ""};
     const Action action{TagsFromNamesSettings{"-", false}};
-    AnyFileLoses everyFile;
     for (const std::string& name : names) {
         for (const std::string& tag : tags) {
             TempDir music;
             writeBytes(music.file(name), kAudio + tag);
-            everyFile.lost = false;
+            RunRecorder everyFile;
             run(music.path().string(), {name}, action.preview(Id3v2Lines::Skipped), everyFile);
-            EXPECT_EQ(findLosses(music.path().string(), {name}, action).any(), everyFile.lost) << name;
+            EXPECT_EQ(findLosses(music.path().string(), {name}, action).any(), anyFileLoses(everyFile)) << name;
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "files/Paths.h"
 
 #include "BatchFixture.h"
+#include "RunRecorder.h"
 
 #include <algorithm>
 
@@ -181,18 +182,6 @@ TEST(NamesInRun, TheFilesOwnNameInOtherLetterCaseIsNotTaken)
     }
 }
 
-namespace {
-
-class Lines : public RunObserver {
-public:
-    std::vector<std::string> lines;
-    void line(std::string_view text) override { lines.emplace_back(text); }
-    void fileDone(int, int) override {}
-    void openFailed(int, int, const std::string&, tag::OpenMode) override {}
-};
-
-} // namespace
-
 // A file whose tag gives its own name in other letter case: the preview
 // promises the rename the run makes, on a case-blind folder (where the disk
 // finds the new name, being the file itself) as on a case-keeping one.
@@ -215,11 +204,11 @@ TEST(NamesFromTagsRun, APreviewOfAChangeOfLetterCasePromisesWhatTheRunDoes)
         writeBytes(dir.file(c.name), content);
         const std::string line = std::string(c.name) + "  ==>  " + c.renamed;
         const NamesFromTagsSettings settings{"-", false};
-        Lines preview;
+        RunRecorder preview;
         run(dir.path().string(), {c.name}, namesFromTagsPreview(settings, Id3v2Lines::Skipped), preview);
         EXPECT_NE(std::find(preview.lines.begin(), preview.lines.end(), line), preview.lines.end())
             << ::testing::PrintToString(preview.lines);
-        Lines made;
+        RunRecorder made;
         run(dir.path().string(), {c.name}, namesFromTagsJob(settings), made);
         EXPECT_NE(std::find(made.lines.begin(), made.lines.end(), line), made.lines.end())
             << ::testing::PrintToString(made.lines);

@@ -1,20 +1,13 @@
 #include "batch/Preview.h"
 
 #include "BatchFixture.h"
+#include "RunRecorder.h"
 
 #include <filesystem>
 
 using namespace batch;
 
 namespace {
-
-class Lines : public RunObserver {
-public:
-    std::vector<std::string> lines;
-    void line(std::string_view text) override { lines.emplace_back(text); }
-    void fileDone(int, int) override {}
-    void openFailed(int, int, const std::string&, tag::OpenMode) override {}
-};
 
 // The report of a preview over one folder, and every file's bytes before
 // and after it: a preview writes nothing.
@@ -23,11 +16,11 @@ std::vector<std::string> preview(const TempDir& dir, const std::vector<std::stri
     std::vector<std::string> before;
     for (const std::string& name : names)
         before.push_back(readBytes(dir.file(name)));
-    Lines lines;
-    run(dir.path().string(), names, job, lines);
+    RunRecorder recorder;
+    run(dir.path().string(), names, job, recorder);
     for (std::size_t i = 0; i < names.size(); ++i)
         EXPECT_EQ(readBytes(dir.file(names[i])), before[i]) << names[i];
-    return {lines.lines.begin() + 3, lines.lines.end()};
+    return {recorder.lines.begin() + 3, recorder.lines.end()};
 }
 
 const RecordBuilder kTagged = RecordBuilder().title("Old title").artist("Old artist").album("Album").year("1999").genre(17);

@@ -8,6 +8,7 @@
 
 #include "BatchFixture.h"
 #include "RefusingJournal.h"
+#include "RunRecorder.h"
 
 #include <filesystem>
 #include <map>
@@ -15,23 +16,6 @@
 using namespace batch;
 
 namespace {
-
-// Every outcome and line a run tells, in order.
-class Recorded : public RunObserver {
-public:
-    std::vector<std::string> lines;
-    std::vector<std::pair<std::string, Outcome>> outcomes;
-    std::vector<std::string> notRecordedPaths;
-
-    void line(std::string_view text) override { lines.emplace_back(text); }
-    void fileDone(int, int) override {}
-    void openFailed(int, int, const std::string&, tag::OpenMode) override {}
-    void notRecorded(int, int, const std::string& path) override { notRecordedPaths.push_back(path); }
-    void fileOutcome(std::string_view name, const Outcome& outcome) override
-    {
-        outcomes.emplace_back(std::string(name), outcome);
-    }
-};
 
 const std::string kNulPadded = RecordBuilder().title("Sky").artist("Nova").genre(255).bytes();
 
@@ -95,9 +79,9 @@ TEST(PreviewAndRun, AgreeFileByFile)
             const std::string folder = music.path().string();
             const std::vector<std::string> names = makeCollection(music, blocked);
 
-            Recorded preview;
+            RunRecorder preview;
             const RunResult previewed = run(folder, names, action.preview(), preview);
-            Recorded applied;
+            RunRecorder applied;
             const JournalledResult result = runJournalled(state.path().string(), folder, names, action, applied);
             ASSERT_FALSE(result.journal.failed()) << result.journal.reason;
 
@@ -147,11 +131,11 @@ TEST(PreviewAndRun, RenameCollisionsFailTheFileNotTheRun)
     const std::string folder = music.path().string();
     const std::vector<std::string> names = makeCollection(music, false);
     const Action action{NamesFromTagsSettings{"-", false}};
-    Recorded preview;
+    RunRecorder preview;
     run(folder, names, action.preview(), preview);
-    Recorded applied;
+    RunRecorder applied;
     runJournalled(state.path().string(), folder, names, action, applied);
-    for (const Recorded* seen : {&preview, &applied}) {
+    for (const RunRecorder* seen : {&preview, &applied}) {
         std::vector<std::string> taken;
         for (const auto& [name, outcome] : seen->outcomes) {
             if (outcome.plan.warns(Loss::NameTaken)) {
@@ -203,9 +187,9 @@ TEST(PreviewAndRun, NamesWindowsRefusesAgree)
         names.push_back(file.name);
     }
     const Action action{NamesFromTagsSettings{"-", false}};
-    Recorded preview;
+    RunRecorder preview;
     const RunResult previewed = run(folder, names, action.preview(), preview);
-    Recorded applied;
+    RunRecorder applied;
     const JournalledResult result = runJournalled(state.path().string(), folder, names, action, applied);
     ASSERT_FALSE(result.journal.failed()) << result.journal.reason;
     ASSERT_EQ(preview.outcomes.size(), std::size(files));
@@ -251,9 +235,9 @@ TEST(PreviewAndRun, TagsFromNamesCountsAlike)
     const std::string folder = music.path().string();
     const std::vector<std::string> names = makeCollection(music, false);
     const Action action{TagsFromNamesSettings{"-", false}};
-    Recorded preview;
+    RunRecorder preview;
     run(folder, names, action.preview(), preview);
-    Recorded applied;
+    RunRecorder applied;
     runJournalled(state.path().string(), folder, names, action, applied);
     EXPECT_EQ(preview.lines.back(), "Would change 8 files.");
     EXPECT_EQ(applied.lines.back(), "Applied tags to 8 files.");
@@ -273,7 +257,7 @@ TEST(RunJournalled, NoJournalNoRun)
         const std::vector<std::string> names = makeCollection(music, false);
         const std::string before = readBytes(music.file("01 Track.mp3"));
         writeBytes(dir.file("not a folder"), "");
-        Recorded seen;
+        RunRecorder seen;
         const JournalledResult result = runJournalled(dir.file("not a folder"), folder, names, action, seen);
         EXPECT_TRUE(result.journal.failed());
         EXPECT_TRUE(result.journal.folder.starts_with(dir.file("not a folder"))) << result.journal.folder;
@@ -292,7 +276,7 @@ TEST(RunJournalled, TheJournalNamesTheAction)
         const std::string folder = music.path().string();
         const std::vector<std::string> names = makeCollection(music, false);
         const std::string before = readBytes(music.file("01 Track.mp3"));
-        Recorded seen;
+        RunRecorder seen;
         ASSERT_FALSE(runJournalled(state.path().string(), folder, names, action, seen).journal.failed());
         const auto journals = journal::list(state.path().string(), folder);
         ASSERT_EQ(journals.size(), 1u);
@@ -320,7 +304,7 @@ TEST(RunJournalled, ARefusedRecordStopsTheRun)
             before[name] = readBytes(music.file(name));
         const auto writer = refusingWriter(dir.path().string(), folder, action.journalName());
         ASSERT_TRUE(writer);
-        Recorded seen;
+        RunRecorder seen;
         const RunResult result = run(folder, names, action.job(writer.get()), seen);
         EXPECT_EQ(result.stop, StopReason::NotRecorded);
         EXPECT_EQ(result.end, Next::StopWithSummary);

@@ -1,6 +1,8 @@
 #include "batch/Run.h"
 #include "files/FileAccess.h"
 
+#include "RunRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,23 +10,6 @@
 using namespace batch;
 
 namespace {
-
-// Records what a run tells, in order, as one list of events.
-class Recorder : public RunObserver {
-public:
-    std::vector<std::string> events;
-
-    void line(std::string_view text) override { events.push_back("line " + std::string(text)); }
-    void fileDone(int number, int advanced) override
-    {
-        events.push_back("done " + std::to_string(number) + " " + std::to_string(advanced));
-    }
-    void openFailed(int number, int advanced, const std::string& path, tag::OpenMode mode) override
-    {
-        events.push_back("failed " + std::to_string(number) + " " + std::to_string(advanced) + " " + path + " "
-                         + std::to_string(static_cast<int>(mode)));
-    }
-};
 
 // A step that answers per name from a table and records the paths it saw.
 struct Scripted {
@@ -64,14 +49,14 @@ TEST(Run, EveryFileInOrderThenTheSummary)
 {
     Scripted script;
     script.answers["b.mp3"] = {Next::GoOn, std::nullopt, "b.mp3  ==>  *** FAILED ***!!", false, {}};
-    Recorder recorder;
+    RunRecorder recorder;
     const RunResult result = run("/music/", {"a.mp3", "b.mp3", "c.mp3"}, {script.step(), true, "Applied tags to ", false},
                                  recorder);
     EXPECT_EQ(script.seen, (std::vector<std::string>{joined("/music", "a.mp3"), joined("/music", "b.mp3"),
                                                       joined("/music", "c.mp3")}));
-    EXPECT_EQ(recorder.events, withHeader({"line a.mp3  ==>  ok", "done 1 1", "line b.mp3  ==>  *** FAILED ***!!",
-                                           "done 2 2", "line c.mp3  ==>  ok", "done 3 3", "line ",
-                                           "line Applied tags to 2 files."}));
+    EXPECT_EQ(recorder.calls, withHeader({"line a.mp3  ==>  ok", "done 1 1", "line b.mp3  ==>  *** FAILED ***!!",
+                                          "done 2 2", "line c.mp3  ==>  ok", "done 3 3", "line ",
+                                          "line Applied tags to 2 files."}));
     EXPECT_EQ(result.end, Next::GoOn);
     EXPECT_EQ(result.worked, 3);
     EXPECT_EQ(result.counted, 2);
@@ -80,9 +65,9 @@ TEST(Run, EveryFileInOrderThenTheSummary)
 TEST(Run, AnEmptyListStillHasHeaderAndSummary)
 {
     Scripted script;
-    Recorder recorder;
+    RunRecorder recorder;
     run("/", {}, {script.step(), false, "Renamed ", true}, recorder);
-    EXPECT_EQ(recorder.events, withHeader({"line ", "line Renamed 0 files."}));
+    EXPECT_EQ(recorder.calls, withHeader({"line ", "line Renamed 0 files."}));
 }
 
 // The two stops differ only in the summary; neither touches a later file.
@@ -95,18 +80,19 @@ TEST(Run, StopsAtAFailedOpen)
     };
     const std::string b = joined("/m", "b.mp3");
     const Case cases[] = {
-        {Next::Stop, true, withHeader({"line a.mp3  ==>  ok", "done 1 1", "failed 2 1 " + b + " 2"})},
+        {Next::Stop, true, withHeader({"line a.mp3  ==>  ok", "done 1 1", "open failed 2 1 " + b + " 2"})},
         {Next::StopWithSummary, true,
-         withHeader({"line a.mp3  ==>  ok", "done 1 1", "failed 2 1 " + b + " 2", "line ", "line Applied tags to 1 files."})},
-        {Next::Stop, false, withHeader({"line a.mp3  ==>  ok", "done 1 0", "failed 2 0 " + b + " 2"})},
+         withHeader({"line a.mp3  ==>  ok", "done 1 1", "open failed 2 1 " + b + " 2", "line ",
+                     "line Applied tags to 1 files."})},
+        {Next::Stop, false, withHeader({"line a.mp3  ==>  ok", "done 1 0", "open failed 2 0 " + b + " 2"})},
     };
     for (const Case& c : cases) {
         Scripted script;
         script.answers["b.mp3"] = {c.stop, tag::OpenMode::Update, {}, false, {}};
-        Recorder recorder;
+        RunRecorder recorder;
         const RunResult result =
             run("/m", {"a.mp3", "b.mp3", "c.mp3"}, {script.step(), c.advances, "Applied tags to ", false}, recorder);
-        EXPECT_EQ(recorder.events, c.events);
+        EXPECT_EQ(recorder.calls, c.events);
         EXPECT_EQ(script.seen.size(), 2u);
         EXPECT_EQ(result.end, c.stop);
         EXPECT_EQ(result.worked, 2);

@@ -7,69 +7,30 @@
 #include "journal/Undo.h"
 
 #include "BatchFixture.h"
-
-#include <cstdlib>
-#include <filesystem>
-#include <map>
+#include "FolderSnapshot.h"
+#include "InFlightWidth.h"
+#include "RunRecorder.h"
 
 using namespace batch;
 
 namespace {
 
-void setVariable(const char* name, const std::string& value)
-{
-#ifdef _WIN32
-    _putenv_s(name, value.c_str()); // an empty value removes it
-#else
-    if (value.empty())
-        unsetenv(name);
-    else
-        setenv(name, value.c_str(), 1);
-#endif
-}
-
-class InFlightWidth {
-public:
-    explicit InFlightWidth(int width)
-    {
-        if (const char* old = std::getenv("ONDREL_IN_FLIGHT"))
-            old_ = old;
-        setVariable("ONDREL_IN_FLIGHT", std::to_string(width));
-    }
-    ~InFlightWidth() { setVariable("ONDREL_IN_FLIGHT", old_); }
-
-private:
-    std::string old_;
-};
-
 // Says stop at the (k+1)th question, as a user pressing Escape or ^C
 // while the run is at that file would.
-class StopAfter : public RunObserver, public journal::UndoObserver {
+class StopAfter : public RunRecorder, public journal::UndoObserver {
 public:
     explicit StopAfter(int k)
         : k_(k)
     {
     }
-    std::vector<std::string> lines;
-    void line(std::string_view text) override { lines.emplace_back(text); }
-    void fileDone(int, int) override {}
-    void openFailed(int, int, const std::string&, tag::OpenMode) override {}
+    // An undo's lines are kept as a run's are.
+    void line(std::string_view text) override { RunRecorder::line(text); }
     bool stopAsked() override { return asked_++ >= k_; }
 
 private:
     int k_;
     int asked_ = 0;
 };
-
-using Folder = std::map<std::string, std::string>;
-
-Folder contents(const TempDir& dir)
-{
-    Folder files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        files[entry.path().filename().string()] = readBytes(entry.path().string());
-    return files;
-}
 
 std::vector<std::string> fortyFiles(const TempDir& dir)
 {
@@ -105,7 +66,7 @@ TEST(Stop, ARunStopsWhereAskedAndUndoGivesBackExactlyWhatItChanged)
                 TempDir music;
                 TempDir state;
                 const std::vector<std::string> names = fortyFiles(music);
-                const Folder before = contents(music);
+                const FolderContents before = folderContents(music.path());
 
                 StopAfter stop(k);
                 const JournalledResult done =
@@ -119,7 +80,7 @@ TEST(Stop, ARunStopsWhereAskedAndUndoGivesBackExactlyWhatItChanged)
                 EXPECT_TRUE(stop.lines[stop.lines.size() - 2].ends_with(" " + std::to_string(done.run.counted) + " files."));
 
                 // The files after the stop are as they were, byte for byte.
-                const Folder after = contents(music);
+                const FolderContents after = folderContents(music.path());
                 for (std::size_t i = static_cast<std::size_t>(k); i < names.size(); ++i) {
                     ASSERT_TRUE(after.count(names[i])) << names[i];
                     EXPECT_EQ(after.at(names[i]), before.at(names[i])) << names[i];
@@ -127,7 +88,7 @@ TEST(Stop, ARunStopsWhereAskedAndUndoGivesBackExactlyWhatItChanged)
                 const journal::UndoResult undone =
                     journal::undo(state.path().string(), music.path().string(), [](std::string_view) {});
                 EXPECT_EQ(undone.skipped, 0);
-                EXPECT_TRUE(contents(music) == before);
+                EXPECT_TRUE(folderContents(music.path()) == before);
             }
         }
     }
@@ -144,10 +105,10 @@ TEST(Stop, AnUndoOrRedoStopsWhereAskedAndTheNextGoesOn)
         TempDir music;
         TempDir state;
         const std::vector<std::string> names = fortyFiles(music);
-        const Folder before = contents(music);
+        const FolderContents before = folderContents(music.path());
         StopAfter never(1000);
         ASSERT_TRUE(runJournalled(state.path().string(), music.path().string(), names, massTag(), never).started);
-        const Folder changed = contents(music);
+        const FolderContents changed = folderContents(music.path());
 
         StopAfter stop(10);
         const journal::UndoResult part = journal::undo(state.path().string(), music.path().string(), stop);
@@ -155,20 +116,20 @@ TEST(Stop, AnUndoOrRedoStopsWhereAskedAndTheNextGoesOn)
         EXPECT_FALSE(part.complete());
         EXPECT_EQ(stop.lines.back(), "Stopped after 10 of 40 files.");
         // Undo goes from the last file back.
-        const Folder half = contents(music);
+        const FolderContents half = folderContents(music.path());
         for (std::size_t i = 0; i < names.size(); ++i)
             EXPECT_EQ(half.at(names[i]), (i >= 30 ? before : changed).at(names[i])) << names[i];
 
         const journal::UndoResult rest =
             journal::undo(state.path().string(), music.path().string(), [](std::string_view) {});
         EXPECT_TRUE(rest.complete());
-        EXPECT_TRUE(contents(music) == before);
+        EXPECT_TRUE(folderContents(music.path()) == before);
 
         StopAfter again(4);
         const journal::UndoResult redone = journal::redo(state.path().string(), music.path().string(), again);
         EXPECT_TRUE(redone.stopped);
         EXPECT_EQ(again.lines.back(), "Stopped after 4 of 40 files.");
-        const Folder partly = contents(music);
+        const FolderContents partly = folderContents(music.path());
         for (std::size_t i = 0; i < names.size(); ++i)
             EXPECT_EQ(partly.at(names[i]), (i < 4 ? changed : before).at(names[i])) << names[i];
     }
