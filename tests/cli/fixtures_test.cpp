@@ -8,7 +8,7 @@
 #include "tag/Record.h"
 #include "v2/Id3v2.h"
 
-#include "Environment.h"
+#include "CliFixture.h"
 #include "Id3v2Builder.h"
 #include "RecordBuilder.h"
 #include "TempDir.h"
@@ -21,8 +21,8 @@
 
 namespace {
 
-const std::string kAudio = std::string(600, '\xAA');
-const cli::LocaleText kUtf8("UTF-8");
+// The audio of every fixture, shorter than the other tests' kAudio.
+const std::string kFixtureAudio = std::string(600, '\xAA');
 
 // Records as this program writes them: blanks after each text.
 RecordBuilder record(std::string_view comment = "Hi")
@@ -81,18 +81,19 @@ struct Fixture {
 std::vector<Fixture> fixtures()
 {
     const std::string c28(28, 'c'), c29(29, 'c'), c30(30, 'c');
-    const std::string v10 = kAudio + record().bytes();
-    const std::string v11 = kAudio + withTrack(record(), 7).bytes();
-    const std::string t28 = kAudio + withTrack(record(c28), 7).bytes();
-    const std::string t29 = kAudio + record(c29).bytes();
-    const std::string t30 = kAudio + record(c30).bytes();
+    const std::string v10 = kFixtureAudio + record().bytes();
+    const std::string v11 = kFixtureAudio + withTrack(record(), 7).bytes();
+    const std::string t28 = kFixtureAudio + withTrack(record(c28), 7).bytes();
+    const std::string t29 = kFixtureAudio + record(c29).bytes();
+    const std::string t30 = kFixtureAudio + record(c30).bytes();
     // Another tool wrote "12345" over a longer title and left its end.
-    const std::string junk = kAudio + record().title(std::string("12345") + std::string(21, '\0') + "junk").bytes();
-    const std::string ape = kAudio + kApe;
-    const std::string apeAndRecord = kAudio + kApe + withTrack(record(), 7).bytes();
-    const std::string id3AndRecord = kId3v2 + kAudio + withTrack(record(), 7).bytes();
-    const std::string id3Only = kId3v2 + kAudio;
-    const std::string nothing = kAudio;
+    const std::string junk
+        = kFixtureAudio + record().title(std::string("12345") + std::string(21, '\0') + "junk").bytes();
+    const std::string ape = kFixtureAudio + kApe;
+    const std::string apeAndRecord = kFixtureAudio + kApe + withTrack(record(), 7).bytes();
+    const std::string id3AndRecord = kId3v2 + kFixtureAudio + withTrack(record(), 7).bytes();
+    const std::string id3Only = kId3v2 + kFixtureAudio;
+    const std::string nothing = kFixtureAudio;
     const auto none = R"("tag":null)";
     const auto tag = [](std::string_view comment, std::string_view track) {
         return R"("tag":)" + recordJson(comment, track);
@@ -126,19 +127,15 @@ std::vector<Fixture> fixtures()
     };
 }
 
-class Fixtures : public ::testing::Test {
+// Each case makes a music folder of its own; the status, and what the
+// program wrote to both streams as one text.
+class Fixtures : public CliFixture {
 protected:
-
-    static std::pair<int, std::string> run(std::vector<std::string> args)
+    static std::pair<int, std::string> run(const std::vector<std::string>& args)
     {
-        std::ostringstream out, err;
-        cli::Streams streams{out, err, kUtf8, ","};
-        const int status = cli::runCommandLine(args, streams);
-        return {status, out.str() + err.str()};
+        const Result result = CliFixture::run(args);
+        return {result.status, result.out + result.err};
     }
-
-    TempDir state_;
-    ScopedVariable stateHome_{kStateVariable, utf8Of(state_.path())};
 };
 
 } // namespace
@@ -168,7 +165,7 @@ TEST_F(Fixtures, ShowPrintsTheTrackAndWhatPlayersShowOfTheID3v2Tag)
 {
     TempDir music;
     const std::string path = music.file("a.mp3");
-    writeBytes(path, kId3v2 + kAudio + withTrack(record(), 7).bytes());
+    writeBytes(path, kId3v2 + kFixtureAudio + withTrack(record(), 7).bytes());
     const std::string out = run({"show", path}).second;
     EXPECT_NE(out.find("Year    : 2001\nTrack   : 7\nID3v2.3 tag (" + std::to_string(kId3v2.size()) + " bytes)"),
               std::string::npos)
@@ -177,7 +174,7 @@ TEST_F(Fixtures, ShowPrintsTheTrackAndWhatPlayersShowOfTheID3v2Tag)
         EXPECT_NE(out.find(", what players show:\n  Title   : Kaskadér\n  Artist  : Elán\n"), std::string::npos) << out;
     }
 
-    writeBytes(path, kAudio + kApe);
+    writeBytes(path, kFixtureAudio + kApe);
     EXPECT_NE(run({"show", path}).second.find("This file has no ID3 tag.\nAPEv2 tag (131 bytes, 1 items)"),
               std::string::npos);
 }
@@ -185,9 +182,9 @@ TEST_F(Fixtures, ShowPrintsTheTrackAndWhatPlayersShowOfTheID3v2Tag)
 TEST_F(Fixtures, ListPrintsTheTrackAndTheID3v2LineAfterTheFields)
 {
     TempDir music;
-    writeBytes(music.file("a.mp3"), kAudio + withTrack(record(), 7).bytes());
-    writeBytes(music.file("b.mp3"), kId3v2 + kAudio);
-    writeBytes(music.file("c.mp3"), kAudio);
+    writeBytes(music.file("a.mp3"), kFixtureAudio + withTrack(record(), 7).bytes());
+    writeBytes(music.file("b.mp3"), kId3v2 + kFixtureAudio);
+    writeBytes(music.file("c.mp3"), kFixtureAudio);
     const std::string id3v2 = v2::readsValues() ? "ID3v2.3: Elán – Kaskadér" : "ID3v2.3";
     EXPECT_EQ(run({"list", music.path().string()}).second,
               "a.mp3\tBlue\tNova\t\tRock\tHi\t2001\t7\n"
@@ -240,7 +237,7 @@ TEST_F(Fixtures, TheEditorWritesATypedTrackAndAnEmptiedOneAsVersion10)
 {
     TempDir music;
     const std::string path = music.file("a.mp3");
-    const std::string v11 = kAudio + withTrack(record(), 7).bytes();
+    const std::string v11 = kFixtureAudio + withTrack(record(), 7).bytes();
     const struct {
         std::uint8_t track;
         std::string expected;
@@ -262,8 +259,8 @@ TEST_F(Fixtures, TheEditorWritesATypedTrackAndAnEmptiedOneAsVersion10)
 TEST_F(Fixtures, ADryRunSaysWhereATrackFindsNoRoom)
 {
     TempDir music;
-    writeBytes(music.file("a.mp3"), kAudio + record(std::string(30, 'c')).bytes());
-    writeBytes(music.file("b.mp3"), kAudio + withTrack(record(), 7).bytes());
+    writeBytes(music.file("a.mp3"), kFixtureAudio + record(std::string(30, 'c')).bytes());
+    writeBytes(music.file("b.mp3"), kFixtureAudio + withTrack(record(), 7).bytes());
     const std::string out = run({"set", "--dry-run", "--track", "5", music.path().string()}).second;
     EXPECT_NE(out.find("a.mp3  ==>  track: none  [! no track: the comment is longer than 28 characters]"),
               std::string::npos)

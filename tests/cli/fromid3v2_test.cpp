@@ -5,7 +5,7 @@
 #include "v2/Id3v2.h"
 
 #include "Id3v2Files.h"
-#include "CliSupport.h"
+#include "CliFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,32 +20,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class CliFromId3v2 : public ::testing::Test {
+class CliFromId3v2 : public CliFixture {
 protected:
     void SetUp() override
     {
         if (!v2::readsValues())
             GTEST_SKIP() << "this build reads no ID3v2 values";
-        folder_ = utf8Of(fs::canonical(music_.path()));
+        CliFixture::SetUp();
         write("a.mp3", id3v24({{"TIT2", "Kaskad\u00E9r"}, {"TPE1", "El\u00E1n"}, {"TRCK", "3"}}) + kAudio);
         write("b.mp3", kAudio + RecordBuilder().title("Own").bytes());
     }
-
-    Result run(std::vector<std::string> args)
-    {
-        std::ostringstream out, err;
-        cli::Streams streams{out, err, kUtf8, "."};
-        const int status = cli::runCommandLine(args, streams);
-        return {status, out.str(), err.str()};
-    }
-
-    std::string file(const std::string& name) const { return nativePath(folder_ + "/" + name); }
-    void write(const std::string& name, const std::string& bytes) const { writeBytes(file(name), bytes); }
-
-    TempDir music_;
-    TempDir state_;
-    ScopedVariable stateHome_{kStateVariable, utf8Of(state_.path())};
-    std::string folder_;
 };
 
 const std::string kReport = "Status Report :\n----------------------\n\n"

@@ -5,7 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/Targets.h"
 
-#include "CliSupport.h"
+#include "CliFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,27 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class CliNames : public ::testing::Test {
+class CliNames : public CliFixture {
 protected:
-    void SetUp() override { root_ = utf8Of(fs::canonical(music_.path())); }
-
-    Result run(std::vector<std::string> args, const std::string& input = {})
-    {
-        std::istringstream in(input);
-        std::ostringstream out, err;
-        cli::Streams streams{out, err, kUtf8, ",", &in};
-        const int status = cli::runCommandLine(args, streams);
-        return {status, out.str(), err.str()};
-    }
-
-    // A path below the folder, written as the system writes it.
-    std::string path(const std::string& relative) const { return nativePath(root_ + "/" + relative); }
-    void write(const std::string& relative, const std::string& bytes) const
-    {
-        fs::create_directories(pathOfUtf8(path(relative)).parent_path());
-        writeBytes(path(relative), bytes);
-    }
-
     // A folder of files with names a shell trips over.
     void awkwardFolder(const std::string& folder) const
     {
@@ -53,10 +34,6 @@ protected:
         write(folder + "/notes.txt", "not music");
     }
 
-    TempDir music_;
-    TempDir state_;
-    ScopedVariable stateHome_{kStateVariable, utf8Of(state_.path())};
-    std::string root_;
 };
 
 } // namespace
@@ -70,11 +47,11 @@ TEST_F(CliNames, FilesAndStandardInputAsTheFolder)
     const std::vector<std::string> forms = {"folder", "files", "lines", "nul-ended"};
     for (const std::string& form : forms)
         awkwardFolder(form);
-    const Result folder = run({"set", "--artist", "Nov\u00E1", "--year", "2024", path("folder")});
+    const Result folder = run({"set", "--artist", "Nov\u00E1", "--year", "2024", file("folder")});
     ASSERT_EQ(folder.status, cli::kDone) << folder.err;
 
     // The names in the window's order, as the folder form works them.
-    const Result listed = run({"list", "--format", "%n", path("folder")});
+    const Result listed = run({"list", "--format", "%n", file("folder")});
     std::vector<std::string> names;
     std::istringstream lines(listed.out);
     for (std::string name; std::getline(lines, name);)
@@ -84,9 +61,9 @@ TEST_F(CliNames, FilesAndStandardInputAsTheFolder)
     std::vector<std::string> files{"set", "--artist", "Nov\u00E1", "--year", "2024"};
     std::string byLine, byNul;
     for (const std::string& name : names) {
-        files.push_back(path("files/" + name));
-        byLine += path("lines/" + name) + "\n";
-        byNul += path("nul-ended/" + name) + '\0';
+        files.push_back(file("files/" + name));
+        byLine += file("lines/" + name) + "\n";
+        byNul += file("nul-ended/" + name) + '\0';
     }
     const Result named = run(files);
     const Result fromLines = run({"set", "--artist", "Nov\u00E1", "--year", "2024", "-"}, byLine);
@@ -96,12 +73,12 @@ TEST_F(CliNames, FilesAndStandardInputAsTheFolder)
         EXPECT_EQ(result->out, folder.out);
         EXPECT_EQ(result->err, "");
     }
-    const auto expected = snapshot(path("folder"), false);
+    const auto expected = snapshot(file("folder"), false);
     for (const char* form : {"files", "lines", "nul-ended"})
-        EXPECT_EQ(snapshot(path(form), false), expected) << form;
+        EXPECT_EQ(snapshot(file(form), false), expected) << form;
     // Each form kept its journal, of its own folder.
     for (const std::string& form : forms)
-        EXPECT_TRUE(run({"history", path(form)}).out.find("Mass tag  4 files  done") != std::string::npos) << form;
+        EXPECT_TRUE(run({"history", file(form)}).out.find("Mass tag  4 files  done") != std::string::npos) << form;
 }
 
 TEST_F(CliNames, FilesOfSeveralFoldersAreARunAFolderInTheOrderGiven)
@@ -109,18 +86,18 @@ TEST_F(CliNames, FilesOfSeveralFoldersAreARunAFolderInTheOrderGiven)
     write("one/a.mp3", kAudio);
     write("two/b.mp3", kAudio);
     write("one/c.mp3", kAudio);
-    const Result result = run({"set", "--title", "T", path("one/c.mp3"), path("two/b.mp3"), path("one/a.mp3"),
-                               path("one/c.mp3")});
+    const Result result = run({"set", "--title", "T", file("one/c.mp3"), file("two/b.mp3"), file("one/a.mp3"),
+                               file("one/c.mp3")});
     EXPECT_EQ(result.status, cli::kDone) << result.err;
-    EXPECT_EQ(result.out, "==> " + path("one") + " <==\n"
+    EXPECT_EQ(result.out, "==> " + file("one") + " <==\n"
                               + report({"c.mp3  ==>  TAG APPLIED.", "a.mp3  ==>  TAG APPLIED.", "", "Applied tags to 2 files."})
-                              + "\n==> " + path("two") + " <==\n"
+                              + "\n==> " + file("two") + " <==\n"
                               + report({"b.mp3  ==>  TAG APPLIED.", "", "Applied tags to 1 files."}));
     // One journal a folder: undo in one leaves the other as it is.
-    ASSERT_EQ(run({"undo", path("one")}).status, cli::kDone);
-    EXPECT_EQ(readBytes(path("one/a.mp3")), kAudio);
-    EXPECT_EQ(readBytes(path("one/c.mp3")), kAudio);
-    EXPECT_NE(readBytes(path("two/b.mp3")), kAudio);
+    ASSERT_EQ(run({"undo", file("one")}).status, cli::kDone);
+    EXPECT_EQ(readBytes(file("one/a.mp3")), kAudio);
+    EXPECT_EQ(readBytes(file("one/c.mp3")), kAudio);
+    EXPECT_NE(readBytes(file("two/b.mp3")), kAudio);
 }
 
 // A name that cannot be worked on stops the whole command before it begins:
@@ -134,33 +111,33 @@ TEST_F(CliNames, ANameThatCannotBeWorkedOnWritesNothing)
         std::string input;
         std::string err;
     } rows[] = {
-        {{"set", "--artist", "X", path("a.mp3"), path("gone.mp3")}, "",
-         path("gone.mp3") + ": No such file or directory"},
-        {{"remove", path("a.mp3"), path("notes.txt")}, "", path("notes.txt") + ": not an MP3 file: the name does not end in .mp3"},
-        {{"rename", "-"}, path("a.mp3") + "\n" + path("missing") + "\n", path("missing") + ": No such file or directory"},
-        {{"from-names", "-r", path("a.mp3"), path("none")}, "", path("none") + ": No such file or directory"},
+        {{"set", "--artist", "X", file("a.mp3"), file("gone.mp3")}, "",
+         file("gone.mp3") + ": No such file or directory"},
+        {{"remove", file("a.mp3"), file("notes.txt")}, "", file("notes.txt") + ": not an MP3 file: the name does not end in .mp3"},
+        {{"rename", "-"}, file("a.mp3") + "\n" + file("missing") + "\n", file("missing") + ": No such file or directory"},
+        {{"from-names", "-r", file("a.mp3"), file("none")}, "", file("none") + ": No such file or directory"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.args.front());
-        const auto music = snapshot(root_);
+        const auto music = snapshot(folder_);
         const auto state = snapshot(state_.path());
         const Result result = run(row.args, row.input);
         EXPECT_EQ(result.status, cli::kSomeFailed);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, "ondrel-cli: " + row.err + "\nondrel-cli: nothing was written.\n");
-        EXPECT_EQ(snapshot(root_), music);
+        EXPECT_EQ(snapshot(folder_), music);
         EXPECT_EQ(snapshot(state_.path()), state);
     }
     // A refused command line writes nothing either, whatever follows it.
-    const auto music = snapshot(root_);
+    const auto music = snapshot(folder_);
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"set", "--artist", "--dry-run", root_}, {"set", "--artist", "-q", root_}, {"remove", "--title", "x", root_},
-             {"set", "--artist", "X", "-0", root_}}) {
+             {"set", "--artist", "--dry-run", folder_}, {"set", "--artist", "-q", folder_}, {"remove", "--title", "x", folder_},
+             {"set", "--artist", "X", "-0", folder_}}) {
         const Result refused = run(args);
         EXPECT_EQ(refused.status, cli::kUsage);
         EXPECT_EQ(refused.out, "");
     }
-    EXPECT_EQ(snapshot(root_), music);
+    EXPECT_EQ(snapshot(folder_), music);
     EXPECT_TRUE(snapshot(state_.path()).empty());
 }
 
@@ -173,13 +150,13 @@ TEST_F(CliNames, AMissingNameAmongManyWritesNothing)
         const std::string name = "f" + std::to_string(i) + ".mp3";
         if (i != 33)
             write(name, kAudio);
-        names += path(name) + '\0';
+        names += file(name) + '\0';
     }
-    const auto before = snapshot(root_);
+    const auto before = snapshot(folder_);
     const Result result = run({"set", "--title", "T", "-0", "-"}, names);
     EXPECT_EQ(result.status, cli::kSomeFailed);
-    EXPECT_EQ(result.err, "ondrel-cli: " + path("f33.mp3") + ": No such file or directory\nondrel-cli: nothing was written.\n");
-    EXPECT_EQ(snapshot(root_), before);
+    EXPECT_EQ(result.err, "ondrel-cli: " + file("f33.mp3") + ": No such file or directory\nondrel-cli: nothing was written.\n");
+    EXPECT_EQ(snapshot(folder_), before);
     write("f33.mp3", kAudio);
     EXPECT_EQ(run({"set", "--title", "T", "-0", "-"}, names).status, cli::kDone);
 }
@@ -198,44 +175,44 @@ TEST_F(CliNames, RecursiveRunsEveryFolderOfTheTree)
     // Windows makes a link only for a user with the right to: without one
     // the tree is walked all the same.
     std::error_code linked;
-    fs::create_directory_symlink(pathOfUtf8(path("elsewhere")), pathOfUtf8(path("top/link")), linked);
+    fs::create_directory_symlink(pathOfUtf8(file("elsewhere")), pathOfUtf8(file("top/link")), linked);
     ASSERT_TRUE(!linked || kWindows) << linked.message();
-    const Result result = run({"set", "-q", "--year", "1999", "-r", path("top")});
+    const Result result = run({"set", "-q", "--year", "1999", "-r", file("top")});
     EXPECT_EQ(result.status, cli::kDone) << result.err;
-    EXPECT_EQ(result.out, "==> " + path("top") + " <==\nApplied tags to 1 files.\n"
-                          "==> " + path("top/a-c") + " <==\nApplied tags to 1 files.\n"
-                          "==> " + path("top/Sub") + " <==\nApplied tags to 1 files.\n"
-                          "==> " + path("top/sub2/deeper") + " <==\nApplied tags to 1 files.\n");
-    EXPECT_EQ(readBytes(path("elsewhere/outside.mp3")), kAudio);
+    EXPECT_EQ(result.out, "==> " + file("top") + " <==\nApplied tags to 1 files.\n"
+                          "==> " + file("top/a-c") + " <==\nApplied tags to 1 files.\n"
+                          "==> " + file("top/Sub") + " <==\nApplied tags to 1 files.\n"
+                          "==> " + file("top/sub2/deeper") + " <==\nApplied tags to 1 files.\n");
+    EXPECT_EQ(readBytes(file("elsewhere/outside.mp3")), kAudio);
     for (const char* folder : {"top", "top/Sub", "top/sub2/deeper", "top/a-c"})
-        EXPECT_NE(run({"history", path(folder)}).out.find("Mass tag  1 file  done"), std::string::npos) << folder;
+        EXPECT_NE(run({"history", file(folder)}).out.find("Mass tag  1 file  done"), std::string::npos) << folder;
 
-    const Result list = run({"list", "-r", "--format", "%p %y", path("top")});
-    EXPECT_EQ(list.out, path("top/b.mp3") + " 1999\n" + path("top/a-c/x.mp3") + " 1999\n" + path("top/Sub/a.mp3")
-                            + " 1999\n" + path("top/sub2/deeper/c.mp3") + " 1999\n");
+    const Result list = run({"list", "-r", "--format", "%p %y", file("top")});
+    EXPECT_EQ(list.out, file("top/b.mp3") + " 1999\n" + file("top/a-c/x.mp3") + " 1999\n" + file("top/Sub/a.mp3")
+                            + " 1999\n" + file("top/sub2/deeper/c.mp3") + " 1999\n");
 }
 
 TEST_F(CliNames, QuietPrintsFailuresAndTheSummary)
 {
     write("a.mp3", tagged("Title", "Artist"));
-    const Result once = run({"set", "-q", "--artist", "X", root_});
+    const Result once = run({"set", "-q", "--artist", "X", folder_});
     EXPECT_EQ(once.status, cli::kDone);
     EXPECT_EQ(once.out, "Applied tags to 1 files.\n");
     EXPECT_EQ(once.err, "");
-    const Result twice = run({"set", "-q", "-q", "--artist", "Y", root_});
+    const Result twice = run({"set", "-q", "-q", "--artist", "Y", folder_});
     EXPECT_EQ(twice.status, cli::kDone);
     EXPECT_EQ(twice.out, "");
     EXPECT_EQ(twice.err, "");
 
     // A file that cannot be opened stops the run: its line is there either way.
-    fs::create_directory(path("b.mp3"));
+    fs::create_directory(file("b.mp3"));
     write("c.mp3", kAudio);
-    const std::string failure = "ondrel-cli: " + path("b.mp3") + ": cannot be opened: Is a directory; the run stops here\n";
-    const Result failed = run({"set", "--quiet", "--artist", "Z", root_});
+    const std::string failure = "ondrel-cli: " + file("b.mp3") + ": cannot be opened: Is a directory; the run stops here\n";
+    const Result failed = run({"set", "--quiet", "--artist", "Z", folder_});
     EXPECT_EQ(failed.status, cli::kSomeFailed);
     EXPECT_EQ(failed.out, "Applied tags to 1 files.\n");
     EXPECT_EQ(failed.err, failure);
-    const Result silent = run({"remove", "-qq", root_});
+    const Result silent = run({"remove", "-qq", folder_});
     EXPECT_EQ(silent.status, cli::kSomeFailed);
     EXPECT_EQ(silent.out, "");
     EXPECT_EQ(silent.err, failure);
@@ -267,20 +244,20 @@ TEST_F(CliNames, ListFormatsAndControlCharacters)
         {"%n\\t%a - %t (%y)", "a.mp3\tTwo\\nlines - Tab\\there (1999)\nb.mp3\t\u017Dlt\u00FD - Plain ()\n" + oddListed + "\t -  ()\n"},
         {"%l|%c|%g|%G|%k", "Al|c\\x1b[31m|Rock|17|\n|with track|||7\n||||\n"},
         {"100%% %n\\n--", "100% a.mp3\n--\n100% b.mp3\n--\n100% " + oddListed + "\n--\n"},
-        {"%p", path("a.mp3") + "\n" + path("b.mp3") + "\n" + path(oddListed) + "\n"},
+        {"%p", file("a.mp3") + "\n" + file("b.mp3") + "\n" + file(oddListed) + "\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.format);
-        const Result result = run({"list", "--format", row.format, root_});
+        const Result result = run({"list", "--format", row.format, folder_});
         EXPECT_EQ(result.status, cli::kDone) << result.err;
         // %p shows the folder as named.
         EXPECT_EQ(result.out, row.out);
     }
-    const Result plain = run({"list", root_});
+    const Result plain = run({"list", folder_});
     EXPECT_EQ(plain.out, "a.mp3\tTab\\there\tTwo\\nlines\tAl\tRock\tc\\x1b[31m\t1999\t\n"
                          "b.mp3\tPlain\t\u017Dlt\u00FD\t\t\twith track\t\t7\n"
                          + oddListed + "\n");
-    const Result json = run({"list", "--json", root_});
+    const Result json = run({"list", "--json", folder_});
     EXPECT_NE(json.out.find("\"title\":\"Tab\\there\",\"artist\":\"Two\\nlines\""), std::string::npos) << json.out;
     EXPECT_NE(json.out.find("\"comment\":\"c\\u001b[31m\""), std::string::npos) << json.out;
     EXPECT_NE(json.out.find("\"name\":\"" + oddJson + "\""), std::string::npos) << json.out;
@@ -303,8 +280,8 @@ TEST_F(CliNames, RemoveTakesTheRecordOffAndUndoPutsItBack)
     write("b.mp3", kAudio);
     write("short.mp3", RecordBuilder().title("Only a tag").bytes());
 
-    const auto before = snapshot(root_);
-    const Result preview = run({"remove", "--dry-run", root_});
+    const auto before = snapshot(folder_);
+    const Result preview = run({"remove", "--dry-run", folder_});
     EXPECT_EQ(preview.status, cli::kDone) << preview.err;
     EXPECT_EQ(preview.out, report({"a.mp3  ==>  the tag is removed", "       title: \"T\" -> none",
                                    "       comment: \"c\" -> none", "       genre: \"Rock\" -> none",
@@ -312,24 +289,24 @@ TEST_F(CliNames, RemoveTakesTheRecordOffAndUndoPutsItBack)
                                    "short.mp3  ==>  the tag is removed", "       title: \"Only a tag\" -> none",
                                    "       genre: \"Blues\" -> none", "",
                                    "Would remove the tags of 2 files."}));
-    EXPECT_EQ(snapshot(root_), before);
+    EXPECT_EQ(snapshot(folder_), before);
     EXPECT_TRUE(snapshot(state_.path()).empty());
 
-    const Result removed = run({"remove", root_});
+    const Result removed = run({"remove", folder_});
     EXPECT_EQ(removed.status, cli::kDone) << removed.err;
     EXPECT_EQ(removed.out, report({"a.mp3  ==>  TAG REMOVED.", "b.mp3  ==>  NO TAG TO REMOVE.", "short.mp3  ==>  TAG REMOVED.",
                                    "", "Removed the tags of 2 files."}));
-    EXPECT_EQ(readBytes(path("a.mp3")), kAudio);
-    EXPECT_EQ(readBytes(path("b.mp3")), kAudio);
-    EXPECT_EQ(readBytes(path("short.mp3")), "");
+    EXPECT_EQ(readBytes(file("a.mp3")), kAudio);
+    EXPECT_EQ(readBytes(file("b.mp3")), kAudio);
+    EXPECT_EQ(readBytes(file("short.mp3")), "");
 
-    const Result undo = run({"undo", root_});
+    const Result undo = run({"undo", folder_});
     EXPECT_EQ(undo.status, cli::kDone) << undo.out;
-    EXPECT_EQ(readBytes(path("a.mp3")), withTrack);
-    EXPECT_EQ(readBytes(path("b.mp3")), kAudio);
-    EXPECT_EQ(readBytes(path("short.mp3")), RecordBuilder().title("Only a tag").bytes());
-    ASSERT_EQ(run({"redo", root_}).status, cli::kDone);
-    EXPECT_EQ(readBytes(path("a.mp3")), kAudio);
+    EXPECT_EQ(readBytes(file("a.mp3")), withTrack);
+    EXPECT_EQ(readBytes(file("b.mp3")), kAudio);
+    EXPECT_EQ(readBytes(file("short.mp3")), RecordBuilder().title("Only a tag").bytes());
+    ASSERT_EQ(run({"redo", folder_}).status, cli::kDone);
+    EXPECT_EQ(readBytes(file("a.mp3")), kAudio);
 }
 
 // Newest first: when, what, how many files, and where it stands.
@@ -337,13 +314,13 @@ TEST_F(CliNames, HistoryAfterARunAnUndoAndARedo)
 {
     write("a.mp3", tagged("Title", "Artist"));
     write("b.mp3", kAudio);
-    EXPECT_EQ(run({"history", root_}).out, "No changes recorded in this folder.\n");
-    ASSERT_EQ(run({"set", "--album", "A", root_}).status, cli::kDone);
+    EXPECT_EQ(run({"history", folder_}).out, "No changes recorded in this folder.\n");
+    ASSERT_EQ(run({"set", "--album", "A", folder_}).status, cli::kDone);
     // b.mp3 gets a tag without artist and title: its name is made of empty ones.
-    ASSERT_EQ(run({"rename", "--force", root_}).status, cli::kDone);
+    ASSERT_EQ(run({"rename", "--force", folder_}).status, cli::kDone);
 
     const auto lines = [&] {
-        const Result history = run({"history", root_});
+        const Result history = run({"history", folder_});
         EXPECT_EQ(history.status, cli::kDone) << history.err;
         std::vector<std::string> whatAndState;
         std::istringstream in(history.out);
@@ -353,35 +330,35 @@ TEST_F(CliNames, HistoryAfterARunAnUndoAndARedo)
         return whatAndState;
     };
     EXPECT_EQ(lines(), (std::vector<std::string>{"File names from tags  2 files  done", "Mass tag  2 files  done"}));
-    ASSERT_EQ(run({"undo", root_}).status, cli::kDone);
+    ASSERT_EQ(run({"undo", folder_}).status, cli::kDone);
     EXPECT_EQ(lines(), (std::vector<std::string>{"File names from tags  2 files  undone", "Mass tag  2 files  done"}));
-    ASSERT_EQ(run({"undo", root_}).status, cli::kDone);
-    ASSERT_EQ(run({"redo", root_}).status, cli::kDone);
+    ASSERT_EQ(run({"undo", folder_}).status, cli::kDone);
+    ASSERT_EQ(run({"redo", folder_}).status, cli::kDone);
     EXPECT_EQ(lines(), (std::vector<std::string>{"File names from tags  2 files  undone", "Mass tag  2 files  done"}));
-    const Result json = run({"history", "--json", root_});
+    const Result json = run({"history", "--json", folder_});
     EXPECT_NE(json.out.find("\"what\":\"Mass tag\",\"files\":2,\"state\":\"done\""), std::string::npos) << json.out;
 }
 
 TEST_F(CliNames, UndoAndRedoDryRunsChangeNothing)
 {
     write("a.mp3", tagged("Title", "Artist"));
-    ASSERT_EQ(run({"set", "--title", "New", root_}).status, cli::kDone);
-    const auto music = snapshot(root_);
+    ASSERT_EQ(run({"set", "--title", "New", folder_}).status, cli::kDone);
+    const auto music = snapshot(folder_);
     const auto state = snapshot(state_.path());
-    const Result undo = run({"undo", "--dry-run", root_});
+    const Result undo = run({"undo", "--dry-run", folder_});
     EXPECT_EQ(undo.status, cli::kDone);
     EXPECT_NE(undo.out.find("a.mp3  ==>  WOULD BE RESTORED.\n\nWould restore 1 files.\n"), std::string::npos) << undo.out;
-    EXPECT_EQ(snapshot(root_), music);
+    EXPECT_EQ(snapshot(folder_), music);
     EXPECT_EQ(snapshot(state_.path()), state);
-    const Result nothing = run({"redo", "--dry-run", root_});
+    const Result nothing = run({"redo", "--dry-run", folder_});
     EXPECT_EQ(nothing.status, cli::kSomeFailed);
     EXPECT_NE(nothing.out.find("Nothing to redo in this folder."), std::string::npos);
 
-    ASSERT_EQ(run({"undo", root_}).status, cli::kDone);
-    const auto undone = snapshot(root_);
-    const Result redo = run({"redo", "--dry-run", root_});
+    ASSERT_EQ(run({"undo", folder_}).status, cli::kDone);
+    const auto undone = snapshot(folder_);
+    const Result redo = run({"redo", "--dry-run", folder_});
     EXPECT_NE(redo.out.find("a.mp3  ==>  WOULD BE APPLIED AGAIN."), std::string::npos) << redo.out;
-    EXPECT_EQ(snapshot(root_), undone);
+    EXPECT_EQ(snapshot(folder_), undone);
 }
 
 // Per file its status and what changes, before and after; the files a stop
@@ -389,23 +366,23 @@ TEST_F(CliNames, UndoAndRedoDryRunsChangeNothing)
 TEST_F(CliNames, JsonOfARun)
 {
     write("a.mp3", tagged("Title", "Artist"));
-    fs::create_directory(path("b.mp3"));
+    fs::create_directory(file("b.mp3"));
     write("c.mp3", kAudio);
-    const Result result = run({"set", "--json", "--artist", "Artist", "--title", "New", root_});
+    const Result result = run({"set", "--json", "--artist", "Artist", "--title", "New", folder_});
     EXPECT_EQ(result.status, cli::kSomeFailed);
     EXPECT_EQ(result.out,
               "{\"name\":\"a.mp3\",\"report\":\"a.mp3  ==>  TAG APPLIED.\",\"counted\":true,\"failed\":false,"
-              "\"path\":\"" + jsonEscaped(path("a.mp3")) + "\",\"status\":\"done\",\"changes\":[{\"field\":\"title\","
+              "\"path\":\"" + jsonEscaped(file("a.mp3")) + "\",\"status\":\"done\",\"changes\":[{\"field\":\"title\","
               "\"before\":\"Title\",\"after\":\"New\"}]}\n"
               "{\"name\":\"b.mp3\",\"report\":\"\",\"counted\":false,\"failed\":true,\"error\":\"Is a directory\","
-              "\"path\":\"" + jsonEscaped(path("b.mp3")) + "\",\"status\":\"failed\",\"changes\":[]}\n"
-              "{\"name\":\"c.mp3\",\"path\":\"" + jsonEscaped(path("c.mp3")) + "\",\"status\":\"not reached\"}\n"
-              "{\"folder\":\"" + jsonEscaped(root_) + "\",\"summary\":\"Applied tags to 1 files.\",\"counted\":1,"
+              "\"path\":\"" + jsonEscaped(file("b.mp3")) + "\",\"status\":\"failed\",\"changes\":[]}\n"
+              "{\"name\":\"c.mp3\",\"path\":\"" + jsonEscaped(file("c.mp3")) + "\",\"status\":\"not reached\"}\n"
+              "{\"folder\":\"" + jsonEscaped(folder_) + "\",\"summary\":\"Applied tags to 1 files.\",\"counted\":1,"
               "\"counts\":{\"done\":1,\"unchanged\":0,\"failed\":1,\"not reached\":1},\"dryRun\":false,"
               "\"complete\":false,\"report\":\"Status Report :\\n----------------------\\n\\n"
               "a.mp3  ==>  TAG APPLIED.\\n\\nApplied tags to 1 files.\\n\"}\n");
-    fs::remove(path("b.mp3"));
-    const Result rename = run({"rename", "--json", "--dry-run", root_});
+    fs::remove(file("b.mp3"));
+    const Result rename = run({"rename", "--json", "--dry-run", folder_});
     EXPECT_NE(rename.out.find("\"status\":\"done\",\"changes\":[{\"field\":\"name\",\"before\":\"a.mp3\","
                               "\"after\":\"Artist - New.mp3\"}]"),
               std::string::npos)
@@ -446,13 +423,13 @@ TEST_F(CliNames, NamesOnStandardInputEndAtTheLineEnd)
     // The lines of `dir /b`, as a command sees them.
     write("a.mp3", tagged("Title", "Artist"));
     write("b.mp3", kAudio);
-    const Result listed = run({"list", "--format", "%n", "-"}, path("a.mp3") + "\r\n" + path("b.mp3") + "\r\n");
+    const Result listed = run({"list", "--format", "%n", "-"}, file("a.mp3") + "\r\n" + file("b.mp3") + "\r\n");
     if (kWindows) {
         EXPECT_EQ(listed.status, cli::kDone) << listed.err;
         EXPECT_EQ(listed.out, "a.mp3\nb.mp3\n");
     } else {
         EXPECT_EQ(listed.status, cli::kSomeFailed);
-        EXPECT_NE(listed.err.find(path("a.mp3") + "\r: cannot list the folder: No such file or directory\n"),
+        EXPECT_NE(listed.err.find(file("a.mp3") + "\r: cannot list the folder: No such file or directory\n"),
                   std::string::npos)
             << listed.err;
     }
@@ -469,17 +446,17 @@ TEST_F(CliNames, NoJournalFolderNamesTheVariablesRead)
     const std::string variables =
         kWindows ? "LOCALAPPDATA is not set" : "neither XDG_STATE_HOME nor HOME is set";
 
-    const Result undo = run({"undo", root_});
+    const Result undo = run({"undo", folder_});
     EXPECT_EQ(undo.status, cli::kSomeFailed);
     EXPECT_EQ(undo.out, "");
     EXPECT_EQ(undo.err, "ondrel-cli: no journal: " + variables + "\n");
 
-    const Result set = run({"set", "--artist", "X", root_});
+    const Result set = run({"set", "--artist", "X", folder_});
     EXPECT_EQ(set.status, cli::kSomeFailed);
     EXPECT_EQ(set.out, "");
     EXPECT_EQ(set.err, "ondrel-cli: There is no folder to keep the journal of the changes in: " + variables
                            + " to an absolute path. Nothing was written.\n");
-    EXPECT_EQ(readBytes(path("a.mp3")), kAudio);
+    EXPECT_EQ(readBytes(file("a.mp3")), kAudio);
 }
 
 // Names made from tags holding characters Windows keeps for itself: on
@@ -499,18 +476,18 @@ TEST_F(CliNames, RenameDryRunPromisesWhatTheRunDoes)
     };
     std::vector<std::string> preview, lines, errors;
     int renamed = 0;
-    for (const auto& file : files) {
-        write(file.file, tagged(file.title, "Band"));
-        const std::string newName = "Band - " + std::string(file.title) + ".mp3";
-        if (kWindows && !file.why.empty()) {
-            preview.push_back(file.file + "  ==>  " + newName + "  [! cannot be a name on Windows (" + file.why
+    for (const auto& row : files) {
+        write(row.file, tagged(row.title, "Band"));
+        const std::string newName = "Band - " + std::string(row.title) + ".mp3";
+        if (kWindows && !row.why.empty()) {
+            preview.push_back(row.file + "  ==>  " + newName + "  [! cannot be a name on Windows (" + row.why
                               + "): this file is not renamed]");
-            lines.push_back(file.file + "  ==>  *** FAILED ***!!");
-            errors.push_back("ondrel-cli: " + path(file.file)
+            lines.push_back(row.file + "  ==>  *** FAILED ***!!");
+            errors.push_back("ondrel-cli: " + file(row.file)
                              + ": not renamed: the name made from its tag cannot be a file name\n");
         } else {
-            preview.push_back(file.file + "  ==>  " + newName);
-            lines.push_back(file.file + "  ==>  " + newName);
+            preview.push_back(row.file + "  ==>  " + newName);
+            lines.push_back(row.file + "  ==>  " + newName);
             ++renamed;
         }
     }
@@ -520,16 +497,16 @@ TEST_F(CliNames, RenameDryRunPromisesWhatTheRunDoes)
     for (const std::string& line : errors)
         errorText += line;
 
-    const auto before = snapshot(root_);
-    const Result dry = run({"rename", "--dry-run", root_});
+    const auto before = snapshot(folder_);
+    const Result dry = run({"rename", "--dry-run", folder_});
     EXPECT_EQ(dry.status, cli::kDone) << dry.err;
     EXPECT_EQ(dry.out, report(preview));
     EXPECT_EQ(dry.err, "");
-    EXPECT_EQ(snapshot(root_), before);
+    EXPECT_EQ(snapshot(folder_), before);
 
-    const Result done = run({"rename", root_});
+    const Result done = run({"rename", folder_});
     EXPECT_EQ(done.status, errors.empty() ? cli::kDone : cli::kSomeFailed);
     EXPECT_EQ(done.out, report(lines));
     EXPECT_EQ(done.err, errorText);
-    EXPECT_TRUE(fs::exists(pathOfUtf8(path("Band - Fine.mp3"))));
+    EXPECT_TRUE(fs::exists(pathOfUtf8(file("Band - Fine.mp3"))));
 }

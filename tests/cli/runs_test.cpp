@@ -15,7 +15,7 @@ TEST(CliRuns, OnWindows)
 
 #include "cli/Commands.h"
 
-#include "CliSupport.h"
+#include "CliFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -34,40 +34,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A folder of music and a state folder of its own for the journals.
-class CliRuns : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        saved_ = std::getenv("XDG_STATE_HOME") ? std::optional<std::string>(std::getenv("XDG_STATE_HOME")) : std::nullopt;
-        ::setenv("XDG_STATE_HOME", state_.path().c_str(), 1);
-        folder_ = fs::canonical(music_.path()).string();
-    }
-    void TearDown() override
-    {
-        if (saved_)
-            ::setenv("XDG_STATE_HOME", saved_->c_str(), 1);
-        else
-            ::unsetenv("XDG_STATE_HOME");
-    }
-
-    Result run(std::vector<std::string> args)
-    {
-        std::ostringstream out, err;
-        cli::Streams streams{out, err, kUtf8, ","};
-        const int status = cli::runCommandLine(args, streams);
-        return {status, out.str(), err.str()};
-    }
-
-    std::string file(const std::string& name) const { return folder_ + "/" + name; }
-    void write(const std::string& name, const std::string& bytes) const { writeBytes(file(name), bytes); }
-
-    TempDir music_;
-    TempDir state_;
-    std::string folder_;
-    std::optional<std::string> saved_;
-};
-
+// The fixture's XDG_STATE_HOME is given back after each test, also where a
+// test sets it otherwise.
+class CliRuns : public CliFixture {};
 
 } // namespace
 
