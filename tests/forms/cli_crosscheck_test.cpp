@@ -3,6 +3,7 @@
 // on; the report lines are the window's, and the JSON holds what the
 // window shows. The window is driven by its controls' objectNames alone.
 
+#include "FolderSnapshot.h"
 #include "RecordBuilder.h"
 #include "TempDir.h"
 #include "forms/FolderDialog.h"
@@ -28,7 +29,6 @@
 #include <QTimer>
 
 #include <filesystem>
-#include <map>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -52,14 +52,6 @@ void makeFixture(const std::string& folder)
     writeBytes(folder + "/C.mp3", kAudio);
     writeBytes(folder + "/\xC5\xBDlt\xC3\xBD kvet - R\xC3\xA1no.mp3", kAudio);
     writeBytes(folder + "/notes.txt", "not music");
-}
-
-std::map<std::string, std::string> contents(const std::string& folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(folder))
-        files[entry.path().filename().string()] = readBytes(entry.path().string());
-    return files;
 }
 
 template <typename T>
@@ -143,7 +135,7 @@ private slots:
         QCOMPARE(rename.out, reportLines());
         QCOMPARE(boxes_, QStringList());
 
-        QCOMPARE(contents(cliFolder_), contents(windowFolder_));
+        QCOMPARE(folderContents(cliFolder_), folderContents(windowFolder_));
         const QList<QStringList> leftByProgram = shownByWindow(cliFolder_);
         const QList<QStringList> leftByWindow = shownByWindow(windowFolder_);
         QCOMPARE(leftByProgram, leftByWindow);

@@ -1,3 +1,4 @@
+#include "FolderSnapshot.h"
 #include "FormsFixture.h"
 #include "Id3v2Files.h"
 #include "QtTestMain.h"
@@ -7,24 +8,12 @@
 #include <QAction>
 #include <QMenu>
 
-#include <filesystem>
-#include <map>
-
 namespace {
 
 const std::string kAudio = std::string(1500, '\x33');
 
-using Folder = std::map<std::string, std::string>;
-
-Folder contents(const FormsFixture& f)
-{
-    Folder files;
-    for (const auto& entry : std::filesystem::directory_iterator(f.work())) {
-        if (entry.is_regular_file())
-            files[entry.path().filename().string()] = readBytes(entry.path().string());
-    }
-    return files;
-}
+// The files alone, which are what the runs here may change.
+FolderContents contents(const FormsFixture& f) { return folderContents(f.work(), Entries::FilesOnly); }
 
 const QStringList kHeader = {QStringLiteral("Status Report :"), QStringLiteral("----------------------"), QString()};
 
@@ -72,7 +61,7 @@ void FromId3v2MenuTest::previewRunAndUndo()
     writeBytes(f.path("b.mp3"), kAudio + RecordBuilder().title("Own").bytes());
     f.chooseFolder(f.work());
     QVERIFY(f.action("FileFromId3v2Menu").isEnabled());
-    const Folder before = contents(f);
+    const FolderContents before = contents(f);
 
     f.action("FileFromId3v2PreviewMenu").trigger();
     const QStringList previewed = {QStringLiteral("a.mp3  ==>  new tag"),
@@ -89,7 +78,7 @@ void FromId3v2MenuTest::previewRunAndUndo()
                                 QStringLiteral("Filled tags from ID3v2 in 1 files.")};
     QCOMPARE(f.report(), kHeader + filled);
     QCOMPARE(f.boxes.size(), 0u);
-    const Folder after = contents(f);
+    const FolderContents after = contents(f);
     QVERIFY(after.at("a.mp3") != before.at("a.mp3"));
     QVERIFY(after.at("b.mp3") == before.at("b.mp3"));
     QVERIFY(after.at("a.mp3").ends_with(RecordBuilder()

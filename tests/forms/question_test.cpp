@@ -1,3 +1,4 @@
+#include "FolderSnapshot.h"
 #include "FormsFixture.h"
 #include "RecordBuilder.h"
 
@@ -8,7 +9,6 @@
 #include <QPushButton>
 
 #include <filesystem>
-#include <map>
 
 namespace {
 
@@ -17,16 +17,6 @@ const std::string kAudio = std::string(1500, '\x77');
 std::string tagged(std::string_view title, std::string_view artist)
 {
     return kAudio + RecordBuilder().title(title).artist(artist).genre(17).bytes();
-}
-
-using Files = std::map<std::string, std::string>;
-
-Files contents(const std::string& folder)
-{
-    Files files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        files[entry.path().filename().string()] = readBytes(entry.path().string());
-    return files;
 }
 
 bool journalKept(const std::string& state)
@@ -151,10 +141,10 @@ void QuestionTest::threeAnswers()
     const QByteArray name = button.toLatin1();
     f.lossAnswer = name.constData();
     makeTracks(f);
-    const Files before = contents(f.work());
+    const FolderContents before = folderContents(f.work());
     runTab3(f);
     QCOMPARE(f.questions.size(), 1);
-    QCOMPARE(contents(f.work()) != before, written);
+    QCOMPARE(folderContents(f.work()) != before, written);
     QCOMPARE(journalKept(qEnvironmentVariable("XDG_STATE_HOME").toStdString()), written);
     QCOMPARE(f.report().isEmpty() ? QString() : f.report().last(), lastLine);
     if (button == QLatin1String("LossPreviewBtn")) {
@@ -181,7 +171,7 @@ void QuestionTest::keysKeepTheFiles()
     FormsFixture f;
     f.lossAnswer = nullptr;
     makeTracks(f);
-    const Files before = contents(f.work());
+    const FolderContents before = folderContents(f.work());
     QString focused;
     FormsFixture::whileModal([&] { runTab3(f); },
                              [&] {
@@ -195,7 +185,7 @@ void QuestionTest::keysKeepTheFiles()
                              });
     QCOMPARE(focused, QStringLiteral("LossStopBtn"));
     QCOMPARE(f.questions.size(), 1);
-    QVERIFY(contents(f.work()) == before);
+    QVERIFY(folderContents(f.work()) == before);
     QVERIFY(f.report().isEmpty());
 }
 
@@ -227,11 +217,11 @@ void QuestionTest::neverAskIsRemembered()
         if (again)
             f.createForms();
         makeTracks(f);
-        const Files before = contents(f.work());
+        const FolderContents before = folderContents(f.work());
         runTab3(f);
         QCOMPARE(f.questions.size(), 3);
         QCOMPARE(f.report().last(), QStringLiteral("Applied tags to 4 files."));
-        QVERIFY(contents(f.work()) != before);
+        QVERIFY(folderContents(f.work()) != before);
     }
     // Its own settings file: LastDir is where it was.
     QCOMPARE(f.lastDir().toString(), QString::fromStdString(f.work()));

@@ -1,3 +1,4 @@
+#include "FolderSnapshot.h"
 #include "FormsFixture.h"
 #include "RecordBuilder.h"
 
@@ -6,9 +7,6 @@
 #include <QTabWidget>
 #include <QWindow>
 
-#include <filesystem>
-#include <map>
-
 namespace {
 
 const std::string kAudio = std::string(1500, '\x77');
@@ -16,15 +14,7 @@ const std::string kAudio = std::string(1500, '\x77');
 // user, some tens of milliseconds in.
 constexpr int kFiles = 4000;
 
-using Folder = std::map<std::string, std::string>;
-
-Folder contents(const FormsFixture& f)
-{
-    Folder files;
-    for (const auto& entry : std::filesystem::directory_iterator(f.work()))
-        files[entry.path().filename().string()] = readBytes(entry.path().string());
-    return files;
-}
+FolderContents contents(const FormsFixture& f) { return folderContents(f.work()); }
 
 void makeFiles(FormsFixture& f)
 {
@@ -108,7 +98,7 @@ void StopRunTest::runStops()
     makeFiles(f);
     f.main().show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.main()));
-    const Folder before = contents(f);
+    const FolderContents before = contents(f);
     QVERIFY(!f.find("StopRunBtn").isVisible());
 
     f.find<QTabWidget>("PageControl1").setCurrentIndex(1);
@@ -137,7 +127,7 @@ void StopRunTest::undoStops()
     makeFiles(f);
     f.main().show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.main()));
-    const Folder before = contents(f);
+    const FolderContents before = contents(f);
     f.find<QTabWidget>("PageControl1").setCurrentIndex(1);
     f.click("MassArtistCheckBox");
     FormsFixture::typeInto(f.find<QLineEdit>("MassArtistEdit"), QStringLiteral("Nova"));

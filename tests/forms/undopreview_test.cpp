@@ -1,3 +1,4 @@
+#include "FolderSnapshot.h"
 #include "FormsFixture.h"
 #include "QtTestMain.h"
 #include "RecordBuilder.h"
@@ -7,24 +8,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <filesystem>
-#include <map>
-
 namespace {
 
 const std::string kAudio = std::string(1500, '\x33');
 
-using Folder = std::map<std::string, std::string>;
-
-Folder contents(const FormsFixture& f)
-{
-    Folder files;
-    for (const auto& entry : std::filesystem::directory_iterator(f.work())) {
-        if (entry.is_regular_file())
-            files[entry.path().filename().string()] = readBytes(entry.path().string());
-    }
-    return files;
-}
+// The files alone, which are what the runs here may change.
+FolderContents contents(const FormsFixture& f) { return folderContents(f.work(), Entries::FilesOnly); }
 
 const QStringList kHeader = {QStringLiteral("Status Report :"), QStringLiteral("----------------------"), QString()};
 
@@ -97,7 +86,7 @@ void UndoPreviewTest::previewWritesNothing()
     QFETCH(QStringList, lines);
     FormsFixture f;
     makeCollection(f);
-    const Folder before = contents(f);
+    const FolderContents before = contents(f);
     f.find<QTabWidget>("PageControl1").setCurrentIndex(tab);
     if (tab == 1) {
         f.click("MassArtistCheckBox");
@@ -129,10 +118,10 @@ void UndoPreviewTest::undoAndRedoOfARun()
 {
     FormsFixture f;
     makeCollection(f);
-    const Folder before = contents(f);
+    const FolderContents before = contents(f);
     f.find<QTabWidget>("PageControl1").setCurrentIndex(2);
     f.click("SetTagsByFileBtn");
-    const Folder after = contents(f);
+    const FolderContents after = contents(f);
     QVERIFY(after != before);
 
     f.action("FileUndoMenu").trigger();
@@ -189,7 +178,7 @@ void UndoPreviewTest::runWithoutAJournalWritesNothingAndSaysWhy()
     makeCollection(f);
     // A state folder that cannot be made: a file stands where it would go.
     writeBytes(f.path("state-file"), "");
-    const Folder before = contents(f);
+    const FolderContents before = contents(f);
     const QByteArray saved = qgetenv("XDG_STATE_HOME");
     qputenv("XDG_STATE_HOME", QByteArray::fromStdString(f.path("state-file")));
     f.find<QTabWidget>("PageControl1").setCurrentIndex(2);
@@ -221,7 +210,7 @@ void UndoPreviewTest::noStateFolderNoChange()
     QFETCH(bool, editor);
     FormsFixture f;
     makeCollection(f);
-    const Folder before = contents(f);
+    const FolderContents before = contents(f);
     const QByteArray savedHome = qgetenv("HOME");
     const bool hadHome = qEnvironmentVariableIsSet("HOME");
     state.isEmpty() ? qunsetenv("XDG_STATE_HOME") : qputenv("XDG_STATE_HOME", state);
