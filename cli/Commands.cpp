@@ -459,9 +459,12 @@ public:
                 .number("counted", result.counted)
                 .raw("counts", counts.str())
                 .boolean("dryRun", a_.dryRun)
-                .boolean("complete", !failed_ && result.end == batch::Next::GoOn)
-                .boolean("stopped", stopped)
-                .text("report", report_);
+                .boolean("complete", !failed_ && result.end == batch::Next::GoOn);
+            // Only where it was, so that the summary of every other run
+            // stays as scripts have read it.
+            if (stopped)
+                object.boolean("stopped", true);
+            object.text("report", report_);
             s_.out << object.str() << '\n';
         } else if (a_.quiet == 1 && summary) {
             s_.out << summaryText << '\n';
