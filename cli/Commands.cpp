@@ -606,7 +606,7 @@ std::optional<JournalPlace> journalPlace(const Arguments& a, Streams& s)
         return std::nullopt;
     std::string state = journal::defaultStateFolder();
     if (state.empty()) {
-        s.err << kProgram << "no journal: " << system::noStateFolder() << '\n';
+        s.err << kProgram << "no journal: " << journal::noStateFolder() << '\n';
         return std::nullopt;
     }
     return JournalPlace{std::move(*folder), std::move(state)};

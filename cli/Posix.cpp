@@ -92,8 +92,6 @@ bool isLink(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-std::string_view noStateFolder() { return "neither XDG_STATE_HOME nor HOME is set"; }
-
 bool linesMayEndInCrLf() { return false; }
 
 namespace {

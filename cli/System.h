@@ -35,11 +35,6 @@ Entry entryOf(const std::string& path);
 // Whether the path is a symbolic link (on Windows: any reparse point).
 bool isLink(const std::string& path);
 
-// Why there is no folder for the journals, naming the variables the
-// system's journal reads it from: "neither XDG_STATE_HOME nor HOME is set",
-// "LOCALAPPDATA is not set".
-std::string_view noStateFolder();
-
 // Whether names read one a line may end in CR LF: on Windows, where cmd's
 // `dir /b` and most programs end their lines so, one CR in front of the LF
 // is no part of the name. On Linux a CR is a byte of a name like any other.

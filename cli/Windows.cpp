@@ -203,8 +203,6 @@ bool isLink(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-std::string_view noStateFolder() { return "LOCALAPPDATA is not set"; }
-
 bool linesMayEndInCrLf() { return true; }
 
 namespace {

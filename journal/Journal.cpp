@@ -314,16 +314,9 @@ std::unique_ptr<FolderLock> FolderLock::take(const std::string& state, const std
             *error = std::move(why);
         return nullptr;
     };
-    if (!system::isAbsolute(state)) {
-#ifdef _WIN32
-        // defaultStateFolder reads no other variable there.
-        return fail("There is no folder to keep the journal of the changes in: LOCALAPPDATA is not set to an "
-                    "absolute path.");
-#else
-        return fail("There is no folder to keep the journal of the changes in: neither XDG_STATE_HOME nor HOME "
-                    "is set to an absolute path.");
-#endif
-    }
+    if (!system::isAbsolute(state))
+        return fail("There is no folder to keep the journal of the changes in: " + std::string(noStateFolder())
+                    + " to an absolute path.");
     std::string dir = journalFolder(state, folder);
     if (!make && !system::isFolder(dir))
         return fail({});

@@ -60,6 +60,9 @@ struct FileEndView {
 // $HOME/.local/state/ondrel; empty when neither variable is set to an
 // absolute path.
 std::string defaultStateFolder();
+// Why defaultStateFolder is empty, naming the variables it reads there:
+// "neither XDG_STATE_HOME nor HOME is set", "LOCALAPPDATA is not set".
+std::string_view noStateFolder();
 
 // The folder that holds the journals of one music folder.
 std::string journalFolder(const std::string& state, const std::string& folder);

@@ -29,6 +29,8 @@ std::string defaultStateFolder()
     return {};
 }
 
+std::string_view noStateFolder() { return "neither XDG_STATE_HOME nor HOME is set"; }
+
 namespace system {
 
 bool makeFolders(const std::string& path)

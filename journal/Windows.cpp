@@ -32,6 +32,8 @@ std::string defaultStateFolder()
     return files::pathInFolder(files::utf8Name(local), "ondrel");
 }
 
+std::string_view noStateFolder() { return "LOCALAPPDATA is not set"; }
+
 namespace system {
 
 namespace {
