@@ -337,7 +337,6 @@ void RunFrame::walk(RunAnimation& animation, const Walk& work, bool changesFiles
 
     animation.setRunning(true);
     showReport();
-    stopButton_->raise();
 
     const std::vector<std::string> names = work_.fileNames();
     // A range of 0 to 0 would show a busy bar that never ends: an empty list
@@ -429,13 +428,21 @@ void RunFrame::replay(const Replay& way)
 {
     if (!startBusy())
         return;
-    showReport();
-    stopButton_->raise();
-    WindowUndoView view(frame_, report_, stopAsked_);
-    const journal::UndoResult result = way(journal::defaultStateFolder(), work_.selectedFolder(), view);
-    view.flush();
-    frame_.progress().setValue(0);
-    endBusy();
+    journal::UndoResult result;
+    {
+        // Whatever ends the undo, the window is left at rest: an exception
+        // would otherwise leave every input held back for good.
+        struct Running {
+            RunFrame& runs;
+            ~Running() { runs.endBusy(); }
+        };
+        const Running running{*this};
+        showReport();
+        WindowUndoView view(frame_, report_, stopAsked_);
+        result = way(journal::defaultStateFolder(), work_.selectedFolder(), view);
+        view.flush();
+        frame_.progress().setValue(0);
+    }
     if (!result.found)
         return;
     // As after a run: the editor shows no file whose tag may have changed.
