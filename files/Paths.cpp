@@ -90,13 +90,4 @@ std::string windowsNameRefusal(std::string_view name)
     return {};
 }
 
-std::string systemNameRefusal([[maybe_unused]] std::string_view name)
-{
-#ifdef _WIN32
-    return windowsNameRefusal(name);
-#else
-    return {};
-#endif
-}
-
 } // namespace files

@@ -124,6 +124,9 @@ std::string_view pathDelimiters() { return "/"; }
 
 bool fitsNameLimit(std::string_view name) { return name.size() <= NAME_MAX; }
 
+// Every byte but "/" and NUL may stand in a name here.
+std::string systemNameRefusal(std::string_view) { return {}; }
+
 std::string foldedName(std::string_view utf8Name)
 {
     // Made once: the table never changes, and a rename run folds names at

@@ -257,6 +257,8 @@ std::string_view pathDelimiters() { return "\\/"; }
 
 bool fitsNameLimit(std::string_view name) { return wideName(name).size() <= 255; }
 
+std::string systemNameRefusal(std::string_view name) { return windowsNameRefusal(name); }
+
 // The system's upper case of each UTF-16 unit, as CompareStringOrdinal
 // ignores case and as NTFS keeps its table: a character past U+FFFF, whose
 // units are surrogates, and a lone surrogate stay as they are.
