@@ -112,34 +112,27 @@ Id3v2Fields id3v2Fields(const v2::Id3v2Values& tag, std::size_t commentWidth)
     return f;
 }
 
-FromId3v2Plan fromId3v2Plan(const FileRead& read, const std::optional<v2::Id3v2Values>& tag)
+FilePlan fromId3v2Plan(const FileRead& read, const std::optional<v2::Id3v2Values>& tag)
 {
-    FromId3v2Plan result;
-    if (read.kind == FileRead::Kind::OpenFailed) {
-        result.plan = stoppedPlan(read);
-        return result;
-    }
-    if (read.kind == FileRead::Kind::Unreadable) {
-        // The record's place could not be read: the file fails as in the
-        // other runs, whatever its ID3v2 tag holds.
-        result.source = Id3v2Source::Values;
-        result.plan = tagPlan(read, {});
-        return result;
-    }
-    result.plan.read = read;
-    result.plan.status = Status::Unchanged;
-    if (!tag) {
-        result.source = Id3v2Source::None;
-        return result;
-    }
-    if (tag->values != v2::Values::Read) {
-        result.source = Id3v2Source::NotRead;
-        return result;
-    }
-    if (tag->empty()) {
-        result.source = Id3v2Source::Empty;
-        return result;
-    }
+    if (read.kind == FileRead::Kind::OpenFailed)
+        return stoppedPlan(read);
+    // The record's place could not be read: the file fails as in the other
+    // runs, whatever its ID3v2 tag holds.
+    if (read.kind == FileRead::Kind::Unreadable)
+        return tagPlan(read, {});
+    FilePlan alone;
+    alone.read = read;
+    alone.status = Status::Unchanged;
+    const auto leftAlone = [&](LeftAlone why) {
+        alone.leftAlone = why;
+        return alone;
+    };
+    if (!tag)
+        return leftAlone(LeftAlone::NoId3v2);
+    if (tag->values != v2::Values::Read)
+        return leftAlone(LeftAlone::Id3v2NotRead);
+    if (tag->empty())
+        return leftAlone(LeftAlone::Id3v2Empty);
 
     const bool tagged = read.kind == FileRead::Kind::Tag;
     const std::uint8_t ownTrack = tagged ? id3v1::trackNumber(read.record) : 0;
@@ -150,11 +143,9 @@ FromId3v2Plan fromId3v2Plan(const FileRead& read, const std::optional<v2::Id3v2V
         // Texts of nothing but blanks are no values; a genre or a track
         // the record cannot take are.
         const bool unfit = tag->track != 0 || !tag::trimmed(tag->genre).empty();
-        result.source = unfit ? Id3v2Source::Unfit : Id3v2Source::Empty;
-        result.plan.warnings = f.warnings;
-        return result;
+        alone.warnings = f.warnings;
+        return leftAlone(unfit ? LeftAlone::Id3v2Unfit : LeftAlone::Id3v2Empty);
     }
-    result.source = Id3v2Source::Values;
 
     const id3v1::Bytes rendered = f.fields.render();
     TagPatch patch;
@@ -189,52 +180,26 @@ FromId3v2Plan fromId3v2Plan(const FileRead& read, const std::optional<v2::Id3v2V
             plan.warnings.push_back({Loss::TextCut, Part::Comment, before.comment});
     }
     plan.warnings.insert(plan.warnings.end(), f.warnings.begin(), f.warnings.end());
-    result.plan = std::move(plan);
-    return result;
-}
-
-std::string leftAloneLine(std::string_view name, Id3v2Source source)
-{
-    std::string line(name);
-    switch (source) {
-    case Id3v2Source::None: return line + "  ==>  NO ID3v2 TAG, left alone.";
-    case Id3v2Source::Empty: return line + "  ==>  ID3v2 TAG EMPTY, left alone.";
-    case Id3v2Source::NotRead: return line + "  ==>  ID3v2 TAG NOT READ, left alone.";
-    case Id3v2Source::Unfit: return line + "  ==>  NO ID3v2 VALUE FITS THE TAG, left alone.";
-    case Id3v2Source::Values: break;
-    }
-    return line;
-}
-
-FromId3v2Plan readFromId3v2Plan(tag::TagFile& file, const std::string& path)
-{
-    const FileRead read = readForPlan(file, path, kFromId3v2Open);
-    std::optional<v2::Id3v2Values> tag;
-    if (read.kind == FileRead::Kind::Tag || read.kind == FileRead::Kind::NoTag)
-        tag = v2::readId3v2(path);
-    return fromId3v2Plan(read, tag);
+    return plan;
 }
 
 Outcome fromId3v2File(const std::string& path, journal::Writer* journal)
 {
-    tag::TagFile file;
-    const FromId3v2Plan planned = readFromId3v2Plan(file, path);
-    const std::string_view name = files::fileNameOf(path);
-    if (!planned.leftAlone())
-        return applyTagStep(file, path, planned.plan, journal, Next::StopWithSummary, name, kFromId3v2Applied);
-    file.close();
-    Outcome outcome;
-    outcome.plan = planned.plan;
-    outcome.warnings = planned.plan.warnings;
-    outcome.status = Status::Unchanged;
-    outcome.reportLine = leftAloneLine(name, planned.source);
-    return outcome;
+    return runFile(path, fromId3v2Job({}, journal));
 }
 
 Job fromId3v2Job(const FromId3v2Settings&, journal::Writer* journal)
 {
-    return {[journal](const std::string& path, std::string_view) { return fromId3v2File(path, journal); }, true,
-            std::string(kFromId3v2Summary), false};
+    Job job;
+    job.mode = kFromId3v2Open;
+    job.readsId3v2 = true;
+    job.plan = [](const Found& found) { return fromId3v2Plan(found.read, found.id3v2); };
+    job.words.summary = kFromId3v2Summary;
+    job.words.previewSummary = "Would fill ";
+    job.words.made = kFromId3v2Applied;
+    job.stop = Next::StopWithSummary;
+    job.journal = journal;
+    return job;
 }
 
 } // namespace batch

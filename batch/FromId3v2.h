@@ -26,15 +26,6 @@ struct FromId3v2Settings {
     bool operator==(const FromId3v2Settings&) const = default;
 };
 
-// What a file's ID3v2 tag gives the run.
-enum class Id3v2Source {
-    Values,  // values to copy
-    None,    // the file has no ID3v2 tag: it is left alone
-    Empty,   // its tag holds none of the record's fields: left alone
-    NotRead, // its values could not be read (too large, damaged, or no TagLib in this build): left alone
-    Unfit,   // it holds values, but none the record can take (a track of 300, say): left alone
-};
-
 // The ID3v2 values as the record can hold them: Windows-1250 ("?" for a
 // character it has no byte for), control characters as blanks, trimmed and
 // cut to their fields. A field the tag leaves empty is not set, and the
@@ -58,34 +49,20 @@ Id3v2Fields id3v2Fields(const v2::Id3v2Values& tag, std::size_t commentWidth);
 // nothing.
 std::optional<std::uint8_t> id3v1Genre(std::string_view utf8);
 
-// The plan of a file and why a file is left alone.
-struct FromId3v2Plan {
-    Id3v2Source source = Id3v2Source::None;
-    FilePlan plan;
-
-    // Neither written nor stopping the run: the ID3v2 tag gives nothing.
-    bool leftAlone() const { return source != Id3v2Source::Values && plan.status != Status::Stopped; }
-};
-
 // What the run does to a file whose end it read and whose ID3v2 tag it
 // found: the tag's non-empty fields laid over the record (a new record,
 // "TAG", blanks and genre 255 under them, for a file without one). A track
 // of the ID3v2 tag makes the record ID3v1.1; a track the record has and the
 // tag has not is kept, and the comment written is cut to 28 characters so
-// that it is. The marker is written as well, as the other runs do.
-FromId3v2Plan fromId3v2Plan(const FileRead& read, const std::optional<v2::Id3v2Values>& tag);
-
-// The report line of a file left alone: its name and why.
-std::string leftAloneLine(std::string_view name, Id3v2Source source);
+// that it is. The marker is written as well, as the other runs do. A file
+// whose ID3v2 tag gives nothing is left alone, and the plan says why.
+FilePlan fromId3v2Plan(const FileRead& read, const std::optional<v2::Id3v2Values>& tag);
 
 // The file is opened for update, as the other runs that write the record:
 // one that cannot be opened stops the run with its summary.
 inline constexpr tag::OpenMode kFromId3v2Open = tag::OpenMode::Update;
 inline constexpr std::string_view kFromId3v2Summary = "Filled tags from ID3v2 in ";
 inline constexpr std::string_view kFromId3v2Applied = "  ==>  TAG FILLED FROM ID3v2.";
-
-// Reads the file's end and its ID3v2 tag, plans and writes in one opening.
-FromId3v2Plan readFromId3v2Plan(tag::TagFile& file, const std::string& path);
 
 Outcome fromId3v2File(const std::string& path, journal::Writer* journal = nullptr);
 Job fromId3v2Job(const FromId3v2Settings& settings, journal::Writer* journal = nullptr);

@@ -1,6 +1,5 @@
 #include "batch/Journalled.h"
 
-#include "batch/Preview.h"
 #include "journal/Journal.h"
 
 
@@ -39,12 +38,7 @@ Job Action::job(journal::Writer* journal) const
 
 Job Action::preview(Id3v2Lines lines) const
 {
-    return std::visit(Overloaded{[&](const MassTagSettings& s) { return massTagPreview(s, lines); },
-                                 [&](const TagsFromNamesSettings& s) { return tagsFromNamesPreview(s, lines); },
-                                 [&](const NamesFromTagsSettings& s) { return namesFromTagsPreview(s, lines); },
-                                 [](const FromId3v2Settings& s) { return fromId3v2Preview(s); },
-                                 [](const RemoveTagSettings&) { return removeTagPreview(); }},
-                      settings);
+    return job(nullptr).preview(lines);
 }
 
 std::unique_ptr<journal::Writer> beginJournal(const std::string& state, const std::string& folder,

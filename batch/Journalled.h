@@ -36,7 +36,7 @@ struct Action {
 
     std::string_view journalName() const;
     // The run changes the folder's names: its list is stale afterwards.
-    bool renames() const { return std::holds_alternative<NamesFromTagsSettings>(settings); }
+    bool renames() const { return job(nullptr).renames(); }
     // The run, each change recorded first in `journal` when there is one.
     Job job(journal::Writer* journal) const;
     // What the run would do, writing nothing.

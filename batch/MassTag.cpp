@@ -75,22 +75,25 @@ FilePlan massTagPlan(const FileRead& read, const TagPatch& patch)
 
 Outcome massTagFile(const std::string& path, const TagPatch& patch, journal::Writer* journal)
 {
-    tag::TagFile file;
-    const FilePlan plan = massTagPlan(readForPlan(file, path, kMassTagOpen), patch);
-    return applyTagStep(file, path, plan, journal, Next::StopWithSummary, files::fileNameOf(path), "  ==>  TAG APPLIED.");
+    return runFile(path, massTagJob(patch, journal));
+}
+
+Job massTagJob(const TagPatch& patch, journal::Writer* journal)
+{
+    Job job;
+    job.mode = kMassTagOpen;
+    job.plan = [patch](const Found& found) { return massTagPlan(found.read, patch); };
+    job.words.summary = kMassTagSummary;
+    job.words.previewSummary = "Would change ";
+    job.words.made = "  ==>  TAG APPLIED.";
+    job.stop = Next::StopWithSummary;
+    job.journal = journal;
+    return job;
 }
 
 Job massTagJob(const MassTagSettings& settings, journal::Writer* journal)
 {
-    const TagPatch patch = massTagPatch(settings);
-    TagRun staged;
-    staged.mode = kMassTagOpen;
-    staged.planOf = [patch](std::string_view, const FileRead& read) { return massTagPlan(read, patch); };
-    staged.shownName = [](std::string_view name) { return std::string(name); };
-    staged.applied = "  ==>  TAG APPLIED.";
-    staged.stop = Next::StopWithSummary;
-    return {[patch, journal](const std::string& path, std::string_view) { return massTagFile(path, patch, journal); },
-            true, std::string(kMassTagSummary), false, tagStages(std::move(staged), journal)};
+    return massTagJob(massTagPatch(settings), journal);
 }
 
 } // namespace batch

@@ -55,7 +55,8 @@ inline constexpr std::string_view kMassTagSummary = "Applied tags to ";
 // on.
 Outcome massTagFile(const std::string& path, const TagPatch& patch, journal::Writer* journal = nullptr);
 
-// The run of the tab: its step over the patch of the settings.
+// The run of the tab over the patch of the settings.
 Job massTagJob(const MassTagSettings& settings, journal::Writer* journal = nullptr);
+Job massTagJob(const TagPatch& patch, journal::Writer* journal = nullptr);
 
 } // namespace batch

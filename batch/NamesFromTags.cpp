@@ -1,20 +1,13 @@
 #include "batch/NamesFromTags.h"
-#include "files/Paths.h"
 
 #include "files/FileRename.h"
-#include "journal/Journal.h"
+#include "files/Paths.h"
 #include "tag/Cp1250.h"
 #include "tag/TagFile.h"
 #include "tag/Text.h"
 
-#include "batch/Stages.h"
-#include "files/Identity.h"
-
 #include <algorithm>
-#include <cerrno>
-#include <memory>
 #include <optional>
-#include <set>
 
 namespace batch {
 
@@ -110,235 +103,26 @@ FilePlan nameFromTagPlan(std::string_view name, const FileRead& read, const Name
     return plan;
 }
 
-namespace {
-
-// What became of a planned rename.
-struct RenameTried {
-    bool refused = false; // the journal would not record it: not tried
-    files::RenameResult result = files::RenameResult::Failed;
-    int error = 0;
-};
-
-std::string folderOf(const std::string& path)
-{
-    return path.substr(0, path.size() - files::fileNameOf(path).size());
-}
-
-// The rename of a plan, recorded first.
-journal::RenameChange renameChange(std::string_view oldName, const FileRead& read, const FilePlan& plan,
-                                   std::optional<files::Identity> identity = std::nullopt)
-{
-    return journal::RenameChange{std::string(oldName), plan.newName,
-                                 std::string(read.record.begin(), read.record.end()), identity};
-}
-
-// The file's outcome, from its plan and, when the plan renames it, what
-// the rename came to.
-Outcome renameOutcome(std::string_view oldName, const FileRead& read, const FilePlan& plan, const RenameTried& tried)
-{
-    Outcome outcome;
-    outcome.plan = plan;
-    outcome.warnings = plan.warnings;
-    outcome.status = plan.status;
-    outcome.error = read.error;
-    if (plan.status == Status::Stopped) {
-        outcome.next = Next::Stop;
-        outcome.failedOpen = kNamesFromTagsOpen;
-        outcome.stop = StopReason::OpenFailed;
-        return outcome;
-    }
-    outcome.reportLine.append(tag::trimmed(oldName));
-    if (read.kind == FileRead::Kind::NoTag) {
-        outcome.reportLine.append("  ==>  *** NO TAG FOUND *** !");
-        return outcome;
-    }
-    if (plan.status == Status::Unchanged) {
-        outcome.reportLine.append(kArrow).append(tag::trimmed(plan.newName));
-        outcome.counted = true;
-        return outcome;
-    }
-    if (plan.status == Status::Done) {
-        if (tried.refused) {
-            outcome.error = tried.error != 0 ? tried.error : EIO;
-            outcome.reportLine.append(kFailed);
-            outcome.next = Next::StopWithSummary;
-            outcome.status = Status::Stopped;
-            outcome.stop = StopReason::NotRecorded;
-            return outcome;
-        }
-        switch (tried.result) {
-        case files::RenameResult::Renamed:
-            outcome.reportLine.append(kArrow).append(tag::trimmed(plan.newName));
-            outcome.counted = true;
-            return outcome;
-        case files::RenameResult::Exists:
-            // The plan as the preview makes it, which looked at the disk.
-            outcome.error = EEXIST;
-            outcome.plan.status = Status::Failed;
-            outcome.plan.counted = false;
-            outcome.plan.warnings.insert(outcome.plan.warnings.begin(), Warning(Loss::NameTaken));
-            outcome.warnings = outcome.plan.warnings;
-            break;
-        case files::RenameResult::Failed: outcome.error = tried.error != 0 ? tried.error : EIO; break;
-        }
-        outcome.status = Status::Failed;
-    } else if (plan.warns(Loss::NameTaken)) {
-        outcome.error = EEXIST;
-    } else if (plan.warns(Loss::NameImpossible) && files::isPlainFileName(plan.newName)
-               && !files::fitsNameLimit(plan.newName)) {
-        outcome.error = ENAMETOOLONG;
-    }
-    outcome.reportLine.append(kFailed);
-    return outcome;
-}
-
-class RenameStages : public Stages {
-public:
-    RenameStages(NamesFromTagsSettings settings, journal::Writer* journal)
-        : settings_(std::move(settings))
-        , journal_(journal)
-    {
-    }
-
-    void read(FileInFlight& f) const override
-    {
-        f.read = readForPlan(f.file, f.path, kNamesFromTagsOpen);
-        // The file read is the one recorded: its opening tells which it is
-        // without another look at the name.
-        if (f.read.kind == FileRead::Kind::Tag && journal_)
-            f.identity = f.file.identity();
-        // The rename happens with the file closed.
-        f.file.close();
-    }
-
-    void beginWindow() override
-    {
-        sources_.clear();
-        targets_.clear();
-        recorded_ = 0;
-    }
-
-    Claim claim(FileInFlight& f) override
-    {
-        const std::string_view oldName = files::fileNameOf(f.path);
-        const std::string folder = folderOf(f.path);
-        // Another rename of the window makes this name: the file read under
-        // it was not yet the one the run finds there.
-        if (targets_.count(files::foldedName(oldName)))
-            return Claim::Wait;
-        f.plan = nameFromTagPlan(oldName, f.read, settings_,
-                                 [&](const std::string& name) { return names_.taken(folder, name, oldName); });
-        // The new name is one another rename of the window frees or makes:
-        // whether it is taken depends on that rename.
-        if (!f.plan.newName.empty()) {
-            const std::string target = files::foldedName(f.plan.newName);
-            if (targets_.count(target) || sources_.count(target))
-                return Claim::Wait;
-        }
-        if (f.plan.status == Status::Stopped)
-            return Claim::Last;
-        if (f.plan.status != Status::Done)
-            return Claim::Go;
-        errno = 0;
-        if (journal_ && !journal_->record(renameChange(oldName, f.read, f.plan, f.identity))) {
-            f.refused = true;
-            f.error = errno;
-            return Claim::Last;
-        }
-        f.recorded = true;
-        f.recordedAs = recorded_++;
-        sources_.insert(files::foldedName(oldName));
-        targets_.insert(files::foldedName(f.plan.newName));
-        return Claim::Go;
-    }
-
-    void apply(FileInFlight& f) const override
-    {
-        if (!f.recorded)
-            return;
-        errno = 0;
-        f.result = static_cast<int>(files::renameNoReplace(f.path, folderOf(f.path) + f.plan.newName));
-        f.error = errno;
-    }
-
-    Outcome finish(FileInFlight& f) override
-    {
-        const std::string_view oldName = files::fileNameOf(f.path);
-        RenameTried tried;
-        tried.refused = f.refused;
-        tried.error = f.error;
-        if (f.recorded) {
-            tried.result = static_cast<files::RenameResult>(f.result);
-            if (tried.result == files::RenameResult::Renamed) {
-                names_.renamed(oldName, f.plan.newName);
-            } else if (journal_) {
-                // Recorded ahead, not made: undo must neither replay nor report it.
-                journal_->recordNotMade(static_cast<std::size_t>(recorded_ - 1 - f.recordedAs));
-            }
-        }
-        return renameOutcome(oldName, f.read, f.plan, tried);
-    }
-
-private:
-    NamesFromTagsSettings settings_;
-    journal::Writer* journal_;
-    // The run itself does not ask the disk (see NamesInRun).
-    NamesInRun names_{false};
-    // The names the window's renames free and make, folded as a folder blind
-    // to case takes them: two renames to one name there must not race in
-    // one window, though a case-keeping folder tells the names apart.
-    std::set<std::string> sources_;
-    std::set<std::string> targets_;
-    int recorded_ = 0;
-};
-
-} // namespace
-
-Outcome nameFromTagFile(const std::string& path, const NamesFromTagsSettings& settings, journal::Writer* journal,
-                        NamesInRun& names)
-{
-    const std::string_view oldName = files::fileNameOf(path);
-    const std::string folder = folderOf(path);
-    FileRead read;
-    {
-        tag::TagFile file;
-        read = readForPlan(file, path, kNamesFromTagsOpen);
-        // The rename happens with the file closed.
-    }
-    const FilePlan plan = nameFromTagPlan(oldName, read, settings, [&](const std::string& name) {
-        return names.taken(folder, name, oldName);
-    });
-    RenameTried tried;
-    if (plan.status == Status::Done) {
-        errno = 0;
-        tried.refused = journal && !journal->record(renameChange(oldName, read, plan));
-        if (tried.refused) {
-            tried.error = errno;
-        } else {
-            tried.result = files::renameNoReplace(path, folder + plan.newName);
-            tried.error = errno;
-            if (tried.result == files::RenameResult::Renamed)
-                names.renamed(oldName, plan.newName);
-            else if (journal)
-                // Recorded ahead, not made: undo must neither replay nor report it.
-                journal->recordNotMade();
-        }
-    }
-    return renameOutcome(oldName, read, plan, tried);
-}
-
 Outcome nameFromTagFile(const std::string& path, const NamesFromTagsSettings& settings, journal::Writer* journal)
 {
-    NamesInRun names(false);
-    return nameFromTagFile(path, settings, journal, names);
+    return runFile(path, namesFromTagsJob(settings, journal));
 }
 
 Job namesFromTagsJob(const NamesFromTagsSettings& settings, journal::Writer* journal)
 {
-    return {[settings, journal, names = std::make_shared<NamesInRun>(false)](const std::string& path, std::string_view) {
-                return nameFromTagFile(path, settings, journal, *names);
-            },
-            false, std::string(kNamesFromTagsSummary), true, std::make_shared<RenameStages>(settings, journal)};
+    Job job;
+    job.mode = kNamesFromTagsOpen;
+    job.change = Change::Rename;
+    job.plan = [settings](const Found& found) { return nameFromTagPlan(found.name, found.read, settings, found.taken); };
+    job.words.summary = kNamesFromTagsSummary;
+    job.words.previewSummary = "Would rename ";
+    job.words.noTag = "  ==>  *** NO TAG FOUND *** !";
+    job.words.previewNoTag = "*** NO TAG FOUND *** !";
+    job.words.trimmedName = true;
+    job.stop = Next::Stop;
+    job.advancesProgress = false;
+    job.journal = journal;
+    return job;
 }
 
 } // namespace batch

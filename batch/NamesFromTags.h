@@ -8,7 +8,6 @@ namespace journal {
 class Writer;
 }
 
-#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -52,9 +51,6 @@ private:
     std::set<std::string> freed_;
 };
 
-// Whether another file has a name, so far in the run.
-using NameTaken = std::function<bool(const std::string& name)>;
-
 // What the run does to the file of this name that it read: the name from
 // its tag, or why it is not renamed, and what the new name loses.
 FilePlan nameFromTagPlan(std::string_view name, const FileRead& read, const NamesFromTagsSettings& settings,
@@ -64,9 +60,6 @@ FilePlan nameFromTagPlan(std::string_view name, const FileRead& read, const Name
 // summary.
 inline constexpr tag::OpenMode kNamesFromTagsOpen = tag::OpenMode::Read;
 inline constexpr std::string_view kNamesFromTagsSummary = "Renamed ";
-
-Outcome nameFromTagFile(const std::string& path, const NamesFromTagsSettings& settings, journal::Writer* journal,
-                        NamesInRun& names);
 
 // The per-file step: renames the file after its tag, in its own folder,
 // never over another file. Only a file that cannot be opened stops the run.

@@ -75,6 +75,16 @@ struct Warning {
     bool operator==(const Warning&) const = default;
 };
 
+// Why a file is neither changed nor failed nor stops the run, where that
+// is more than "nothing to change".
+enum class LeftAlone {
+    No,
+    NoId3v2,      // the file has no ID3v2 tag to fill from
+    Id3v2Empty,   // its tag holds none of the record's fields
+    Id3v2NotRead, // its values could not be read
+    Id3v2Unfit,   // it holds values, but none the record can take
+};
+
 // What the run does to a file, decided or done.
 enum class Status {
     Done,      // written or renamed
@@ -91,8 +101,12 @@ struct FilePlan {
     // Tag runs: the record the file ends in afterwards (appended when it had
     // no tag). Renames: empty.
     tag::id3v1::Bytes after{};
+    // Tag runs: the record is cut off the file, which then ends where it
+    // began.
+    bool cut = false;
     // Renames: the name made from the tag.
     std::string newName;
+    LeftAlone leftAlone = LeftAlone::No;
     std::vector<Warning> warnings;
 
     bool operator==(const FilePlan&) const = default;

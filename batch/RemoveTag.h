@@ -28,8 +28,8 @@ inline constexpr std::string_view kRemoveTagSummary = "Removed the tags of ";
 // A tagged file is Done (and counted), one without a tag Unchanged.
 FilePlan removeTagPlan(const FileRead& read);
 
-// The per-file step: the record cut off when the file still ends in what
-// was read, recorded in `journal` first when there is one.
+// One file's run: the record cut off when the file still ends in what was
+// read, recorded in `journal` first when there is one.
 Outcome removeTagFile(const std::string& path, journal::Writer* journal = nullptr);
 
 Job removeTagJob(journal::Writer* journal = nullptr);

@@ -1,124 +1,101 @@
 #include "batch/Run.h"
 
-#include "batch/Stages.h"
-#include "files/InFlight.h"
+#include "batch/Appliers.h"
+#include "batch/Report.h"
+#include "files/Ordered.h"
 #include "files/Paths.h"
 #include "journal/Undo.h"
 
-#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace batch {
 
-std::string summaryLine(std::string_view summary, int counted)
-{
-    std::string line(summary);
-    line += std::to_string(counted);
-    line += " files.";
-    return line;
-}
-
 namespace {
 
-void stopAsAsked(RunResult& result)
-{
-    result.end = Next::StopWithSummary;
-    result.stop = StopReason::Asked;
-}
-
-// Shows one file's outcome; false when the run ends at it.
-bool report(const Outcome& outcome, const std::string& path, std::string_view name, const Job& job,
-            RunObserver& observer, RunResult& result, int& advanced)
-{
-    ++result.worked;
-    observer.fileOutcome(name, outcome);
-    if (!outcome.reportLine.empty())
-        observer.line(outcome.reportLine);
-    for (const std::string& detail : outcome.details)
-        observer.line(detail);
-    if (outcome.counted)
-        ++result.counted;
-    if (outcome.next != Next::GoOn) {
-        result.end = outcome.next;
-        result.stop = outcome.stop;
-        if (outcome.failedOpen)
-            observer.openFailed(result.worked, advanced, path, *outcome.failedOpen);
-        else if (outcome.stop == StopReason::NotRecorded)
-            observer.notRecorded(result.worked, advanced, path);
-        return false;
+// The walk of one run: each file read, claimed, changed and reported
+// through the job's applier and words.
+class Walk : public files::OrderedWork {
+public:
+    Walk(const std::string& folder, const std::vector<std::string>& names, const Job& job, RunObserver& observer)
+        : folder_(folder)
+        , names_(names)
+        , job_(job)
+        , observer_(observer)
+        , applier_(applierFor(job, folder))
+    {
     }
-    if (job.advancesProgress)
-        ++advanced;
-    observer.fileDone(result.worked, advanced);
-    return true;
-}
 
-void oneAfterAnother(const std::string& folder, const std::vector<std::string>& names, const Job& job,
-                     RunObserver& observer, RunResult& result)
-{
-    int advanced = 0;
-    for (const std::string& name : names) {
-        if (observer.stopAsked()) {
-            stopAsAsked(result);
-            break;
-        }
-        const std::string path = files::pathInFolder(folder, name);
-        if (!report(job.step(path, name), path, name, job, observer, result, advanced))
-            break;
-    }
-}
+    RunResult result;
 
-void inFlight(const std::string& folder, const std::vector<std::string>& names, const Job& job,
-              RunObserver& observer, RunResult& result, files::InFlight& pool)
-{
-    Stages& stages = *job.stages;
-    const std::size_t window = pool.window();
-    int advanced = 0;
-    std::size_t at = 0;
-    std::size_t asked = 0;
-    while (at < names.size()) {
-        const std::size_t count = std::min(window, names.size() - at);
+    void beginWindow(std::size_t first, std::size_t count) override
+    {
         // Not moved once made: each holds its file open.
-        std::vector<FileInFlight> files(count);
+        files_ = std::vector<FileInFlight>(count);
         for (std::size_t i = 0; i < count; ++i) {
-            files[i].name = names[at + i];
-            files[i].path = files::pathInFolder(folder, files[i].name);
+            files_[i].name = names_[first + i];
+            files_[i].path = files::pathInFolder(folder_, files_[i].name);
         }
-        pool.forEach(count, [&](std::size_t i) { stages.read(files[i]); });
-
-        stages.beginWindow();
-        std::size_t claimed = 0;
-        bool stopped = false;
-        while (claimed < count) {
-            // A file that waited is claimed again in the next window; the
-            // question is asked once for each file.
-            if (at + claimed == asked) {
-                ++asked;
-                if (observer.stopAsked()) {
-                    stopped = true;
-                    break;
-                }
-            }
-            const Claim claim = stages.claim(files[claimed]);
-            if (claim == Claim::Wait && claimed > 0)
-                break;
-            ++claimed;
-            if (claim == Claim::Last)
-                break;
-        }
-        pool.forEach(claimed, [&](std::size_t i) { stages.apply(files[i]); });
-
-        for (std::size_t i = 0; i < claimed; ++i) {
-            if (!report(stages.finish(files[i]), files[i].path, files[i].name, job, observer, result, advanced))
-                return;
-        }
-        if (stopped) {
-            stopAsAsked(result);
-            return;
-        }
-        at += claimed;
+        applier_->beginWindow();
     }
-}
+
+    void read(std::size_t i) override { applier_->read(files_[i]); }
+    files::Claim claim(std::size_t i, files::WindowClaims& claims) override
+    {
+        return applier_->claim(files_[i], claims);
+    }
+    void apply(std::size_t i) override { applier_->apply(files_[i]); }
+    bool stopAsked() override { return observer_.stopAsked(); }
+
+    bool report(std::size_t i) override
+    {
+        FileInFlight& f = files_[i];
+        applier_->settle(f);
+        const Outcome outcome = job_.applies ? runOutcome(job_, f.name, f.plan, f.tried)
+                                             : previewOutcome(job_, f.name, f.plan, f.id3v2);
+        ++result.worked;
+        observer_.fileOutcome(f.name, outcome);
+        if (!outcome.reportLine.empty())
+            observer_.line(outcome.reportLine);
+        for (const std::string& detail : outcome.details)
+            observer_.line(detail);
+        if (outcome.counted)
+            ++result.counted;
+        if (outcome.next != Next::GoOn) {
+            result.end = outcome.next;
+            result.stop = outcome.stop;
+            if (outcome.failedOpen)
+                observer_.openFailed(result.worked, advanced_, f.path, *outcome.failedOpen);
+            else if (outcome.stop == StopReason::NotRecorded)
+                observer_.notRecorded(result.worked, advanced_, f.path);
+            return false;
+        }
+        if (job_.advancesProgress)
+            ++advanced_;
+        observer_.fileDone(result.worked, advanced_);
+        return true;
+    }
+
+private:
+    const std::string& folder_;
+    const std::vector<std::string>& names_;
+    const Job& job_;
+    RunObserver& observer_;
+    std::unique_ptr<Applier> applier_;
+    std::vector<FileInFlight> files_;
+    int advanced_ = 0;
+};
+
+// Keeps the one outcome of a run of one file.
+class OneOutcome : public RunObserver {
+public:
+    void line(std::string_view) override {}
+    void fileDone(int, int) override {}
+    void openFailed(int, int, const std::string&, tag::OpenMode) override {}
+    void fileOutcome(std::string_view, const Outcome& given) override { outcome = given; }
+
+    Outcome outcome;
+};
 
 } // namespace
 
@@ -128,21 +105,30 @@ RunResult run(const std::string& folder, const std::vector<std::string>& names, 
     for (const std::string_view line : kReportHeader)
         observer.line(line);
 
-    RunResult result;
-    const int width = files::inFlight();
-    if (job.stages && width > 1 && names.size() > 1) {
-        files::InFlight pool(std::min<int>(width, static_cast<int>(names.size())));
-        inFlight(folder, names, job, observer, result, pool);
-    } else {
-        oneAfterAnother(folder, names, job, observer, result);
+    Walk walk(folder, names, job, observer);
+    if (files::walkOrdered(names.size(), walk) == files::Walked::Stopped) {
+        walk.result.end = Next::StopWithSummary;
+        walk.result.stop = StopReason::Asked;
     }
+    const RunResult& result = walk.result;
     if (result.end != Next::Stop) {
         observer.line("");
-        observer.line(summaryLine(job.summary, result.counted));
+        observer.line(summaryLine(job.summary(), result.counted));
     }
     if (result.stop == StopReason::Asked)
         observer.line(journal::stoppedLine(result.worked, static_cast<int>(names.size())));
     return result;
+}
+
+Outcome runFile(const std::string& path, const Job& job)
+{
+    const std::string_view name = files::fileNameOf(path);
+    const std::string folder = path.substr(0, path.size() - name.size());
+    const std::vector<std::string> names{std::string(name)};
+    OneOutcome one;
+    Walk walk(folder, names, job, one);
+    files::walkOrdered(1, walk);
+    return one.outcome;
 }
 
 } // namespace batch

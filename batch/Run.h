@@ -1,10 +1,9 @@
 #pragma once
 
+#include "batch/Job.h"
 #include "batch/Outcome.h"
 #include "tag/TagFile.h"
 
-#include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,26 +11,6 @@
 // A batch run: every listed file of one folder in turn, one job on each,
 // with the report every front end shows alike.
 namespace batch {
-
-// The work on one file. It is given the file's path (the folder and the
-// listed name) and the listed name itself, opens and closes the file itself
-// and answers what the run does next.
-class Stages;
-
-using Step = std::function<Outcome(const std::string& path, std::string_view name)>;
-
-struct Job {
-    Step step;
-    // Whether the progress moves after each file the step finished.
-    bool advancesProgress = true;
-    // The text in front of the number of the summary line.
-    std::string summary;
-    // The job changes the folder's names: its list is stale afterwards.
-    bool renames = false;
-    // The same work in stages, for a run with many files in flight (see
-    // batch/Stages.h); without them the run takes one file after another.
-    std::shared_ptr<Stages> stages = nullptr;
-};
 
 // What a run tells whoever shows it, as it goes.
 class RunObserver {
@@ -66,17 +45,20 @@ struct RunResult {
     StopReason stop = StopReason::None;
 };
 
-// The report's first three lines and the summary line of `counted` files.
+// The report's first three lines.
 inline constexpr std::string_view kReportHeader[] = {"Status Report :", "----------------------", ""};
-std::string summaryLine(std::string_view summary, int counted);
 
 // Walks `names` in order, in `folder`, up to files::inFlight() files at a
-// time when the job has stages: what it reports, records and changes is
-// the same as one file after another. A step that answers Stop ends the run
-// with no summary; StopWithSummary ends it with the summary of the files
-// finished before; a file after the stop is not touched. A run the
-// observer stops ends as StopWithSummary, with StopReason::Asked.
+// time: what it reports, records and changes is the same as one file after
+// another. A file that cannot be opened ends the run as the job says (Stop:
+// no summary; StopWithSummary: the summary of the files finished before); a
+// file after the stop is not touched. A run the observer stops ends as
+// StopWithSummary, with StopReason::Asked.
 RunResult run(const std::string& folder, const std::vector<std::string>& names, const Job& job,
               RunObserver& observer);
+
+// One file's outcome, as a run of it alone gives it, with no report
+// around it.
+Outcome runFile(const std::string& path, const Job& job);
 
 } // namespace batch

@@ -114,26 +114,21 @@ FilePlan tagsFromNamePlan(std::string_view name, const FileRead& read, const Tag
 
 Outcome tagsFromNameFile(const std::string& path, const TagsFromNamesSettings& settings, journal::Writer* journal)
 {
-    const std::string_view name = files::fileNameOf(path);
-    tag::TagFile file;
-    const FilePlan plan = tagsFromNamePlan(name, readForPlan(file, path, kTagsFromNamesOpen), settings);
-    return applyTagStep(file, path, plan, journal, Next::Stop, tag::trimmed(name), "  ==>  TAG Fields APPLIED.");
+    return runFile(path, tagsFromNamesJob(settings, journal));
 }
 
 Job tagsFromNamesJob(const TagsFromNamesSettings& settings, journal::Writer* journal)
 {
-    TagRun staged;
-    staged.mode = kTagsFromNamesOpen;
-    staged.planOf = [settings](std::string_view name, const FileRead& read) {
-        return tagsFromNamePlan(name, read, settings);
-    };
-    staged.shownName = [](std::string_view name) { return std::string(tag::trimmed(name)); };
-    staged.applied = "  ==>  TAG Fields APPLIED.";
-    staged.stop = Next::Stop;
-    return {[settings, journal](const std::string& path, std::string_view) {
-                return tagsFromNameFile(path, settings, journal);
-            },
-            true, std::string(kTagsFromNamesSummary), false, tagStages(std::move(staged), journal)};
+    Job job;
+    job.mode = kTagsFromNamesOpen;
+    job.plan = [settings](const Found& found) { return tagsFromNamePlan(found.name, found.read, settings); };
+    job.words.summary = kTagsFromNamesSummary;
+    job.words.previewSummary = "Would change ";
+    job.words.made = "  ==>  TAG Fields APPLIED.";
+    job.words.trimmedName = true;
+    job.stop = Next::Stop;
+    job.journal = journal;
+    return job;
 }
 
 } // namespace batch

@@ -186,7 +186,7 @@ void BM_MassTagOneFieldPreview(benchmark::State& state)
     settings.setArtist = true;
     const batch::Job preview = batch::massTagPreview(settings);
     overFixture(state, [&](const std::string& path) {
-        benchmark::DoNotOptimize(preview.step(path, files::fileNameOf(path)));
+        benchmark::DoNotOptimize(batch::runFile(path, preview));
     });
 }
 
@@ -194,7 +194,7 @@ void BM_TagsFromNamesPreview(benchmark::State& state)
 {
     const batch::Job preview = batch::tagsFromNamesPreview({"-", false});
     overFixture(state, [&](const std::string& path) {
-        benchmark::DoNotOptimize(preview.step(path, files::fileNameOf(path)));
+        benchmark::DoNotOptimize(batch::runFile(path, preview));
     });
 }
 
@@ -202,7 +202,7 @@ void BM_NamesFromTagsPreview(benchmark::State& state)
 {
     const batch::Job preview = batch::namesFromTagsPreview({"-", false});
     overFixture(state, [&](const std::string& path) {
-        benchmark::DoNotOptimize(preview.step(path, files::fileNameOf(path)));
+        benchmark::DoNotOptimize(batch::runFile(path, preview));
     });
 }
 

@@ -39,12 +39,17 @@ constexpr std::size_t kWindowPerCall = 4;
 constexpr int kDescriptorsPerFile = 2;
 constexpr int kDescriptorsSpare = 16;
 
+std::size_t InFlight::windowFor(int width)
+{
+    const std::size_t wanted = static_cast<std::size_t>(std::clamp(width, 1, 256)) * kWindowPerCall;
+    const int room = (descriptorsLeft() - kDescriptorsSpare) / kDescriptorsPerFile;
+    return std::clamp<std::size_t>(room > 0 ? static_cast<std::size_t>(room) : 1, 1, wanted);
+}
+
 InFlight::InFlight(int width)
     : width_(std::clamp(width, 1, 256))
+    , window_(windowFor(width_))
 {
-    const std::size_t wanted = static_cast<std::size_t>(width_) * kWindowPerCall;
-    const int room = (descriptorsLeft() - kDescriptorsSpare) / kDescriptorsPerFile;
-    window_ = std::clamp<std::size_t>(room > 0 ? static_cast<std::size_t>(room) : 1, 1, wanted);
 }
 
 InFlight::~InFlight()

@@ -47,6 +47,14 @@ public:
     // is made.
     std::size_t window() const { return window_; }
 
+    // The window for `width` calls in flight under the descriptors the
+    // process has left now.
+    static std::size_t windowFor(int width);
+
+    // Has the next work prove again that it is slow before it is spread:
+    // a pool kept for the next run may meet a local disk after a share.
+    void probeAgain() { wide_ = false; }
+
     // work(i) for every i below `count`, in no set order and up to width()
     // at once; returns once all have returned. An exception thrown by one is
     // thrown here, after the others have finished.

@@ -276,6 +276,45 @@ bool TagFile::appendRecord(const id3v1::Bytes& record)
     return true;
 }
 
+bool TagFile::readFront(std::string& front)
+{
+    if (!isOpen() || !tagSeen_)
+        return fail(EINVAL);
+    const std::int64_t end = knownEnd();
+    if (end < 0)
+        return fail(errno);
+    const std::int64_t count = std::min<std::int64_t>(end - kRecord, kRecord);
+    front.assign(static_cast<std::size_t>(count), '\0');
+    if (const int error = readAll(fd_, reinterpret_cast<unsigned char*>(front.data()), front.size(), end - kRecord - count))
+        return fail(error);
+    return true;
+}
+
+bool TagFile::cutRecord(std::string_view front)
+{
+    if (failed_)
+        return false;
+    if (!isOpen() || mode_ != OpenMode::Update)
+        return fail(EBADF);
+    if (!tagSeen_)
+        return fail(EINVAL);
+    callBeforeWrite(path_);
+    const std::int64_t end = knownEnd();
+    if (end < 0)
+        return fail(errno);
+    std::string expected(front);
+    expected.append(asText(tail_.data(), tail_.size()));
+    if (const int changed = endsIn(fd_, expected, end))
+        return fail(changed);
+    if (!cutFile(fd_, end - kRecord))
+        return fail(errno != 0 ? errno : EIO);
+    end_ = end - kRecord;
+    appended_ -= kRecord;
+    tagSeen_ = false;
+    tailRead_ = false;
+    return true;
+}
+
 void TagFile::cutBack()
 {
     if (ownTail_.empty())

@@ -95,6 +95,18 @@ public:
     // back at once.
     bool appendRecord(const id3v1::Bytes& record);
 
+    // Up to 128 bytes in front of the record this opening read, into
+    // `front`: what the file ends in once the record is cut off, which the
+    // journal keeps to check an undo against. False when they cannot be
+    // read (errorCode() tells why) or no record was read.
+    bool readFront(std::string& front);
+
+    // Cuts the record off the file, in Update mode, guarded as writes are:
+    // only while the file still ends in `front` and the record this opening
+    // read, so nothing another program wrote meanwhile is lost, and no byte
+    // in front of the record is touched.
+    bool cutRecord(std::string_view front);
+
     // False when any write or the close failed; the file is then reported
     // as not written, and a record appended in this opening is cut back,
     // since what reached the disk is unknown. Closing a closed file answers

@@ -7,12 +7,13 @@
 
 #include "batch/Journalled.h"
 #include "batch/Preview.h"
-#include "batch/Stages.h"
+#include "files/Ordered.h"
 #include "journal/Journal.h"
 #include "journal/Undo.h"
 
 #include "BatchFixture.h"
 #include "FolderSnapshot.h"
+#include "Id3v2Files.h"
 #include "InFlightWidth.h"
 #include "RunRecorder.h"
 
@@ -63,7 +64,8 @@ std::vector<std::string> journalText(const TempDir& state, const TempDir& music)
     return text;
 }
 
-enum class Kind { MassTag, TagsFromNames, NamesFromTags };
+enum class Kind { MassTag, TagsFromNames, NamesFromTags, FromId3v2, RemoveTag };
+const Kind kKinds[] = {Kind::MassTag, Kind::TagsFromNames, Kind::NamesFromTags, Kind::FromId3v2, Kind::RemoveTag};
 
 Action actionOf(Kind kind)
 {
@@ -77,6 +79,8 @@ Action actionOf(Kind kind)
     }
     case Kind::TagsFromNames: return {TagsFromNamesSettings{"-", false}};
     case Kind::NamesFromTags: return {NamesFromTagsSettings{"-", false}};
+    case Kind::FromId3v2: return {FromId3v2Settings{}};
+    case Kind::RemoveTag: return {RemoveTagSettings{}};
     }
     return {};
 }
@@ -90,13 +94,15 @@ std::string tagged(const std::string& artist, const std::string& title)
 using Maker = std::function<std::vector<std::string>(const TempDir& dir)>;
 
 // Forty files, every third without a tag, the others named by their tags
-// as the rename would name them in some other order.
+// as the rename would name them in some other order; every fourth has an
+// ID3v2 tag to fill from.
 std::vector<std::string> plain(const TempDir& dir)
 {
     std::vector<std::string> names;
     for (int i = 0; i < 40; ++i) {
         const std::string name = "Band - Song " + std::to_string(100 + i) + ".mp3";
-        writeBytes(dir.file(name), i % 3 == 0 ? kAudio : tagged("Act", "Tune " + std::to_string(i)));
+        const std::string head = i % 4 == 0 ? id3v24({{"TPE1", "Other " + std::to_string(i)}, {"TRCK", "9"}}) : "";
+        writeBytes(dir.file(name), head + (i % 3 == 0 ? kAudio : tagged("Act", "Tune " + std::to_string(i))));
         names.push_back(name);
     }
     return names;
@@ -177,38 +183,23 @@ std::string firstDifference(const std::vector<std::string>& a, const std::vector
     return {};
 }
 
-// The stages of a run whose files answer as slowly as on a share, so that
-// the run spreads them over its threads (on a local disk it does them in
-// its own thread, in order).
-class Slowed : public Stages {
+// Files that answer as slowly as on a share while the object lives, so
+// that a run spreads them over its threads (on a local disk it does them in
+// its own thread, in order); `also` is called before each call as well.
+class SlowFiles {
 public:
-    explicit Slowed(std::shared_ptr<Stages> inner)
-        : inner_(std::move(inner))
+    explicit SlowFiles(std::function<void(files::testing::Call)> also = {})
     {
+        files::testing::setBeforeEachCall([also = std::move(also)](files::testing::Call call) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (also)
+                also(call);
+        });
     }
-    void read(FileInFlight& file) const override
-    {
-        std::this_thread::sleep_for(std::chrono::microseconds(400));
-        inner_->read(file);
-    }
-    void beginWindow() override { inner_->beginWindow(); }
-    Claim claim(FileInFlight& file) override { return inner_->claim(file); }
-    void apply(FileInFlight& file) const override
-    {
-        std::this_thread::sleep_for(std::chrono::microseconds(400));
-        inner_->apply(file);
-    }
-    Outcome finish(FileInFlight& file) override { return inner_->finish(file); }
-
-private:
-    std::shared_ptr<Stages> inner_;
+    SlowFiles(const SlowFiles&) = delete;
+    SlowFiles& operator=(const SlowFiles&) = delete;
+    ~SlowFiles() { files::testing::setBeforeEachCall({}); }
 };
-
-Job slowed(Job job)
-{
-    job.stages = std::make_shared<Slowed>(job.stages);
-    return job;
-}
 
 // What one run shows and leaves.
 struct Seen {
@@ -224,13 +215,15 @@ struct Seen {
 Seen runWith(int width, const Row& row, Kind kind)
 {
     const InFlightWidth inFlight(width);
+    // One file after another has nothing to spread.
+    const std::optional<SlowFiles> slow = width > 1 ? std::make_optional<SlowFiles>() : std::nullopt;
     TempDir music;
     TempDir state;
     const std::vector<std::string> names = row.make(music);
     Seen seen;
     const Action action = actionOf(kind);
     RunRecorder preview(kEverything);
-    run(music.path().string(), names, slowed(action.preview()), preview);
+    run(music.path().string(), names, action.preview(), preview);
     seen.previewLines = preview.calls;
 
     RunRecorder transcript(kEverything);
@@ -238,7 +231,7 @@ Seen runWith(int width, const Row& row, Kind kind)
     {
         // As runJournalled journals the run.
         auto writer = journal::Writer::begin(state.path().string(), music.path().string(), action.journalName());
-        result = run(music.path().string(), names, slowed(action.job(writer.get())), transcript);
+        result = run(music.path().string(), names, action.job(writer.get()), transcript);
     }
     seen.lines = transcript.calls;
     seen.result = std::to_string(static_cast<int>(result.end)) + " " + std::to_string(result.worked) + " "
@@ -270,7 +263,7 @@ const Row kRows[] = {
 TEST(InFlight, ManyInFlightShowRecordAndLeaveWhatOneAfterAnotherDoes)
 {
     for (const Row& row : kRows) {
-        for (const Kind kind : {Kind::MassTag, Kind::TagsFromNames, Kind::NamesFromTags}) {
+        for (const Kind kind : kKinds) {
             const Seen one = runWith(1, row, kind);
             for (const int width : {3, 32}) {
                 SCOPED_TRACE(std::string(row.name) + ", run " + std::to_string(static_cast<int>(kind)) + ", "
@@ -294,6 +287,8 @@ TEST(InFlight, TheFoldersMeetWhatTheyAreMadeFor)
 {
     const Seen stopped = runWith(1, kRows[3], Kind::MassTag);
     EXPECT_EQ(stopped.result, "2 18 17 1"); // StopWithSummary at file 18, 17 counted, OpenFailed
+    const Seen filled = runWith(1, kRows[0], Kind::FromId3v2);
+    EXPECT_EQ(filled.lines.back(), "line Filled tags from ID3v2 in 10 files.");
     const Seen collided = runWith(1, kRows[5], Kind::NamesFromTags);
     EXPECT_NE(std::find_if(collided.lines.begin(), collided.lines.end(),
                            [](const std::string& line) { return line.ends_with("*** FAILED ***!!"); }),
@@ -304,42 +299,12 @@ TEST(InFlight, TheFoldersMeetWhatTheyAreMadeFor)
 }
 
 #ifndef _WIN32
-namespace {
-
-// The stages of a run, killed outright in the middle of making the changes
-// of a window.
-class KilledAt : public Stages {
-public:
-    KilledAt(std::shared_ptr<Stages> inner, int k)
-        : inner_(std::move(inner))
-        , k_(k)
-    {
-    }
-    void read(FileInFlight& file) const override { inner_->read(file); }
-    void beginWindow() override { inner_->beginWindow(); }
-    Claim claim(FileInFlight& file) override { return inner_->claim(file); }
-    void apply(FileInFlight& file) const override
-    {
-        if (applied_.fetch_add(1) == k_)
-            raise(SIGKILL);
-        inner_->apply(file);
-    }
-    Outcome finish(FileInFlight& file) override { return inner_->finish(file); }
-
-private:
-    std::shared_ptr<Stages> inner_;
-    int k_;
-    mutable std::atomic<int> applied_{0};
-};
-
-} // namespace
-
 // A run killed part way with many files in flight (some changes of its
 // window made, some only recorded) is taken back completely.
 TEST(InFlight, KilledPartWayIsUndoneCompletely)
 {
     const InFlightWidth inFlight(8);
-    for (const Kind kind : {Kind::MassTag, Kind::TagsFromNames, Kind::NamesFromTags}) {
+    for (const Kind kind : kKinds) {
         for (const int k : {0, 5, 37}) {
             for (const Row& row : {kRows[0], kRows[5]}) {
                 SCOPED_TRACE(std::string(row.name) + ", run " + std::to_string(static_cast<int>(kind)) + ", killed at "
@@ -353,16 +318,21 @@ TEST(InFlight, KilledPartWayIsUndoneCompletely)
                 ASSERT_GE(child, 0);
                 if (child == 0) {
                     auto writer = journal::Writer::begin(state.path().string(), music.path().string(), "Run");
-                    Job job = slowed(actionOf(kind).job(writer.get()));
-                    job.stages = std::make_shared<KilledAt>(job.stages, k);
+                    // Killed outright in the middle of making the changes of a window.
+                    std::atomic<int> applied{0};
+                    const SlowFiles slow([&](files::testing::Call call) {
+                        if (call == files::testing::Call::Apply && applied.fetch_add(1) == k)
+                            raise(SIGKILL);
+                    });
                     RunRecorder quiet;
-                    run(music.path().string(), names, job, quiet);
+                    run(music.path().string(), names, actionOf(kind).job(writer.get()), quiet);
                     raise(SIGKILL);
                 }
                 int status = 0;
                 waitpid(child, &status, 0);
                 ASSERT_TRUE(WIFSIGNALED(status));
-                if (k == 37) {
+                // Nothing of those names has an ID3v2 tag to fill from.
+                if (k == 37 && (kind != Kind::FromId3v2 || std::string(row.name) == "plain")) {
                     EXPECT_FALSE(folderContents(music.path()) == before);
                 }
                 const journal::UndoResult undone =
@@ -414,7 +384,8 @@ TEST(InFlight, AnyWidthWorksUnderTheDescriptorLimitThatOneAtATimeWorksUnder)
             const int ran = underDescriptorLimit(40, [&] {
                 auto writer = journal::Writer::begin(state.path().string(), music.path().string(), "Run");
                 RunRecorder quiet;
-                const RunResult result = run(music.path().string(), names, slowed(actionOf(kind).job(writer.get())), quiet);
+                const SlowFiles slow;
+                const RunResult result = run(music.path().string(), names, actionOf(kind).job(writer.get()), quiet);
                 return result.end == Next::GoOn && result.worked == 40 ? 0 : 1;
             });
             ASSERT_EQ(ran, 0);
@@ -431,39 +402,6 @@ TEST(InFlight, AnyWidthWorksUnderTheDescriptorLimitThatOneAtATimeWorksUnder)
     }
 }
 #endif
-
-namespace {
-
-// The renames each window of a run makes, as "listed name > new name".
-class RenamesByWindow : public Stages {
-public:
-    explicit RenamesByWindow(std::shared_ptr<Stages> inner)
-        : inner_(std::move(inner))
-    {
-    }
-    std::vector<std::vector<std::string>> windows;
-
-    void read(FileInFlight& file) const override { inner_->read(file); }
-    void beginWindow() override
-    {
-        windows.emplace_back();
-        inner_->beginWindow();
-    }
-    Claim claim(FileInFlight& file) override
-    {
-        const Claim claim = inner_->claim(file);
-        if (file.recorded)
-            windows.back().push_back(file.name + " > " + file.plan.newName);
-        return claim;
-    }
-    void apply(FileInFlight& file) const override { inner_->apply(file); }
-    Outcome finish(FileInFlight& file) override { return inner_->finish(file); }
-
-private:
-    std::shared_ptr<Stages> inner_;
-};
-
-} // namespace
 
 // Two tags that give names differing only in letter case give one name on a
 // folder blind to case. Made in one window the two renames would race for
@@ -496,14 +434,19 @@ TEST(InFlight, NamesDifferingOnlyInLetterCaseAreMadeOneAfterTheOther)
         TempDir music;
         writeBytes(music.file("1.mp3"), tagged(p.firstArtist, "X"));
         writeBytes(music.file("2.mp3"), tagged(p.secondArtist, "X"));
-        Job job = slowed(actionOf(Kind::NamesFromTags).job(nullptr));
-        const auto byWindow = std::make_shared<RenamesByWindow>(job.stages);
-        job.stages = byWindow;
+        // The calls as the windows make them: the second file, read in the
+        // first window, is read again in a window of its own.
+        std::vector<std::string> calls;
+        RunResult result;
         RunRecorder transcript;
-        const RunResult result = run(music.path().string(), {"1.mp3", "2.mp3"}, job, transcript);
-
-        EXPECT_EQ(byWindow->windows, (std::vector<std::vector<std::string>>{{"1.mp3 > " + p.firstName},
-                                                                             {"2.mp3 > " + p.secondName}}));
+        {
+            const SlowFiles slow([&](files::testing::Call call) {
+                calls.push_back(call == files::testing::Call::Read ? "read" : "rename");
+            });
+            result = run(music.path().string(), {"1.mp3", "2.mp3"}, actionOf(Kind::NamesFromTags).job(nullptr),
+                         transcript);
+        }
+        EXPECT_EQ(calls, (std::vector<std::string>{"read", "read", "rename", "read", "rename"}));
         const auto said = [&](const std::string& line) {
             return std::find(transcript.lines.begin(), transcript.lines.end(), line) != transcript.lines.end();
         };

@@ -6,6 +6,7 @@
 
 #include "BatchFixture.h"
 #include "FolderSnapshot.h"
+#include "InFlightWidth.h"
 #include "RefusingJournal.h"
 #include "RunRecorder.h"
 
@@ -71,14 +72,15 @@ TEST(JournalledRun, KilledAfterKFilesIsUndoneCompletely)
                 auto writer = journal::Writer::begin(state.path().string(), music.path().string(), "Run");
                 Job job = jobOf(kind, writer.get());
                 // One file after another, so that the kill falls between two
-                // files; a kill with many in flight is in inflight_test.
-                job.stages = nullptr;
+                // files, as the next is planned; a kill with many in flight
+                // is in inflight_test.
+                const InFlightWidth oneAtATime(1);
                 int done = 0;
-                job.step = [inner = job.step, &done, k](const std::string& path, std::string_view name) {
+                job.plan = [inner = job.plan, &done, k](const Found& found) {
                     if (done == k)
                         raise(SIGKILL);
                     ++done;
-                    return inner(path, name);
+                    return inner(found);
                 };
                 RunRecorder quiet;
                 run(music.path().string(), names, job, quiet);

@@ -38,8 +38,8 @@ TEST(Reason, EachJobAndPreviewNamesWhyAFileCouldNotBeOpened)
     };
     for (const auto& [what, job] : jobs) {
         SCOPED_TRACE(what);
-        EXPECT_EQ(job.step(dir.file("missing.mp3"), "missing.mp3").error, ENOENT);
-        EXPECT_EQ(job.step(dir.file("folder.mp3"), "folder.mp3").error, EISDIR);
+        EXPECT_EQ(batch::runFile(dir.file("missing.mp3"), job).error, ENOENT);
+        EXPECT_EQ(batch::runFile(dir.file("folder.mp3"), job).error, EISDIR);
     }
 }
 
@@ -47,8 +47,8 @@ TEST(Reason, DoneFilesHaveNone)
 {
     TempDir dir;
     writeBytes(dir.file("Artist - Title.mp3"), kAudio + RecordBuilder().title("T").artist("A").bytes());
-    EXPECT_EQ(batch::massTagJob(artistOnly()).step(dir.file("Artist - Title.mp3"), "").error, 0);
-    EXPECT_EQ(batch::tagsFromNamesJob({"-", false}).step(dir.file("Artist - Title.mp3"), "").error, 0);
+    EXPECT_EQ(batch::runFile(dir.file("Artist - Title.mp3"), batch::massTagJob(artistOnly())).error, 0);
+    EXPECT_EQ(batch::runFile(dir.file("Artist - Title.mp3"), batch::tagsFromNamesJob({"-", false})).error, 0);
 }
 
 TEST(Reason, RenamesThatFail)
@@ -60,11 +60,11 @@ TEST(Reason, RenamesThatFail)
     writeBytes(dir.file("b.mp3"), kAudio + RecordBuilder().title("T").artist("Pop/Rock").bytes());
     const batch::Job job = batch::namesFromTagsJob({"-", false});
 
-    const batch::Outcome inTheWay = job.step(dir.file("a.mp3"), "a.mp3");
+    const batch::Outcome inTheWay = batch::runFile(dir.file("a.mp3"), job);
     EXPECT_EQ(inTheWay.reportLine, "a.mp3  ==>  *** FAILED ***!!");
     EXPECT_EQ(inTheWay.error, EEXIST);
     // A name with a delimiter is the tag's fault, not the system's.
-    const batch::Outcome notAName = job.step(dir.file("b.mp3"), "b.mp3");
+    const batch::Outcome notAName = batch::runFile(dir.file("b.mp3"), job);
     EXPECT_EQ(notAName.reportLine, "b.mp3  ==>  *** FAILED ***!!");
     EXPECT_EQ(notAName.error, 0);
 }
@@ -76,7 +76,7 @@ TEST(Reason, AFailedWriteNamesTheSystemsReason)
     TempDir dir;
     writeBytes(dir.file("a.mp3"), kAudio);
     const FileSizeLimit limit(kAudio.size() + 10);
-    const batch::Outcome outcome = batch::massTagJob(artistOnly()).step(dir.file("a.mp3"), "a.mp3");
+    const batch::Outcome outcome = batch::runFile(dir.file("a.mp3"), batch::massTagJob(artistOnly()));
     EXPECT_EQ(outcome.reportLine, "a.mp3  ==>  *** FAILED ***!!");
     EXPECT_EQ(outcome.error, EFBIG);
 }

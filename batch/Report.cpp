@@ -1,21 +1,16 @@
-#include "batch/Preview.h"
+#include "batch/Report.h"
 
 #include "batch/FromId3v2.h"
-#include "batch/Stages.h"
-#include "files/FileRename.h"
 #include "files/Paths.h"
 #include "tag/Cp1250.h"
 #include "tag/Genres.h"
 #include "tag/Record.h"
-#include "tag/TagFile.h"
 #include "tag/Text.h"
-#include "v2/Id3v2.h"
 
-#include <memory>
+#include <cerrno>
+#include <tuple>
 
 namespace batch {
-
-using tag::id3v1::Bytes;
 
 namespace {
 
@@ -172,14 +167,8 @@ Outcome tagReport(std::string_view name, const FilePlan& plan)
 
 Outcome renameReport(std::string_view name, const FilePlan& plan)
 {
-    if (auto outcome = notRead(name, plan, Next::Stop))
-        return *outcome;
     Outcome outcome = described(plan);
     outcome.reportLine = tag::trim(name) + std::string(kArrow);
-    if (plan.read.kind == FileRead::Kind::NoTag) {
-        outcome.reportLine += "*** NO TAG FOUND *** !";
-        return outcome;
-    }
     if (plan.status == Status::Unchanged) {
         outcome.reportLine += "no change";
         return outcome;
@@ -247,55 +236,6 @@ std::string listed(const std::vector<Warning>& differences)
     return text;
 }
 
-// The file's ID3v2 tag, when it has one whose values were read. Only the
-// preview reads it: the runs write the record alone.
-std::optional<v2::Id3v2Values> readableId3v2(const std::string& path)
-{
-    std::optional<v2::Id3v2Values> tag = v2::readId3v2(path);
-    if (tag && tag->values != v2::Values::Read)
-        tag.reset();
-    return tag;
-}
-
-// The fields a tag plan changes; none unless the run would write.
-std::vector<Part> changedParts(const FilePlan& plan)
-{
-    std::vector<Part> changed;
-    if (plan.status != Status::Done)
-        return changed;
-    const bool tagged = plan.read.kind == FileRead::Kind::Tag;
-    const tag::Record before = tagged ? tag::Record::parse(plan.read.record) : tag::Record{};
-    const tag::Record after = tag::Record::parse(plan.after);
-    const std::pair<Part, bool> rows[] = {
-        {Part::Title, before.title != after.title},       {Part::Artist, before.artist != after.artist},
-        {Part::Album, before.album != after.album},       {Part::Year, before.year != after.year},
-        {Part::Comment, before.comment != after.comment}, {Part::Genre, before.genre != after.genre},
-        {Part::Track, before.track != after.track},
-    };
-    for (const auto& [part, changes] : rows) {
-        if (changes)
-            changed.push_back(part);
-    }
-    return changed;
-}
-
-// The ID3v2 tag a tag preview compares with, read only where its line can
-// follow: the file changes a field, and the lines are asked for.
-std::optional<v2::Id3v2Values> id3v2ForTag(const std::string& path, const FilePlan& plan, Id3v2Lines lines)
-{
-    if (lines == Id3v2Lines::Skipped || changedParts(plan).empty())
-        return std::nullopt;
-    return readableId3v2(path);
-}
-
-// The same for a rename: the name is made from a tag the file has.
-std::optional<v2::Id3v2Values> id3v2ForName(const std::string& path, const FileRead& read, Id3v2Lines lines)
-{
-    if (lines == Id3v2Lines::Skipped || read.kind != FileRead::Kind::Tag)
-        return std::nullopt;
-    return readableId3v2(path);
-}
-
 // One more line for a file whose tag the run changes where its ID3v2 tag
 // holds another value of a changed field.
 void warnOfId3v2(Outcome& outcome, const FilePlan& plan, const std::optional<v2::Id3v2Values>& tag)
@@ -327,181 +267,173 @@ void warnOfId3v2InName(Outcome& outcome, const FilePlan& plan, const std::option
                               + listed(differences) + "]");
 }
 
-// A preview changes nothing: its files are read at once and described in
-// list order.
-class TagPreviewStages : public Stages {
-public:
-    TagPreviewStages(tag::OpenMode mode, std::function<FilePlan(std::string_view, const FileRead&)> planOf,
-                     Next stop, Id3v2Lines lines)
-        : mode_(mode)
-        , planOf_(std::move(planOf))
-        , stop_(stop)
-        , lines_(lines)
-    {
+
+// The lines a preview gives a file whose tag is cut off: the values it loses.
+Outcome removalReport(std::string_view name, const FilePlan& plan)
+{
+    Outcome outcome = described(plan);
+    outcome.reportLine = tag::trim(name) + std::string(kArrow) + "the tag is removed";
+    const tag::Record r = tag::Record::parse(plan.read.record);
+    const std::pair<const char*, std::string> fields[] = {
+        {"title", r.title},     {"artist", r.artist},   {"album", r.album},
+        {"year", r.year},       {"comment", r.comment}, {"genre", std::string(tag::genreName(r.genre))},
+    };
+    for (const auto& [label, text] : fields) {
+        if (!text.empty())
+            outcome.details.push_back(std::string(kIndent) + label + ": " + quoted(text) + " -> none");
     }
+    if (r.track != 0)
+        outcome.details.push_back(std::string(kIndent) + "track: " + std::to_string(r.track) + " -> none");
+    return outcome;
+}
 
-    // The ID3v2 tag is read here too, with the file's other reads in
-    // flight, not one after another in the report.
-    void read(FileInFlight& f) const override
-    {
-        f.plan = planOf_(f.name, readForPlan(f.file, f.path, mode_));
-        f.file.close();
-        f.id3v2 = id3v2ForTag(f.path, f.plan, lines_);
-    }
-
-    Claim claim(FileInFlight& f) override { return f.plan.status == Status::Stopped ? Claim::Last : Claim::Go; }
-
-    Outcome finish(FileInFlight& f) override
-    {
-        if (auto outcome = notRead(f.name, f.plan, stop_))
-            return *outcome;
-        Outcome outcome = tagReport(f.name, f.plan);
-        warnOfId3v2(outcome, f.plan, f.id3v2);
-        return outcome;
-    }
-
-private:
-    tag::OpenMode mode_;
-    std::function<FilePlan(std::string_view, const FileRead&)> planOf_;
-    Next stop_;
-    Id3v2Lines lines_;
-};
-
-// The names the run would make are settled in list order, each against
-// those before it; whether a new name is on the disk is asked beforehand,
-// with the read.
-class RenamePreviewStages : public Stages {
-public:
-    RenamePreviewStages(NamesFromTagsSettings settings, Id3v2Lines lines)
-        : settings_(std::move(settings))
-        , lines_(lines)
-    {
-    }
-
-    void read(FileInFlight& f) const override
-    {
-        f.read = readForPlan(f.file, f.path, kNamesFromTagsOpen);
-        f.file.close();
-        f.id3v2 = id3v2ForName(f.path, f.read, lines_);
-        if (f.read.kind != FileRead::Kind::Tag)
-            return;
-        f.plan.newName = nameFromTag(tag::Record::parse(f.read.record), settings_);
-        if (files::isPlainFileName(f.plan.newName) && files::fitsNameLimit(f.plan.newName)
-            && files::systemNameRefusal(f.plan.newName).empty())
-            f.newNameExists = files::nameExists(files::pathInFolder(folderOf(f.path), f.plan.newName));
-    }
-
-    Claim claim(FileInFlight& f) override
-    {
-        const std::string asked = f.plan.newName;
-        f.plan = nameFromTagPlan(f.name, f.read, settings_, [&](const std::string& newName) {
-            return names_.takenKnowing(newName, f.name, newName == asked && f.newNameExists);
-        });
-        if (f.plan.status == Status::Done)
-            names_.renamed(f.name, f.plan.newName);
-        return f.plan.status == Status::Stopped ? Claim::Last : Claim::Go;
-    }
-
-    Outcome finish(FileInFlight& f) override
-    {
-        Outcome outcome = renameReport(f.name, f.plan);
-        warnOfId3v2InName(outcome, f.plan, f.id3v2);
-        return outcome;
-    }
-
-private:
-    static std::string folderOf(const std::string& path)
-    {
-        return path.substr(0, path.size() - files::fileNameOf(path).size());
-    }
-
-    NamesFromTagsSettings settings_;
-    Id3v2Lines lines_;
-    NamesInRun names_;
-};
+// Why a planned change was not made, as the system says it.
+int failedReason(const FilePlan& plan)
+{
+    if (plan.warns(Loss::NameTaken))
+        return EEXIST;
+    if (plan.warns(Loss::NameImpossible) && files::isPlainFileName(plan.newName) && !files::fitsNameLimit(plan.newName))
+        return ENAMETOOLONG;
+    if (plan.read.kind == FileRead::Kind::Unreadable && plan.read.error == 0)
+        return EIO;
+    return plan.read.error;
+}
 
 } // namespace
 
-Job massTagPreview(const MassTagSettings& settings, Id3v2Lines lines)
+// The fields a tag plan changes; none unless the run would write.
+std::vector<Part> changedParts(const FilePlan& plan)
 {
-    return {[patch = massTagPatch(settings), lines](const std::string& path, std::string_view name) {
-                tag::TagFile file;
-                const FilePlan plan = massTagPlan(readForPlan(file, path, kMassTagOpen), patch);
-                if (auto outcome = notRead(name, plan, Next::StopWithSummary))
-                    return *outcome;
-                Outcome outcome = tagReport(name, plan);
-                warnOfId3v2(outcome, plan, id3v2ForTag(path, plan, lines));
-                return outcome;
-            },
-            true, "Would change ", false,
-            std::make_shared<TagPreviewStages>(
-                kMassTagOpen, [patch = massTagPatch(settings)](std::string_view, const FileRead& read) {
-                    return massTagPlan(read, patch);
-                },
-                Next::StopWithSummary, lines)};
+    std::vector<Part> changed;
+    if (plan.status != Status::Done)
+        return changed;
+    const bool tagged = plan.read.kind == FileRead::Kind::Tag;
+    const tag::Record before = tagged ? tag::Record::parse(plan.read.record) : tag::Record{};
+    const tag::Record after = tag::Record::parse(plan.after);
+    const std::pair<Part, bool> rows[] = {
+        {Part::Title, before.title != after.title},       {Part::Artist, before.artist != after.artist},
+        {Part::Album, before.album != after.album},       {Part::Year, before.year != after.year},
+        {Part::Comment, before.comment != after.comment}, {Part::Genre, before.genre != after.genre},
+        {Part::Track, before.track != after.track},
+    };
+    for (const auto& [part, changes] : rows) {
+        if (changes)
+            changed.push_back(part);
+    }
+    return changed;
 }
 
-Job tagsFromNamesPreview(const TagsFromNamesSettings& settings, Id3v2Lines lines)
+std::string summaryLine(std::string_view summary, int counted)
 {
-    return {[settings, lines](const std::string& path, std::string_view name) {
-                tag::TagFile file;
-                const FilePlan plan = tagsFromNamePlan(name, readForPlan(file, path, kTagsFromNamesOpen), settings);
-                if (auto outcome = notRead(name, plan, Next::Stop))
-                    return *outcome;
-                Outcome outcome = tagReport(name, plan);
-                warnOfId3v2(outcome, plan, id3v2ForTag(path, plan, lines));
-                return outcome;
-            },
-            true, "Would change ", false,
-            std::make_shared<TagPreviewStages>(
-                kTagsFromNamesOpen,
-                [settings](std::string_view name, const FileRead& read) {
-                    return tagsFromNamePlan(name, read, settings);
-                },
-                Next::Stop, lines)};
+    std::string line(summary);
+    line += std::to_string(counted);
+    line += " files.";
+    return line;
 }
 
-Job namesFromTagsPreview(const NamesFromTagsSettings& settings, Id3v2Lines lines)
+std::string leftAloneLine(std::string_view name, LeftAlone why)
 {
-    // The names the run would have made and freed so far: a later file
-    // meets them as the run would.
-    return {[settings, lines, names = std::make_shared<NamesInRun>()](const std::string& path, std::string_view name) {
-                const std::string folder(path.substr(0, path.size() - files::fileNameOf(path).size()));
-                FileRead read;
-                {
-                    tag::TagFile file;
-                    read = readForPlan(file, path, kNamesFromTagsOpen);
-                }
-                const FilePlan plan = nameFromTagPlan(name, read, settings, [&](const std::string& newName) {
-                    return names->taken(folder, newName, name);
-                });
-                if (plan.status == Status::Done)
-                    names->renamed(name, plan.newName);
-                Outcome outcome = renameReport(name, plan);
-                warnOfId3v2InName(outcome, plan, id3v2ForName(path, read, lines));
-                return outcome;
-            },
-            false, "Would rename ", false, std::make_shared<RenamePreviewStages>(settings, lines)};
+    std::string line(name);
+    switch (why) {
+    case LeftAlone::NoId3v2: return line + "  ==>  NO ID3v2 TAG, left alone.";
+    case LeftAlone::Id3v2Empty: return line + "  ==>  ID3v2 TAG EMPTY, left alone.";
+    case LeftAlone::Id3v2NotRead: return line + "  ==>  ID3v2 TAG NOT READ, left alone.";
+    case LeftAlone::Id3v2Unfit: return line + "  ==>  NO ID3v2 VALUE FITS THE TAG, left alone.";
+    case LeftAlone::No: break;
+    }
+    return line;
 }
 
-Job fromId3v2Preview(const FromId3v2Settings&)
+Outcome runOutcome(const Job& job, std::string_view name, const FilePlan& plan, const Tried& tried)
 {
-    return {[](const std::string& path, std::string_view name) {
-                FromId3v2Plan planned;
-                {
-                    tag::TagFile file;
-                    planned = readFromId3v2Plan(file, path);
-                }
-                if (auto outcome = notRead(name, planned.plan, Next::StopWithSummary))
-                    return *outcome;
-                if (planned.leftAlone()) {
-                    Outcome outcome = described(planned.plan);
-                    outcome.reportLine = leftAloneLine(tag::trim(name), planned.source);
-                    return outcome;
-                }
-                return tagReport(name, planned.plan);
-            },
-            true, "Would fill ", false};
+    Outcome outcome;
+    outcome.plan = plan;
+    outcome.warnings = plan.warnings;
+    outcome.status = plan.status;
+    if (plan.status == Status::Stopped) {
+        outcome.error = plan.read.error;
+        outcome.next = job.stop;
+        outcome.failedOpen = job.mode;
+        outcome.stop = StopReason::OpenFailed;
+        return outcome;
+    }
+    const std::string shown(job.words.trimmedName ? tag::trimmed(name) : name);
+    if (plan.leftAlone != LeftAlone::No) {
+        outcome.reportLine = leftAloneLine(shown, plan.leftAlone);
+        return outcome;
+    }
+    if (plan.read.kind == FileRead::Kind::NoTag && plan.status == Status::Unchanged) {
+        outcome.reportLine = shown + std::string(job.words.noTag);
+        return outcome;
+    }
+    // A rename's line ends in the name the file has afterwards.
+    const auto made = [&] {
+        return job.change == Change::Rename ? std::string(kArrow) + std::string(tag::trimmed(plan.newName))
+                                            : std::string(job.words.made);
+    };
+    if (plan.status == Status::Unchanged && job.change == Change::Rename) {
+        outcome.reportLine = shown + made();
+        outcome.counted = true;
+        return outcome;
+    }
+    outcome.reportLine = shown + std::string(kFailed);
+    if (plan.status == Status::Failed) {
+        outcome.error = failedReason(plan);
+        return outcome;
+    }
+    switch (tried.applied) {
+    case Applied::Made:
+        outcome.reportLine = shown + made();
+        outcome.counted = true;
+        return outcome;
+    case Applied::Refused:
+        outcome.error = tried.error != 0 ? tried.error : EIO;
+        outcome.next = Next::StopWithSummary;
+        outcome.status = Status::Stopped;
+        outcome.stop = StopReason::NotRecorded;
+        return outcome;
+    case Applied::Exists:
+        // The plan as the preview makes it, which looked at the disk.
+        outcome.error = EEXIST;
+        outcome.plan.status = Status::Failed;
+        outcome.plan.counted = false;
+        outcome.plan.warnings.insert(outcome.plan.warnings.begin(), Warning(Loss::NameTaken));
+        outcome.warnings = outcome.plan.warnings;
+        break;
+    case Applied::Failed:
+    case Applied::None: outcome.error = tried.error != 0 ? tried.error : EIO; break;
+    }
+    outcome.status = Status::Failed;
+    return outcome;
+}
+
+Outcome previewOutcome(const Job& job, std::string_view name, const FilePlan& plan,
+                       const std::optional<v2::Id3v2Values>& id3v2)
+{
+    if (auto outcome = notRead(name, plan, job.stop))
+        return *outcome;
+    if (plan.leftAlone != LeftAlone::No) {
+        Outcome outcome = described(plan);
+        outcome.reportLine = leftAloneLine(tag::trim(name), plan.leftAlone);
+        return outcome;
+    }
+    if (plan.read.kind == FileRead::Kind::NoTag && plan.status == Status::Unchanged) {
+        Outcome outcome = described(plan);
+        outcome.reportLine = tag::trim(name) + std::string(kArrow) + std::string(job.words.previewNoTag);
+        return outcome;
+    }
+    if (job.change == Change::Rename) {
+        Outcome outcome = renameReport(name, plan);
+        warnOfId3v2InName(outcome, plan, id3v2);
+        return outcome;
+    }
+    if (plan.cut)
+        return removalReport(name, plan);
+    Outcome outcome = tagReport(name, plan);
+    // A job that copies from the ID3v2 tag has nothing to warn of it.
+    if (!job.readsId3v2)
+        warnOfId3v2(outcome, plan, id3v2);
+    return outcome;
 }
 
 } // namespace batch

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "batch/Job.h"
+#include "batch/Outcome.h"
+#include "batch/Plan.h"
+#include "v2/Id3v2.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The English words of the runs and their previews, in one place: a file's
+// line, the lines below it, and the summary. Whoever shows a run (the
+// window, the command line) shows these lines as they are.
+namespace batch {
+
+// What became of a planned change.
+enum class Applied {
+    None,    // nothing was tried
+    Made,    // changed, or nothing to change and the file closed well
+    Failed,  // a read, write, rename or close failed: the file is as it was
+    Refused, // the journal would not record it: not tried, the run stops
+    Exists,  // a rename found its name taken on the way
+};
+
+struct Tried {
+    Applied applied = Applied::None;
+    int error = 0; // the system's reason when it failed
+};
+
+// The outcome of a run's file: its plan and what carrying it out came to.
+Outcome runOutcome(const Job& job, std::string_view name, const FilePlan& plan, const Tried& tried);
+
+// The outcome of a preview's file: what the plan would do, with what each
+// changed field or the new name loses, and, given the file's ID3v2 tag,
+// what players would keep showing.
+Outcome previewOutcome(const Job& job, std::string_view name, const FilePlan& plan,
+                       const std::optional<v2::Id3v2Values>& id3v2);
+
+// The fields a tag plan changes; none unless the run would write.
+std::vector<Part> changedParts(const FilePlan& plan);
+
+std::string summaryLine(std::string_view summary, int counted);
+
+// The report line of a file left alone: its name and why.
+std::string leftAloneLine(std::string_view name, LeftAlone why);
+
+} // namespace batch
