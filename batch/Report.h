@@ -3,8 +3,10 @@
 #include "batch/Job.h"
 #include "batch/Outcome.h"
 #include "batch/Plan.h"
+#include "journal/Journal.h"
 #include "v2/Id3v2.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,5 +47,31 @@ std::string summaryLine(std::string_view summary, int counted);
 
 // The report line of a file left alone: its name and why.
 std::string leftAloneLine(std::string_view name, LeftAlone why);
+
+// Undo and redo: what became of one change taken back or made again.
+enum class Restored {
+    Done,         // restored (or made again); in a dry run, it would be
+    Already,      // the file holds what the change is to leave already
+    ChangedSince, // it holds something else: left alone
+    InTheWay,     // a rename's name is another file's: left alone
+    Missing,      // the file is not there
+    Failed,       // the system refused: tried again the next time
+};
+
+// A change's line; `back` for undo, `dry` for a dry run.
+std::string undoLine(const journal::Change& change, bool back, Restored outcome, bool dry);
+// "Undoing : Mass tag, 2026-12-18 12:00:00" and the like.
+std::string undoHeading(bool back, bool dry, std::string_view what, std::int64_t time);
+std::string undoSummary(bool back, bool dry, int done);
+// The line after the summary when files could not be restored.
+std::string undoRetryLine(bool back, int failed);
+std::string damagedJournalLine(int unreadable);
+// A journal that cannot be read, set aside under `aside` unless empty.
+std::string unreadableJournalLine(std::string_view name, std::string_view aside);
+std::string nothingToUndoLine(bool back);
+
+// The line after the summary of a run, an undo or a redo that the user
+// stopped after `done` of `total` files.
+std::string stoppedLine(int done, int total);
 
 } // namespace batch

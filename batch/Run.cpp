@@ -4,7 +4,6 @@
 #include "batch/Report.h"
 #include "files/Ordered.h"
 #include "files/Paths.h"
-#include "journal/Undo.h"
 
 #include <memory>
 #include <vector>
@@ -116,7 +115,7 @@ RunResult run(const std::string& folder, const std::vector<std::string>& names, 
         observer.line(summaryLine(job.summary(), result.counted));
     }
     if (result.stop == StopReason::Asked)
-        observer.line(journal::stoppedLine(result.worked, static_cast<int>(names.size())));
+        observer.line(stoppedLine(result.worked, static_cast<int>(names.size())));
     return result;
 }
 

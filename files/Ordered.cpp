@@ -51,10 +51,14 @@ public:
         return std::make_unique<InFlight>(width);
     }
 
+    // A pool of another width is let go with its own threads, and the
+    // kept one stays: a child process forked meanwhile has the kept pool
+    // without its threads, and must never join them.
     void giveBack(std::unique_ptr<InFlight> pool)
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        kept_ = std::move(pool);
+        if (!kept_)
+            kept_ = std::move(pool);
     }
 
 private:

@@ -1,7 +1,7 @@
 #include "batch/FromId3v2.h"
 #include "batch/Journalled.h"
 #include "batch/Preview.h"
-#include "journal/Undo.h"
+#include "batch/Undo.h"
 
 #include "v2/Id3v2.h"
 
@@ -199,7 +199,7 @@ TEST(FromId3v2, UndoRestoresEveryByte)
     EXPECT_EQ(changed, 5);
 
     std::vector<std::string> lines;
-    const journal::UndoResult undone = journal::undo(state.path().string(), music.path().string(),
+    const batch::UndoResult undone = batch::undo(state.path().string(), music.path().string(),
                                                      [&](std::string_view line) { lines.emplace_back(line); });
     EXPECT_TRUE(undone.complete());
     EXPECT_EQ(undone.done, 5);

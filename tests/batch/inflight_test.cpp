@@ -9,7 +9,7 @@
 #include "batch/Preview.h"
 #include "files/Ordered.h"
 #include "journal/Journal.h"
-#include "journal/Undo.h"
+#include "batch/Undo.h"
 
 #include "BatchFixture.h"
 #include "FolderSnapshot.h"
@@ -238,7 +238,7 @@ Seen runWith(int width, const Row& row, Kind kind)
                   + std::to_string(result.counted) + " " + std::to_string(static_cast<int>(result.stop));
     seen.after = folderContents(music.path());
     seen.journal = journalText(state, music);
-    journal::undo(state.path().string(), music.path().string(),
+    batch::undo(state.path().string(), music.path().string(),
                   [&](std::string_view line) { seen.undoLines.emplace_back(line); });
     // The time of the journal in its report line differs between the runs.
     if (seen.undoLines.size() > 3)
@@ -335,8 +335,8 @@ TEST(InFlight, KilledPartWayIsUndoneCompletely)
                 if (k == 37 && (kind != Kind::FromId3v2 || std::string(row.name) == "plain")) {
                     EXPECT_FALSE(folderContents(music.path()) == before);
                 }
-                const journal::UndoResult undone =
-                    journal::undo(state.path().string(), music.path().string(), [](std::string_view) {});
+                const batch::UndoResult undone =
+                    batch::undo(state.path().string(), music.path().string(), [](std::string_view) {});
                 EXPECT_EQ(undone.skipped, 0);
                 EXPECT_TRUE(folderContents(music.path()) == before);
             }
@@ -392,8 +392,8 @@ TEST(InFlight, AnyWidthWorksUnderTheDescriptorLimitThatOneAtATimeWorksUnder)
             const FolderContents changed = folderContents(music.path());
             EXPECT_FALSE(changed == before);
             const int undone = underDescriptorLimit(40, [&] {
-                const journal::UndoResult result =
-                    journal::undo(state.path().string(), music.path().string(), [](std::string_view) {});
+                const batch::UndoResult result =
+                    batch::undo(state.path().string(), music.path().string(), [](std::string_view) {});
                 return result.skipped == 0 ? 0 : 1;
             });
             EXPECT_EQ(undone, 0);

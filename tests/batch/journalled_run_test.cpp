@@ -2,7 +2,7 @@
 #include "batch/NamesFromTags.h"
 #include "batch/TagsFromNames.h"
 #include "journal/Journal.h"
-#include "journal/Undo.h"
+#include "batch/Undo.h"
 
 #include "BatchFixture.h"
 #include "FolderSnapshot.h"
@@ -94,7 +94,7 @@ TEST(JournalledRun, KilledAfterKFilesIsUndoneCompletely)
             if (k == 5) {
                 EXPECT_FALSE(folderContents(music.path()) == before);
             }
-            journal::undo(state.path().string(), music.path().string(), [](std::string_view) {});
+            batch::undo(state.path().string(), music.path().string(), [](std::string_view) {});
             EXPECT_TRUE(folderContents(music.path()) == before) << static_cast<int>(kind) << " after " << k;
         }
     }
@@ -118,7 +118,7 @@ TEST(JournalledRun, AFailedWriteIsRecordedAndUndoneAsNothing)
     }
     EXPECT_EQ(readBytes(music.file("a.mp3")), kAudio);
     std::vector<std::string> lines;
-    const auto result = journal::undo(state.path().string(), music.path().string(),
+    const auto result = batch::undo(state.path().string(), music.path().string(),
                                       [&](std::string_view line) { lines.emplace_back(line); });
     EXPECT_EQ(result.skipped, 1); // the made-up rename of a file that is not there
     EXPECT_EQ(readBytes(music.file("a.mp3")), kAudio);

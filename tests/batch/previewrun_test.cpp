@@ -4,7 +4,7 @@
 #include "batch/Failure.h"
 #include "batch/Journalled.h"
 #include "journal/Journal.h"
-#include "journal/Undo.h"
+#include "batch/Undo.h"
 
 #include "BatchFixture.h"
 #include "RefusingJournal.h"
@@ -241,7 +241,7 @@ TEST(PreviewAndRun, TagsFromNamesCountsAlike)
     runJournalled(state.path().string(), folder, names, action, applied);
     EXPECT_EQ(preview.lines.back(), "Would change 8 files.");
     EXPECT_EQ(applied.lines.back(), "Applied tags to 8 files.");
-    const auto undone = journal::undo(state.path().string(), folder, [](std::string_view) {});
+    const auto undone = batch::undo(state.path().string(), folder, [](std::string_view) {});
     // "Nova - Same.mp3" held its fields, blank-padded, already.
     EXPECT_EQ(undone.done, 7);
 }
@@ -281,7 +281,7 @@ TEST(RunJournalled, TheJournalNamesTheAction)
         const auto journals = journal::list(state.path().string(), folder);
         ASSERT_EQ(journals.size(), 1u);
         EXPECT_EQ(journal::read(journals.front())->what, action.journalName());
-        journal::undo(state.path().string(), folder, [](std::string_view) {});
+        batch::undo(state.path().string(), folder, [](std::string_view) {});
         EXPECT_EQ(readBytes(music.file("01 Track.mp3")), before);
     }
 }

@@ -4,7 +4,7 @@
 // it was.
 
 #include "batch/Journalled.h"
-#include "journal/Undo.h"
+#include "batch/Undo.h"
 
 #include "BatchFixture.h"
 #include "FolderSnapshot.h"
@@ -17,7 +17,7 @@ namespace {
 
 // Says stop at the (k+1)th question, as a user pressing Escape or ^C
 // while the run is at that file would.
-class StopAfter : public RunRecorder, public journal::UndoObserver {
+class StopAfter : public RunRecorder, public batch::UndoObserver {
 public:
     explicit StopAfter(int k)
         : k_(k)
@@ -85,8 +85,8 @@ TEST(Stop, ARunStopsWhereAskedAndUndoGivesBackExactlyWhatItChanged)
                     ASSERT_TRUE(after.count(names[i])) << names[i];
                     EXPECT_EQ(after.at(names[i]), before.at(names[i])) << names[i];
                 }
-                const journal::UndoResult undone =
-                    journal::undo(state.path().string(), music.path().string(), [](std::string_view) {});
+                const batch::UndoResult undone =
+                    batch::undo(state.path().string(), music.path().string(), [](std::string_view) {});
                 EXPECT_EQ(undone.skipped, 0);
                 EXPECT_TRUE(folderContents(music.path()) == before);
             }
@@ -111,7 +111,7 @@ TEST(Stop, AnUndoOrRedoStopsWhereAskedAndTheNextGoesOn)
         const FolderContents changed = folderContents(music.path());
 
         StopAfter stop(10);
-        const journal::UndoResult part = journal::undo(state.path().string(), music.path().string(), stop);
+        const batch::UndoResult part = batch::undo(state.path().string(), music.path().string(), stop);
         EXPECT_TRUE(part.stopped);
         EXPECT_FALSE(part.complete());
         EXPECT_EQ(stop.lines.back(), "Stopped after 10 of 40 files.");
@@ -120,13 +120,13 @@ TEST(Stop, AnUndoOrRedoStopsWhereAskedAndTheNextGoesOn)
         for (std::size_t i = 0; i < names.size(); ++i)
             EXPECT_EQ(half.at(names[i]), (i >= 30 ? before : changed).at(names[i])) << names[i];
 
-        const journal::UndoResult rest =
-            journal::undo(state.path().string(), music.path().string(), [](std::string_view) {});
+        const batch::UndoResult rest =
+            batch::undo(state.path().string(), music.path().string(), [](std::string_view) {});
         EXPECT_TRUE(rest.complete());
         EXPECT_TRUE(folderContents(music.path()) == before);
 
         StopAfter again(4);
-        const journal::UndoResult redone = journal::redo(state.path().string(), music.path().string(), again);
+        const batch::UndoResult redone = batch::redo(state.path().string(), music.path().string(), again);
         EXPECT_TRUE(redone.stopped);
         EXPECT_EQ(again.lines.back(), "Stopped after 4 of 40 files.");
         const FolderContents partly = folderContents(music.path());

@@ -5,7 +5,7 @@
 #include <string_view>
 
 // Taking changes back, and making them again, from the journals of a folder.
-namespace journal {
+namespace batch {
 
 struct UndoResult {
     bool found = false;   // there was a change to take back (or to make again)
@@ -47,10 +47,6 @@ public:
     virtual bool stopAsked() { return false; }
 };
 
-// The line after the summary of a run, an undo or a redo that the user
-// stopped after `done` of `total` files.
-std::string stoppedLine(int done, int total);
-
 using LineSink = std::function<void(std::string_view line)>;
 
 // Takes back the newest change of `folder` not yet taken back, file by file
@@ -74,4 +70,4 @@ UndoResult redo(const std::string& state, const std::string& folder, const LineS
 UndoResult undoDryRun(const std::string& state, const std::string& folder, const LineSink& line);
 UndoResult redoDryRun(const std::string& state, const std::string& folder, const LineSink& line);
 
-} // namespace journal
+} // namespace batch

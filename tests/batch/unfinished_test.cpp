@@ -1,7 +1,7 @@
+#include "batch/Undo.h"
 #include "journal/Unfinished.h"
 
 #include "journal/Journal.h"
-#include "journal/Undo.h"
 
 #include "TempDir.h"
 
@@ -105,7 +105,7 @@ TEST_F(UnfinishedTest, AKilledRunIsToldWithTheFilesItChanged)
     }
 
     // Taken back, there is nothing left to tell.
-    EXPECT_TRUE(undo(state, folder, [](std::string_view) {}).found);
+    EXPECT_TRUE(batch::undo(state, folder, [](std::string_view) {}).found);
     EXPECT_EQ(readBytes(music.file(name(0))), kAudio + kOldTag);
     EXPECT_FALSE(unfinishedRun(state, folder));
 }

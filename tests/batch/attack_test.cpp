@@ -3,7 +3,7 @@
 // file it cannot vouch for, and must say what it could not do.
 
 #include "journal/Journal.h"
-#include "journal/Undo.h"
+#include "batch/Undo.h"
 
 #include "TempDir.h"
 
@@ -22,6 +22,7 @@
 #endif
 
 using namespace journal;
+using namespace batch;
 
 namespace {
 

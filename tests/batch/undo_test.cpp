@@ -1,4 +1,4 @@
-#include "journal/Undo.h"
+#include "batch/Undo.h"
 
 #include "journal/Journal.h"
 
@@ -9,6 +9,7 @@
 #include <filesystem>
 
 using namespace journal;
+using namespace batch;
 
 namespace {
 

@@ -1,7 +1,10 @@
-#include "journal/Undo.h"
+#include "batch/Undo.h"
+
+#include "batch/Report.h"
+#include "batch/Run.h"
 
 #include "files/FileAccess.h"
-#include "files/InFlight.h"
+#include "files/Ordered.h"
 #include "files/FileRename.h"
 #include "files/Paths.h"
 #include "journal/Journal.h"
@@ -16,7 +19,9 @@
 #include <optional>
 #include <set>
 
-namespace journal {
+namespace batch {
+
+using namespace journal;
 
 namespace {
 
@@ -25,8 +30,6 @@ enum class Way { Back, Again };
 // A dry run looks at every file as the walk would, and changes nothing: no
 // file, no journal's name or marks.
 enum class Mode { Apply, DryRun };
-
-constexpr std::string_view kArrow = "  ==>  ";
 
 // A descriptor closed when it goes out of scope.
 class Fd {
@@ -72,27 +75,25 @@ bool writeEnd(int fd, const FileEnd& current, const FileEnd& target)
     return files::writeAt(fd, target.tail.data(), target.tail.size(), target.length - size) == size;
 }
 
-enum class Outcome { Done, Already, ChangedSince, InTheWay, Missing, Failed };
-
 // Puts the end of the file open as `fd` back (or forward) as the change
 // says, when it still holds what the change left.
-Outcome restoreTagAt(int fd, const TagChange& change, Way way, Mode mode)
+Restored restoreTagAt(int fd, const TagChange& change, Way way, Mode mode)
 {
     const FileEnd& from = way == Way::Back ? change.after : change.before;
     const FileEnd& to = way == Way::Back ? change.before : change.after;
     const std::size_t tailSize = std::max(from.tail.size(), to.tail.size());
     const auto current = readEnd(fd, tailSize);
     if (!current)
-        return Outcome::Failed;
+        return Restored::Failed;
     const auto holds = [&](const FileEnd& end) {
         return current->length == end.length
                && std::string_view(current->tail).ends_with(end.tail);
     };
     if (holds(from))
-        return mode == Mode::DryRun || writeEnd(fd, *current, to) ? Outcome::Done : Outcome::Failed;
+        return mode == Mode::DryRun || writeEnd(fd, *current, to) ? Restored::Done : Restored::Failed;
     if (holds(to))
-        return Outcome::Already;
-    return Outcome::ChangedSince;
+        return Restored::Already;
+    return Restored::ChangedSince;
 }
 
 bool endsWith(const system::Folder& folder, const std::string& name, const std::string& tail)
@@ -122,7 +123,7 @@ bool isRenamedFile(const system::Folder& folder, const std::string& name, const 
     return endsWith(folder, name, change.tail);
 }
 
-Outcome restoreName(const system::Folder& place, const std::string& folder, const RenameChange& change, Way way,
+Restored restoreName(const system::Folder& place, const std::string& folder, const RenameChange& change, Way way,
                     Mode mode)
 {
     const std::string& from = way == Way::Back ? change.to : change.from;
@@ -133,26 +134,26 @@ Outcome restoreName(const system::Folder& place, const std::string& folder, cons
     const bool atFrom = isRenamedFile(place, from, change);
     const bool atTo = isRenamedFile(place, to, change);
     if (atTo && !atFrom)
-        return Outcome::Already;
+        return Restored::Already;
     if (!place.has(from))
-        return Outcome::Missing;
+        return Restored::Missing;
     if (!atFrom)
-        return Outcome::ChangedSince;
+        return Restored::ChangedSince;
     if (mode == Mode::DryRun)
-        return place.has(to) ? Outcome::InTheWay : Outcome::Done;
+        return place.has(to) ? Restored::InTheWay : Restored::Done;
     switch (files::renameNoReplace(files::pathInFolder(folder, from), files::pathInFolder(folder, to))) {
-    case files::RenameResult::Renamed: return Outcome::Done;
-    case files::RenameResult::Exists: return Outcome::InTheWay;
+    case files::RenameResult::Renamed: return Restored::Done;
+    case files::RenameResult::Exists: return Restored::InTheWay;
     case files::RenameResult::Failed: break;
     }
-    return Outcome::Failed;
+    return Restored::Failed;
 }
 
 // One change of a stretch taken back (or made again) at once with others.
 struct InFlight {
     int fd = -1;
     std::optional<files::Identity> identity;
-    Outcome outcome = Outcome::Failed;
+    Restored outcome = Restored::Failed;
     bool settled = false;
 
     InFlight() = default;
@@ -174,67 +175,10 @@ struct InFlight {
             return;
         const bool closed = files::closeFile(fd) == 0;
         fd = -1;
-        if (!closed && outcome == Outcome::Done && mode == Mode::Apply)
-            outcome = Outcome::Failed;
+        if (!closed && outcome == Restored::Done && mode == Mode::Apply)
+            outcome = Restored::Failed;
     }
 };
-
-// The names a change touches, as a folder that ignores letter case may
-// take them: changes that share none can be seen to at once.
-std::vector<std::string> touched(const Change& change)
-{
-    if (const auto* tag = std::get_if<TagChange>(&change))
-        return {files::foldedName(tag->name)};
-    const auto& rename = std::get<RenameChange>(change);
-    return {files::foldedName(rename.from), files::foldedName(rename.to)};
-}
-
-std::string when(std::int64_t time)
-{
-    const std::time_t t = time;
-    std::tm local {};
-    char text[32] = "";
-    if (system::localTime(t, local))
-        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
-}
-
-std::string reportLine(const Change& change, Way way, Outcome outcome, Mode mode)
-{
-    std::string line;
-    if (const auto* tag = std::get_if<TagChange>(&change)) {
-        line = tag->name;
-        line += kArrow;
-        switch (outcome) {
-        case Outcome::Done:
-            if (mode == Mode::DryRun)
-                line += way == Way::Back ? "WOULD BE RESTORED." : "WOULD BE APPLIED AGAIN.";
-            else
-                line += way == Way::Back ? "TAG RESTORED." : "TAG APPLIED AGAIN.";
-            break;
-        case Outcome::Already: line += way == Way::Back ? "UNCHANGED, AS BEFORE." : "UNCHANGED, AS AFTER."; break;
-        case Outcome::ChangedSince: line += "*** CHANGED SINCE, LEFT ALONE ***"; break;
-        case Outcome::Missing: line += "*** NOT FOUND ***"; break;
-        case Outcome::InTheWay:
-        case Outcome::Failed: line += "*** FAILED ***!!"; break;
-        }
-        return line;
-    }
-    const auto& rename = std::get<RenameChange>(change);
-    const std::string& from = way == Way::Back ? rename.to : rename.from;
-    const std::string& to = way == Way::Back ? rename.from : rename.to;
-    line = from;
-    line += kArrow;
-    switch (outcome) {
-    case Outcome::Done: line += to; break;
-    case Outcome::Already: line = to + std::string(kArrow) + "UNCHANGED, AS " + (way == Way::Back ? "BEFORE." : "AFTER."); break;
-    case Outcome::ChangedSince: line += "*** CHANGED SINCE, LEFT ALONE ***"; break;
-    case Outcome::InTheWay: line += "*** " + to + " IS IN THE WAY, LEFT ALONE ***"; break;
-    case Outcome::Missing: line += "*** NOT FOUND ***"; break;
-    case Outcome::Failed: line += "*** FAILED ***!!"; break;
-    }
-    return line;
-}
 
 // One line sink as an observer.
 class SinkObserver : public UndoObserver {
@@ -257,13 +201,13 @@ void setAside(const std::string& path, UndoObserver& observer, UndoResult& resul
 {
     const std::string aside = path.substr(0, path.rfind('.')) + ".damaged";
     if (mode == Mode::DryRun) {
-        observer.line("*** THE JOURNAL " + nameOf(path) + " CANNOT BE READ ***");
+        observer.line(unreadableJournalLine(nameOf(path), {}));
         result.found = true;
         result.unreadable = 1;
         return;
     }
     system::renameFile(path, aside);
-    observer.line("*** THE JOURNAL " + nameOf(path) + " CANNOT BE READ: IT IS SET ASIDE AS " + nameOf(aside) + " ***");
+    observer.line(unreadableJournalLine(nameOf(path), nameOf(aside)));
     result.found = true;
     result.unreadable = 1;
 }
@@ -322,14 +266,14 @@ std::optional<Journal> choose(const std::vector<std::string>& paths, Way way, co
 // restored, not two.
 class FileCount {
 public:
-    void add(const Change& change, Way way, Outcome outcome)
+    void add(const journal::Change& change, Way way, Restored outcome)
     {
         std::string before;
         std::string after;
-        if (const auto* tag = std::get_if<TagChange>(&change)) {
+        if (const auto* tag = std::get_if<journal::TagChange>(&change)) {
             before = after = tag->name;
         } else {
-            const auto& rename = std::get<RenameChange>(change);
+            const auto& rename = std::get<journal::RenameChange>(change);
             before = way == Way::Back ? rename.to : rename.from;
             after = way == Way::Back ? rename.from : rename.to;
         }
@@ -341,9 +285,9 @@ public:
             files_.push_back({});
         }
         byName_[after] = file;
-        if (outcome != Outcome::Done && outcome != Outcome::Already)
+        if (outcome != Restored::Done && outcome != Restored::Already)
             files_[file].left = true;
-        if (outcome == Outcome::Failed)
+        if (outcome == Restored::Failed)
             files_[file].failed = true;
     }
 
@@ -364,15 +308,127 @@ private:
     std::map<std::string, std::size_t> byName_;
 };
 
+// The changes of a journal a window at a time: a window touches no name
+// twice and no file under two names (a link), so its changes are
+// independent of one another and are seen to at once; their lines follow
+// in the journal's order.
+class UndoWalk : public files::OrderedWork {
+public:
+    UndoWalk(const Journal& journal, const std::vector<std::size_t>& todo, const system::Folder& place,
+             const std::string& folder, Way way, Mode mode, UndoObserver& observer)
+        : journal_(journal)
+        , todo_(todo)
+        , place_(place)
+        , folder_(folder)
+        , way_(way)
+        , mode_(mode)
+        , observer_(observer)
+    {
+    }
+
+    FileCount files;
+    std::vector<std::size_t> seenTo;
+    bool renamed = false;
+    int reported = 0;
+
+    void beginWindow(std::size_t first, std::size_t count) override
+    {
+        first_ = first;
+        window_ = std::vector<InFlight>(count);
+    }
+
+    // The file of a tag change is opened here, with the others of the
+    // window: its identity tells two names of one file apart.
+    void read(std::size_t i) override
+    {
+        const auto* tag = std::get_if<journal::TagChange>(&changeOf(i));
+        if (!tag || !place_.isOpen())
+            return;
+        InFlight& one = window_[i];
+        one.fd = place_.open(tag->name, mode_ == Mode::DryRun ? files::Access::Read : files::Access::Update);
+        if (one.fd < 0) {
+            one.outcome = errno == ENOENT ? Restored::Missing : Restored::Failed;
+            one.settled = true;
+        } else {
+            one.identity = files::identityOf(one.fd);
+        }
+    }
+
+    files::Claim claim(std::size_t i, files::WindowClaims& claims) override
+    {
+        const InFlight& one = window_[i];
+        if (one.identity && !claims.takeFile(*one.identity))
+            return files::Claim::Wait;
+        const auto [from, to] = namesOf(changeOf(i));
+        if (claims.nameInPlay(from) || claims.nameInPlay(to))
+            return files::Claim::Wait;
+        claims.takeNames(from, to);
+        return files::Claim::Go;
+    }
+
+    void apply(std::size_t i) override
+    {
+        InFlight& one = window_[i];
+        if (!one.settled && place_.isOpen()) {
+            if (const auto* tag = std::get_if<journal::TagChange>(&changeOf(i)))
+                one.outcome = restoreTagAt(one.fd, *tag, way_, mode_);
+            else
+                one.outcome = restoreName(place_, folder_, std::get<journal::RenameChange>(changeOf(i)), way_, mode_);
+        }
+        one.close(mode_);
+    }
+
+    bool report(std::size_t i) override
+    {
+        const std::size_t index = todo_[first_ + i];
+        const journal::Change& change = journal_.changes[index];
+        const Restored outcome = window_[i].outcome;
+        if (outcome == Restored::Done && std::holds_alternative<journal::RenameChange>(change))
+            renamed = true;
+        // A file changed since, or in the way, stays as it is for good; one
+        // the system would not let be restored is tried again next time.
+        if (outcome != Restored::Failed)
+            seenTo.push_back(index);
+        files.add(change, way_, outcome);
+        observer_.line(undoLine(change, way_ == Way::Back, outcome, mode_ == Mode::DryRun));
+        ++reported;
+        observer_.progress(reported, static_cast<int>(todo_.size()));
+        return true;
+    }
+
+    bool stopAsked() override { return observer_.stopAsked(); }
+
+private:
+    const journal::Change& changeOf(std::size_t i) const { return journal_.changes[todo_[first_ + i]]; }
+
+    // The names a change touches: a tag change its file's twice.
+    static std::pair<std::string_view, std::string_view> namesOf(const journal::Change& change)
+    {
+        if (const auto* tag = std::get_if<journal::TagChange>(&change))
+            return {tag->name, tag->name};
+        const auto& rename = std::get<journal::RenameChange>(change);
+        return {rename.from, rename.to};
+    }
+
+    const Journal& journal_;
+    const std::vector<std::size_t>& todo_;
+    const system::Folder& place_;
+    const std::string& folder_;
+    Way way_;
+    Mode mode_;
+    UndoObserver& observer_;
+    std::size_t first_ = 0;
+    std::vector<InFlight> window_;
+};
+
 UndoResult walk(const std::string& state, const std::string& folder, UndoObserver& observer, Way way,
                 Mode mode = Mode::Apply)
 {
     const bool dry = mode == Mode::DryRun;
-    observer.line("Status Report :");
-    observer.line("----------------------");
-    observer.line("");
+    for (const std::string_view line : kReportHeader)
+        observer.line(line);
     UndoResult result;
-    const char* nothing = way == Way::Back ? "Nothing to undo in this folder." : "Nothing to redo in this folder.";
+    const std::string nothing = nothingToUndoLine(way == Way::Back);
     // No state folder, or no journal folder yet: nothing was ever recorded.
     std::string error;
     const std::unique_ptr<FolderLock> lock =
@@ -393,9 +449,7 @@ UndoResult walk(const std::string& state, const std::string& folder, UndoObserve
         return result;
     }
     result.found = true;
-    observer.line((dry ? (way == Way::Back ? "Would undo : " : "Would redo : ")
-                       : (way == Way::Back ? "Undoing : " : "Redoing : "))
-                  + journal->what + ", " + when(journal->time));
+    observer.line(undoHeading(way == Way::Back, dry, journal->what, journal->time));
     observer.line("");
 
     const Standing wanted = way == Way::Back ? Standing::InForce : Standing::TakenBack;
@@ -408,89 +462,14 @@ UndoResult walk(const std::string& state, const std::string& folder, UndoObserve
         std::reverse(todo.begin(), todo.end());
 
     const system::Folder place(folder);
-    FileCount files;
-    std::vector<std::size_t> seenTo;
+    UndoWalk undoing(*journal, todo, place, folder, way, mode, observer);
+    if (files::walkOrdered(todo.size(), undoing) == files::Walked::Stopped)
+        result.stopped = true;
+    result.renamed = undoing.renamed;
+    const FileCount& files = undoing.files;
+    const std::vector<std::size_t>& seenTo = undoing.seenTo;
     const int total = static_cast<int>(todo.size());
-    // The changes a stretch at a time: a stretch touches no name twice, so
-    // its changes are independent of one another, and they are seen to at
-    // once; their lines follow in the journal's order.
-    files::InFlight pool;
-    const std::size_t widest = pool.window();
-    std::size_t at = 0;
-    std::size_t asked = 0;
-    while (at < todo.size()) {
-        std::set<std::string> names;
-        std::size_t end = at;
-        while (end < todo.size() && end - at < widest) {
-            // A change that begins the next stretch is asked about once.
-            if (end == asked) {
-                ++asked;
-                if (observer.stopAsked()) {
-                    result.stopped = true;
-                    break;
-                }
-            }
-            const std::vector<std::string> keys = touched(journal->changes[todo[end]]);
-            if (std::any_of(keys.begin(), keys.end(), [&](const std::string& key) { return names.count(key) > 0; }))
-                break;
-            names.insert(keys.begin(), keys.end());
-            ++end;
-        }
-        if (end == at)
-            break;
-        std::vector<InFlight> stretch(end - at);
-        const auto changeOf = [&](std::size_t k) -> const Change& { return journal->changes[todo[at + k]]; };
-        // The files of the tag changes opened first: two names of one file
-        // (a link) are seen to one after the other, as the run changed them.
-        pool.forEach(stretch.size(), [&](std::size_t k) {
-            const auto* tag = std::get_if<TagChange>(&changeOf(k));
-            if (!tag || !place.isOpen())
-                return;
-            stretch[k].fd = place.open(tag->name, mode == Mode::DryRun ? files::Access::Read : files::Access::Update);
-            if (stretch[k].fd < 0) {
-                stretch[k].outcome = errno == ENOENT ? Outcome::Missing : Outcome::Failed;
-                stretch[k].settled = true;
-            } else {
-                stretch[k].identity = files::identityOf(stretch[k].fd);
-            }
-        });
-        std::set<std::pair<std::uint64_t, std::uint64_t>> opened;
-        std::size_t count = 0;
-        for (; count < stretch.size(); ++count) {
-            const auto& identity = stretch[count].identity;
-            if (count > 0 && identity && opened.count({identity->device, identity->inode}))
-                break;
-            if (identity)
-                opened.insert({identity->device, identity->inode});
-        }
-        pool.forEach(count, [&](std::size_t k) {
-            InFlight& one = stretch[k];
-            if (!one.settled && place.isOpen()) {
-                if (const auto* tag = std::get_if<TagChange>(&changeOf(k)))
-                    one.outcome = restoreTagAt(one.fd, *tag, way, mode);
-                else
-                    one.outcome = restoreName(place, folder, std::get<RenameChange>(changeOf(k)), way, mode);
-            }
-            one.close(mode);
-        });
-        for (std::size_t k = 0; k < count; ++k) {
-            const std::size_t index = todo[at + k];
-            const Change& change = journal->changes[index];
-            const Outcome outcome = stretch[k].outcome;
-            if (outcome == Outcome::Done && std::holds_alternative<RenameChange>(change))
-                result.renamed = true;
-            // A file changed since, or in the way, stays as it is for good; one
-            // the system would not let be restored is tried again next time.
-            if (outcome != Outcome::Failed)
-                seenTo.push_back(index);
-            files.add(change, way, outcome);
-            observer.line(reportLine(change, way, outcome, mode));
-            observer.progress(static_cast<int>(at + k + 1), total);
-        }
-        at += count;
-        if (result.stopped)
-            break;
-    }
+    const int at = undoing.reported;
     files.count(result);
     result.unreadable = journal->unreadable;
 
@@ -503,27 +482,17 @@ UndoResult walk(const std::string& state, const std::string& folder, UndoObserve
     }
 
     observer.line("");
-    observer.line((dry ? (way == Way::Back ? "Would restore " : "Would redo ")
-                       : (way == Way::Back ? "Restored " : "Redone "))
-                  + std::to_string(result.done) + " files.");
+    observer.line(undoSummary(way == Way::Back, dry, result.done));
     if (result.partial())
-        observer.line("*** " + std::to_string(result.failed)
-                      + (way == Way::Back ? " FILES COULD NOT BE RESTORED: THE NEXT UNDO TRIES THEM AGAIN ***"
-                                          : " FILES COULD NOT BE CHANGED AGAIN: THE NEXT REDO TRIES THEM AGAIN ***"));
+        observer.line(undoRetryLine(way == Way::Back, result.failed));
     if (result.damaged())
-        observer.line("*** THE JOURNAL IS DAMAGED: " + std::to_string(result.unreadable)
-                      + " RECORDS COULD NOT BE READ ***");
+        observer.line(damagedJournalLine(result.unreadable));
     if (result.stopped)
-        observer.line(stoppedLine(static_cast<int>(at), total));
+        observer.line(stoppedLine(at, total));
     return result;
 }
 
 } // namespace
-
-std::string stoppedLine(int done, int total)
-{
-    return "Stopped after " + std::to_string(done) + " of " + std::to_string(total) + " files.";
-}
 
 UndoResult undo(const std::string& state, const std::string& folder, UndoObserver& observer)
 {
@@ -559,4 +528,4 @@ UndoResult redoDryRun(const std::string& state, const std::string& folder, const
     return walk(state, folder, observer, Way::Again, Mode::DryRun);
 }
 
-} // namespace journal
+} // namespace batch

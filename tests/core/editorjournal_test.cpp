@@ -2,7 +2,7 @@
 #include "browse/TagEditor.h"
 #include "files/Identity.h"
 #include "journal/Journal.h"
-#include "journal/Undo.h"
+#include "batch/Undo.h"
 
 #include "RecordBuilder.h"
 #include "RefusingJournal.h"
@@ -59,9 +59,9 @@ TEST(EditorJournal, EachChangeComesBackExactly)
         }
         const std::string written = readBytes(music.file("a.mp3"));
         EXPECT_NE(written, c.content) << c.name;
-        EXPECT_EQ(journal::undo(state.path().string(), folder, quiet).done, 1) << c.name;
+        EXPECT_EQ(batch::undo(state.path().string(), folder, quiet).done, 1) << c.name;
         EXPECT_EQ(readBytes(music.file("a.mp3")), c.content) << c.name;
-        journal::redo(state.path().string(), folder, quiet);
+        batch::redo(state.path().string(), folder, quiet);
         EXPECT_EQ(readBytes(music.file("a.mp3")), written) << c.name;
     }
 }
@@ -78,7 +78,7 @@ TEST(EditorJournal, SingleRenameIsTakenBack)
                   browse::SingleRenameResult::Renamed);
     }
     EXPECT_TRUE(std::filesystem::exists(music.file("Nova - Sky.mp3")));
-    const auto result = journal::undo(state.path().string(), folder, quiet);
+    const auto result = batch::undo(state.path().string(), folder, quiet);
     EXPECT_TRUE(result.renamed);
     EXPECT_EQ(readBytes(music.file("01.mp3")), kAudio);
     EXPECT_FALSE(std::filesystem::exists(music.file("Nova - Sky.mp3")));
@@ -123,7 +123,7 @@ TEST(EditorJournal, TagAndRenameAreOneFileRestored)
     }
     std::vector<std::string> lines;
     const auto result =
-        journal::undo(state.path().string(), folder, [&](std::string_view line) { lines.emplace_back(line); });
+        batch::undo(state.path().string(), folder, [&](std::string_view line) { lines.emplace_back(line); });
     EXPECT_EQ(result.done, 1);
     EXPECT_TRUE(result.complete());
     EXPECT_EQ(lines.back(), "Restored 1 files.");
@@ -155,7 +155,7 @@ TEST(EditorJournal, AFailedSingleRenameLeavesTheOtherFileAlone)
             std::filesystem::rename(music.file("01.mp3"), music.file("02.mp3"));
         std::vector<std::string> lines;
         const auto result =
-            journal::undo(state.path().string(), folder, [&](std::string_view line) { lines.emplace_back(line); });
+            batch::undo(state.path().string(), folder, [&](std::string_view line) { lines.emplace_back(line); });
         // The rename was the only change, and was never made.
         EXPECT_FALSE(result.found) << deleted;
         EXPECT_EQ(lines.back(), "Nothing to undo in this folder.") << deleted;
@@ -212,7 +212,7 @@ TEST(EditorJournal, SaveAndRenameIsOneActionTakenBackWhole)
     const auto journals = journal::list(state.path().string(), folder);
     ASSERT_EQ(journals.size(), 1u);
     EXPECT_EQ(journal::read(journals.front())->what, browse::kTagRenamedJournal);
-    EXPECT_EQ(journal::undo(state.path().string(), folder, quiet).done, 1);
+    EXPECT_EQ(batch::undo(state.path().string(), folder, quiet).done, 1);
     EXPECT_EQ(readBytes(music.file("01.mp3")), old);
 }
 
@@ -296,7 +296,7 @@ TEST(EditorJournal, RenameFileIsJournalledAndRefusesWhatTheRenameButtonWould)
     const auto journals = journal::list(state.path().string(), folder);
     ASSERT_FALSE(journals.empty());
     EXPECT_EQ(journal::read(journals.back())->what, browse::kFileRenamedJournal);
-    EXPECT_EQ(journal::undo(state.path().string(), folder, quiet).done, 1);
+    EXPECT_EQ(batch::undo(state.path().string(), folder, quiet).done, 1);
     EXPECT_EQ(readBytes(music.file("a.mp3")), "A");
     EXPECT_FALSE(std::filesystem::exists(music.file("\xC5\xBDlt\xC3\xBD.mp3")));
 }
