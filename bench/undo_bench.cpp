@@ -17,7 +17,7 @@
 #include "batch/MassTag.h"
 #include "browse/Listing.h"
 #include "browse/NameOrder.h"
-#include "journal/Undo.h"
+#include "batch/Undo.h"
 
 #include <filesystem>
 
@@ -96,8 +96,8 @@ void BM_UndoMassTag(benchmark::State& state)
         bench::settle(scratch().path());
         bench::settle(stateDir().path());
         state.ResumeTiming();
-        const journal::UndoResult result =
-            journal::undo(stateDir().path().string(), scratch().path().string(), [](std::string_view) {});
+        const batch::UndoResult result =
+            batch::undo(stateDir().path().string(), scratch().path().string(), [](std::string_view) {});
         if (result.done != kFiles)
             state.SkipWithError("the undo did not restore every file");
     }

@@ -13,7 +13,7 @@
 #include "files/Folder.h"
 #include "files/Paths.h"
 #include "journal/Journal.h"
-#include "journal/Undo.h"
+#include "batch/Undo.h"
 #include "tag/Cp1250.h"
 #include "tag/Genres.h"
 #include "tag/TagFile.h"
@@ -622,14 +622,14 @@ int undoOrRedo(const Arguments& a, Streams& s)
     const auto sink = [&](std::string_view line) { s.out << line << '\n'; };
     const bool back = a.command == Command::Undo;
     if (a.dryRun) {
-        const journal::UndoResult result =
-            back ? journal::undoDryRun(state, folder, sink) : journal::redoDryRun(state, folder, sink);
+        const batch::UndoResult result =
+            back ? batch::undoDryRun(state, folder, sink) : batch::redoDryRun(state, folder, sink);
         if (!result.refused.empty())
             s.err << kProgram << result.refused << '\n';
         return result.complete() ? kDone : kSomeFailed;
     }
     // An interrupt stops it after the files it has taken on, as a run.
-    class View : public journal::UndoObserver {
+    class View : public batch::UndoObserver {
     public:
         explicit View(Streams& s)
             : s_(s)
@@ -643,7 +643,7 @@ int undoOrRedo(const Arguments& a, Streams& s)
     };
     View view(s);
     const system::StopOnInterrupt interrupts;
-    const journal::UndoResult result = back ? journal::undo(state, folder, view) : journal::redo(state, folder, view);
+    const batch::UndoResult result = back ? batch::undo(state, folder, view) : batch::redo(state, folder, view);
     if (!result.refused.empty())
         s.err << kProgram << result.refused << '\n';
     if (result.stopped)

@@ -11,7 +11,7 @@
 #include "forms/WindowFrame.h"
 #include "forms/WorkList.h"
 #include "journal/Journal.h"
-#include "journal/Undo.h"
+#include "batch/Undo.h"
 #include "platform/Controls.h"
 #include "platform/Error.h"
 #include "platform/Preferences.h"
@@ -362,15 +362,15 @@ void RunFrame::walk(RunAnimation& animation, const Walk& work, bool changesFiles
 
 void RunFrame::undo()
 {
-    replay([](const std::string& state, const std::string& folder, journal::UndoObserver& observer) {
-        return journal::undo(state, folder, observer);
+    replay([](const std::string& state, const std::string& folder, batch::UndoObserver& observer) {
+        return batch::undo(state, folder, observer);
     });
 }
 
 void RunFrame::redo()
 {
-    replay([](const std::string& state, const std::string& folder, journal::UndoObserver& observer) {
-        return journal::redo(state, folder, observer);
+    replay([](const std::string& state, const std::string& folder, batch::UndoObserver& observer) {
+        return batch::redo(state, folder, observer);
     });
 }
 
@@ -378,7 +378,7 @@ namespace {
 
 // Shows an undo or a redo as it goes, as WindowRunView shows a run: the
 // lines and the bar a few times a second.
-class WindowUndoView : public journal::UndoObserver {
+class WindowUndoView : public batch::UndoObserver {
 public:
     WindowUndoView(const WindowFrame& frame, QListWidget& report, const bool& stopAsked)
         : frame_(frame)
@@ -428,7 +428,7 @@ void RunFrame::replay(const Replay& way)
 {
     if (!startBusy())
         return;
-    journal::UndoResult result;
+    batch::UndoResult result;
     {
         // Whatever ends the undo, the window is left at rest: an exception
         // would otherwise leave every input held back for good.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "journal/Undo.h"
+#include "batch/Undo.h"
 
 #include <QObject>
 
@@ -62,8 +62,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    using Replay = std::function<journal::UndoResult(const std::string& state, const std::string& folder,
-                                                     journal::UndoObserver& observer)>;
+    using Replay = std::function<batch::UndoResult(const std::string& state, const std::string& folder,
+                                                     batch::UndoObserver& observer)>;
     // The run over the listed names, telling the view as it goes; nothing
     // when it was not started.
     using Walk = std::function<std::optional<batch::RunResult>(const std::vector<std::string>& names,
