@@ -1,12 +1,12 @@
 #include "forms/EditorPage.h"
 
-#include "browse/Listing.h"
 #include "browse/SingleRename.h"
 #include "browse/TagEditor.h"
 #include "browse/TagViewer.h"
 #include "files/Paths.h"
 #include "journal/Journal.h"
 #include "forms/FileList.h"
+#include "forms/FolderListing.h"
 #include "forms/Look.h"
 #include "forms/WindowFrame.h"
 #include "forms/WorkList.h"
@@ -170,10 +170,11 @@ QUrl localFileUrl(const std::string& path)
 
 } // namespace
 
-EditorPage::EditorPage(const WindowFrame& frame, WorkList& work, QWidget* parent)
+EditorPage::EditorPage(const WindowFrame& frame, WorkList& work, FolderListing& listing, QWidget* parent)
     : QWidget(parent)
     , frame_(frame)
     , work_(work)
+    , listing_(listing)
 {
     setObjectName(QStringLiteral("TabSheet1"));
     // Above the boxes, where the design left a strip free: which other tags
@@ -208,7 +209,7 @@ void EditorPage::makeList()
     auto* refresh = platform::button(this, "RefreshDirectoryBtn", QStringLiteral("Znovu načítať MP3"),
                                      QRect(242, 197, 223, 24));
     refresh->setToolTip(QStringLiteral("Obnov !"));
-    connect(refresh, &QPushButton::clicked, this, platform::guarded([this] { listFolder(); }));
+    connect(refresh, &QPushButton::clicked, this, platform::guarded([this] { listing_.list(); }));
 
     // A click reads the selected file and a double click plays it; every
     // key reads it, but Enter going down plays it instead. Keys that a
@@ -290,44 +291,26 @@ void EditorPage::makeEditor()
     genreBox->onDropDown = edited;
 }
 
-void EditorPage::listFolder()
-{
-    listFolder(false);
-}
-
-void EditorPage::listRenamedFolder()
-{
-    listFolder(true);
-}
-
-void EditorPage::listFolder(bool renamed)
+void EditorPage::listAboutToChange()
 {
     readAhead_.drop();
-    if (!(renamed ? work_.relist() : work_.list())) {
-        frame_.showError(look::kIoErrorCaption, platform::fromFileName(browse::accessErrorText(work_.selectedFolder())));
-        return;
-    }
+}
+
+void EditorPage::folderListed()
+{
     // As a list emptied and filled again shows its top.
     files_->scrollToTop();
-    frame_.showListedCount(static_cast<std::size_t>(work_.count()));
-    frame_.showNoFileSize();
     showBox(noFileBox_);
-    emit listed(work_.count());
+}
+
+void EditorPage::listDropped()
+{
+    showBox(noFileBox_);
 }
 
 void EditorPage::forgetShownFile()
 {
     readAhead_.drop();
-    showBox(noFileBox_);
-}
-
-void EditorPage::dropListOfOtherFolder()
-{
-    readAhead_.drop();
-    if (!work_.dropIfOtherFolder())
-        return;
-    frame_.showListedCount(0);
-    frame_.showNoFileSize();
     showBox(noFileBox_);
 }
 
@@ -632,7 +615,7 @@ void EditorPage::renameFile()
     }
     showWrite(result.write);
     const std::string oldName(files::fileNameOf(shownPath_));
-    listFolder();
+    listing_.list();
     if (result.rename == browse::SingleRenameResult::Renamed)
         frame_.showFileSize(QStringLiteral("File renamed."));
     else

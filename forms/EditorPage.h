@@ -11,6 +11,7 @@
 #include <string_view>
 
 class FileList;
+class FolderListing;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -36,27 +37,21 @@ struct Record;
 class EditorPage : public QWidget {
     Q_OBJECT
 public:
-    EditorPage(const WindowFrame& frame, WorkList& work, QWidget* parent);
+    // The refresh button and the rename of the shown file ask the listing
+    // for a listing, which tab 1 hears of as every page does.
+    EditorPage(const WindowFrame& frame, WorkList& work, FolderListing& listing, QWidget* parent);
 
-    // Lists the MP3 files of the work list's selected folder, and shows no
-    // file again.
-    void listFolder();
-    // The same after a run renamed files of the listed folder: the names it
-    // did not rename keep their places without being collated again.
-    void listRenamedFolder();
+    // Tab 1 as a listener of the listing: before it, what was read ahead
+    // goes; after it, or once the names were dropped, no file is shown.
+    void listAboutToChange();
+    void folderListed();
+    void listDropped();
     // Shows "Vyberte MP3 súbor." and forgets the file shown: after a batch
     // run the fields on screen may belong to no file at all.
     void forgetShownFile();
-    // Once another folder is the selected one, the work list drops the names
-    // listed, and tab 1 is as after a listing that found nothing.
-    void dropListOfOtherFolder();
     // Selects the listed file of that name (its bytes) and shows its tag;
     // a name not in the list changes nothing.
     void showFile(const std::string& name);
-
-signals:
-    // A listing found this many files.
-    void listed(int files);
 
 private:
     void makeList();
@@ -97,9 +92,8 @@ private:
     void showBox(QGroupBox* shown);
 
     const WindowFrame& frame_;
-    void listFolder(bool renamed);
-
     WorkList& work_;
+    FolderListing& listing_;
     FileList* files_ = nullptr;
 
     // One of the three is shown: no file chosen, the editor, or the offer
