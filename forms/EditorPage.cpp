@@ -7,6 +7,7 @@
 #include "journal/Journal.h"
 #include "forms/FileList.h"
 #include "forms/FolderListing.h"
+#include "forms/KeyWatch.h"
 #include "forms/Look.h"
 #include "forms/WindowFrame.h"
 #include "forms/WorkList.h"
@@ -21,13 +22,11 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSet>
 #include <QUrl>
 #include <QValidator>
 
@@ -38,50 +37,6 @@
 using platform::named;
 
 namespace {
-
-// Calls back on every key that goes down (and, if asked, comes up) in the
-// watched control, before the control handles it; the key goes on unchanged,
-// also when the handler fails: its failure is shown as a handler's is. A key
-// comes up here only after it went down here: the key that closed a box, or
-// moved the focus in from another control, went down elsewhere and is not
-// this control's.
-class KeyWatch : public QObject {
-public:
-    using Handler = std::function<void(int key)>;
-
-    KeyWatch(QObject* watched, Handler down, Handler up = {})
-        : QObject(watched)
-        , down_(std::move(down))
-        , up_(std::move(up))
-    {
-        watched->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        // A key that went down here and comes up after the focus left is
-        // not this control's either.
-        if (event->type() == QEvent::FocusOut)
-            pressed_.clear();
-        const bool down = event->type() == QEvent::KeyPress;
-        if (!down && event->type() != QEvent::KeyRelease)
-            return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (down)
-            pressed_.insert(key);
-        else if (!pressed_.remove(key))
-            return false;
-        if (const Handler& handler = down ? down_ : up_)
-            platform::runGuarded([&] { handler(key); });
-        return false;
-    }
-
-private:
-    Handler down_;
-    Handler up_;
-    QSet<int> pressed_;
-};
 
 // The genre box reports the opening of its list, which counts as a change.
 class GenreBox : public QComboBox {
