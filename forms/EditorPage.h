@@ -6,17 +6,15 @@
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 class FileList;
 class FolderListing;
-class QComboBox;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
+class TagFields;
 class WindowFrame;
 class WorkList;
 
@@ -26,9 +24,6 @@ enum class SingleRenameResult;
 }
 namespace v2 {
 struct OtherTags;
-}
-namespace tag {
-struct Record;
 }
 
 // Tab 1, "Editovanie Tagu": the list of the folder's MP3 files, and the tag
@@ -61,7 +56,6 @@ private:
     // saved them (and the write went through) or let them go. Otherwise the
     // shown file's row is selected again.
     bool leaveChanges();
-    QStringList fieldTexts() const;
     bool holdsChanges() const;
     void selectShownFile();
     void playSelectedFile();
@@ -70,13 +64,6 @@ private:
     bool renameListedFile(int row, const QString& caption);
     void showRenameFailure(const std::string& name, const std::string& newName, browse::SingleRenameResult result,
                            int error) const;
-    // The only two places that know the tag's fields: filling the editor
-    // from a tag read, and reading the editor for a write.
-    void showFields(const tag::Record& record);
-    std::optional<tag::Record> editedFields() const;
-    // A track takes two of the comment's 30 characters: the comment holds
-    // 28 while the track field holds a number.
-    void limitCommentToTrack();
     // The one line above the boxes that says which other tags the file has.
     void showOtherTags(const v2::OtherTags& others, bool besideRecord);
     bool editsShownTag() const;
@@ -102,19 +89,9 @@ private:
     QGroupBox* editorBox_ = nullptr;
     QGroupBox* noTagBox_ = nullptr;
 
-    // The editor's six fields, lime on black; they take only what
-    // Windows-1250 can store.
-    QLineEdit* title_ = nullptr;
-    QLineEdit* artist_ = nullptr;
-    QLineEdit* album_ = nullptr;
-    QComboBox* genre_ = nullptr;
-    QLineEdit* comment_ = nullptr;
-    QLineEdit* year_ = nullptr;
-    // The ID3v1.1 track number, 1 to 255, or empty for none.
-    QLineEdit* track_ = nullptr;
-    // Whether the user changed the track since the file was shown: a track
-    // left alone is the file's, and a write keeps whatever the file holds.
-    bool trackEdited_ = false;
+    // The editor box's fields, and its button that writes them, enabled by
+    // any edit of theirs.
+    TagFields* fields_ = nullptr;
     QPushButton* writeButton_ = nullptr;
     QLabel* otherTags_ = nullptr;
 
