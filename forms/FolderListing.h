@@ -8,9 +8,9 @@ class WorkList;
 // The listing of the work list's folder in the window: it lists the folder
 // into the work list, says how many files it found in the status bar or,
 // when the folder cannot be read, why in a box, and tells the pages. Tab 1,
-// the batch pages, the File menu and the window itself all hear of it the
-// same way, whoever asked for it: tab 1's refresh button and its rename, the
-// folder dialog, a file or folder opened, the end of a run.
+// tab 3, the File menu and the window itself all hear of it the same way,
+// whoever asked for it: tab 1's refresh button and its rename, the folder
+// dialog, a file or folder opened, the end of a run.
 class FolderListing : public QObject {
     Q_OBJECT
 public:
