@@ -1,101 +1,35 @@
 #include "forms/EditorPage.h"
 
-#include "browse/Listing.h"
 #include "browse/SingleRename.h"
 #include "browse/TagEditor.h"
 #include "browse/TagViewer.h"
 #include "files/Paths.h"
 #include "journal/Journal.h"
 #include "forms/FileList.h"
+#include "forms/FolderListing.h"
+#include "forms/KeyWatch.h"
 #include "forms/Look.h"
+#include "forms/TagFields.h"
 #include "forms/WindowFrame.h"
 #include "forms/WorkList.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
-#include "platform/TagEdits.h"
-#include "tag/Genres.h"
-#include "tag/Id3v1.h"
 #include "tag/Record.h"
 #include "v2/Id3v2.h"
 
-#include <QComboBox>
 #include <QDesktopServices>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSet>
 #include <QUrl>
-#include <QValidator>
 
-#include <algorithm>
-#include <functional>
 #include <optional>
 
 using platform::named;
 
 namespace {
-
-// Calls back on every key that goes down (and, if asked, comes up) in the
-// watched control, before the control handles it; the key goes on unchanged,
-// also when the handler fails: its failure is shown as a handler's is. A key
-// comes up here only after it went down here: the key that closed a box, or
-// moved the focus in from another control, went down elsewhere and is not
-// this control's.
-class KeyWatch : public QObject {
-public:
-    using Handler = std::function<void(int key)>;
-
-    KeyWatch(QObject* watched, Handler down, Handler up = {})
-        : QObject(watched)
-        , down_(std::move(down))
-        , up_(std::move(up))
-    {
-        watched->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        // A key that went down here and comes up after the focus left is
-        // not this control's either.
-        if (event->type() == QEvent::FocusOut)
-            pressed_.clear();
-        const bool down = event->type() == QEvent::KeyPress;
-        if (!down && event->type() != QEvent::KeyRelease)
-            return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (down)
-            pressed_.insert(key);
-        else if (!pressed_.remove(key))
-            return false;
-        if (const Handler& handler = down ? down_ : up_)
-            platform::runGuarded([&] { handler(key); });
-        return false;
-    }
-
-private:
-    Handler down_;
-    Handler up_;
-    QSet<int> pressed_;
-};
-
-// The genre box reports the opening of its list, which counts as a change.
-class GenreBox : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> onDropDown;
-
-    void showPopup() override
-    {
-        if (onDropDown)
-            onDropDown();
-        QComboBox::showPopup();
-    }
-};
 
 QGroupBox* groupBox(QWidget* parent, const char* name, const QString& caption, const QRect& place)
 {
@@ -103,60 +37,6 @@ QGroupBox* groupBox(QWidget* parent, const char* name, const QString& caption, c
     result->setGeometry(place);
     return result;
 }
-
-// A row's label ends before its field at 68. The rows were laid out for a
-// narrower font, so a label too wide for its place moves left instead of
-// running under the field.
-void rowLabel(QWidget* parent, const QString& text, int top)
-{
-    QLabel* label = platform::label(parent, nullptr, text, {16, top});
-    constexpr int kFieldLeft = 68;
-    constexpr int kGap = 2;
-    if (label->geometry().right() >= kFieldLeft - kGap)
-        label->move(kFieldLeft - kGap - label->width(), top);
-}
-
-void paintLimeOnBlack(QWidget* field)
-{
-    platform::setColour(field, QPalette::Base, look::kFieldGround);
-    platform::setColour(field, QPalette::Text, look::kFieldText);
-}
-
-QLineEdit* field(QWidget* parent, const char* name, int top, int width, tag::id3v1::Field stored)
-{
-    auto* edit = named(new QLineEdit(parent), name);
-    edit->setGeometry(68, top, width, 21);
-    edit->setMaxLength(static_cast<int>(stored.width));
-    paintLimeOnBlack(edit);
-    platform::acceptOnlyTagText(edit);
-    return edit;
-}
-
-// The track field takes 1 to 255 in digits, or nothing. A track needs the
-// last two of the comment's 30 characters, so while the comment is longer
-// than 28 characters no number goes in: the comment is never cut for it.
-class TrackValidator : public QValidator {
-public:
-    TrackValidator(QLineEdit* track, const QLineEdit* comment)
-        : QValidator(track)
-        , comment_(comment)
-    {
-    }
-
-    State validate(QString& text, int&) const override
-    {
-        if (text.isEmpty())
-            return Acceptable;
-        if (text.size() > 3 || text.front() == QLatin1Char('0')
-            || !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); })
-            || text.toInt() > 255)
-            return Invalid;
-        return comment_->text().size() <= static_cast<int>(tag::id3v1::kTrackComment.width) ? Acceptable : Invalid;
-    }
-
-private:
-    const QLineEdit* comment_;
-};
 
 // The file's URL for the desktop. A name whose bytes are not UTF-8 goes
 // percent-encoded byte for byte, so the desktop opens that very file.
@@ -170,10 +50,11 @@ QUrl localFileUrl(const std::string& path)
 
 } // namespace
 
-EditorPage::EditorPage(const WindowFrame& frame, WorkList& work, QWidget* parent)
+EditorPage::EditorPage(const WindowFrame& frame, WorkList& work, FolderListing& listing, QWidget* parent)
     : QWidget(parent)
     , frame_(frame)
     , work_(work)
+    , listing_(listing)
 {
     setObjectName(QStringLiteral("TabSheet1"));
     // Above the boxes, where the design left a strip free: which other tags
@@ -208,7 +89,7 @@ void EditorPage::makeList()
     auto* refresh = platform::button(this, "RefreshDirectoryBtn", QStringLiteral("Znovu načítať MP3"),
                                      QRect(242, 197, 223, 24));
     refresh->setToolTip(QStringLiteral("Obnov !"));
-    connect(refresh, &QPushButton::clicked, this, platform::guarded([this] { listFolder(); }));
+    connect(refresh, &QPushButton::clicked, this, platform::guarded([this] { listing_.list(); }));
 
     // A click reads the selected file and a double click plays it; every
     // key reads it, but Enter going down plays it instead. Keys that a
@@ -235,36 +116,7 @@ void EditorPage::makeList()
 
 void EditorPage::makeEditor()
 {
-    // Six rows, each a label and its field.
-    rowLabel(editorBox_, QStringLiteral("Názov:"), 20);
-    rowLabel(editorBox_, QStringLiteral("Autor:"), 46);
-    rowLabel(editorBox_, QStringLiteral("Album:"), 71);
-    rowLabel(editorBox_, QStringLiteral("Štýl:"), 98);
-    rowLabel(editorBox_, QStringLiteral("Komentár:"), 124);
-    rowLabel(editorBox_, QStringLiteral("Rok:"), 148);
-    title_ = field(editorBox_, "TitleEdit", 16, 150, tag::id3v1::kTitle);
-    artist_ = field(editorBox_, "ArtistEdit", 42, 150, tag::id3v1::kArtist);
-    album_ = field(editorBox_, "AlbumEdit", 67, 150, tag::id3v1::kAlbum);
-    auto* genreBox = named(new GenreBox(editorBox_), "GenreComboBox");
-    genre_ = genreBox;
-    genre_->setGeometry(68, 94, 150, 21);
-    platform::setUpGenreBox(genre_);
-    paintLimeOnBlack(genre_);
-    comment_ = field(editorBox_, "CommentEdit", 120, 150, tag::id3v1::kComment);
-    year_ = field(editorBox_, "YearEdit", 144, 35, tag::id3v1::kYear);
-    // The track shares the year's row, right of it, its right edge where the
-    // fields above end: no designed control moves for it.
-    constexpr int kTrackLeft = 183;
-    track_ = named(new QLineEdit(editorBox_), "TrackEdit");
-    track_->setGeometry(kTrackLeft, 144, 35, 21);
-    track_->setMaxLength(3);
-    track_->setValidator(new TrackValidator(track_, comment_));
-    track_->setToolTip(QStringLiteral("Číslo stopy 1 až 255, alebo prázdne. So stopou má komentár najviac 28 znakov."));
-    paintLimeOnBlack(track_);
-    QLabel* trackLabel = platform::label(editorBox_, "TrackLabel", QStringLiteral("Stopa:"), {0, 148});
-    trackLabel->move(kTrackLeft - 4 - trackLabel->width(), 148);
-    connect(track_, &QLineEdit::textChanged, this, platform::guarded([this] { limitCommentToTrack(); }));
-    connect(track_, &QLineEdit::textEdited, this, [this] { trackEdited_ = true; });
+    fields_ = new TagFields(*editorBox_);
 
     writeButton_ = platform::button(editorBox_, "WriteTagBtn", QStringLiteral("&Ulož Tag"), {12, 172, 97, 25});
     writeButton_->setToolTip(QStringLiteral("Ulož údaje do súboru!"));
@@ -274,60 +126,30 @@ void EditorPage::makeEditor()
     rename->setToolTip(QStringLiteral("Zmeň názov súboru a uľož tag."));
     connect(writeButton_, &QPushButton::clicked, this, platform::guarded([this] { writeTag(); }));
     connect(rename, &QPushButton::clicked, this, platform::guarded([this] { renameFile(); }));
-
-    // Any key in a field, whatever it does, makes the tag writable, and so
-    // does any change of a field's text by the user, also one no key of the
-    // field brings: a letter composed by a dead key or an input method, a
-    // paste or a delete from the field's menu. Text set by the program does
-    // not. So do the choice of a genre and the opening of the genre list.
-    const auto edited = platform::guarded([this] { writeButton_->setEnabled(true); });
-    for (QWidget* watched : std::initializer_list<QWidget*>{title_, artist_, album_, year_, comment_, genre_,
-                                                            genre_->lineEdit(), track_})
-        new KeyWatch(watched, [edited](int) { edited(); });
-    for (QLineEdit* field : {title_, artist_, album_, year_, comment_, genre_->lineEdit(), track_})
-        connect(field, &QLineEdit::textEdited, this, edited);
-    connect(genre_, &QComboBox::activated, this, edited);
-    genreBox->onDropDown = edited;
+    // Whatever the user does in a field makes the tag writable.
+    connect(fields_, &TagFields::edited, this, platform::guarded([this] { writeButton_->setEnabled(true); }));
 }
 
-void EditorPage::listFolder()
-{
-    listFolder(false);
-}
-
-void EditorPage::listRenamedFolder()
-{
-    listFolder(true);
-}
-
-void EditorPage::listFolder(bool renamed)
+void EditorPage::listAboutToChange()
 {
     readAhead_.drop();
-    if (!(renamed ? work_.relist() : work_.list())) {
-        frame_.showError(look::kIoErrorCaption, platform::fromFileName(browse::accessErrorText(work_.selectedFolder())));
-        return;
-    }
+}
+
+void EditorPage::folderListed()
+{
     // As a list emptied and filled again shows its top.
     files_->scrollToTop();
-    frame_.showListedCount(static_cast<std::size_t>(work_.count()));
-    frame_.showNoFileSize();
     showBox(noFileBox_);
-    emit listed(work_.count());
+}
+
+void EditorPage::listDropped()
+{
+    showBox(noFileBox_);
 }
 
 void EditorPage::forgetShownFile()
 {
     readAhead_.drop();
-    showBox(noFileBox_);
-}
-
-void EditorPage::dropListOfOtherFolder()
-{
-    readAhead_.drop();
-    if (!work_.dropIfOtherFolder())
-        return;
-    frame_.showListedCount(0);
-    frame_.showNoFileSize();
     showBox(noFileBox_);
 }
 
@@ -390,20 +212,14 @@ void EditorPage::showSelectedTag()
         return;
     }
     showBox(editorBox_);
-    showFields(*shown->tag);
+    fields_->show(*shown->tag);
     tagExists_ = true;
-    savedTexts_ = fieldTexts();
-}
-
-QStringList EditorPage::fieldTexts() const
-{
-    return {title_->text(),   artist_->text(), album_->text(), genre_->currentText(),
-            comment_->text(), year_->text(),   track_->text()};
+    savedTexts_ = fields_->texts();
 }
 
 bool EditorPage::holdsChanges() const
 {
-    return editsShownTag() && fieldTexts() != savedTexts_;
+    return editsShownTag() && fields_->texts() != savedTexts_;
 }
 
 bool EditorPage::leaveChanges()
@@ -472,56 +288,6 @@ void EditorPage::showOtherTags(const v2::OtherTags& others, bool besideRecord)
     otherTags_->show();
 }
 
-void EditorPage::limitCommentToTrack()
-{
-    // The track refuses a number while the comment is longer, so this never
-    // cuts what stands in the comment.
-    const auto width = track_->text().isEmpty() ? tag::id3v1::kComment.width : tag::id3v1::kTrackComment.width;
-    comment_->setMaxLength(std::max(static_cast<int>(width), static_cast<int>(comment_->text().size())));
-}
-
-void EditorPage::showFields(const tag::Record& record)
-{
-    // The comment's limit of the file shown before must not cut this one's.
-    track_->clear();
-    const std::pair<QLineEdit*, const std::string&> fields[] = {
-        {title_, record.title}, {artist_, record.artist},   {album_, record.album},
-        {year_, record.year},   {comment_, record.comment},
-    };
-    for (const auto& [edit, text] : fields) {
-        edit->setText(platform::fromTagBytes(text));
-        // A field wider than its edit shows its beginning, not its end.
-        edit->setCursorPosition(0);
-    }
-    platform::showGenreText(genre_, platform::fromTagBytes(tag::genreName(record.genre)));
-    track_->setText(record.track != 0 ? QString::number(record.track) : QString());
-    trackEdited_ = false;
-}
-
-std::optional<tag::Record> EditorPage::editedFields() const
-{
-    // The fields refuse what a tag cannot hold, so nothing is expected to
-    // fail here; should a text slip through, nothing is written rather than
-    // something else.
-    tag::Record fields;
-    std::string genre;
-    const std::pair<QString, std::string*> texts[] = {
-        {title_->text(), &fields.title},     {artist_->text(), &fields.artist},
-        {album_->text(), &fields.album},     {year_->text(), &fields.year},
-        {comment_->text(), &fields.comment}, {genre_->currentText(), &genre},
-    };
-    for (const auto& [text, bytes] : texts) {
-        auto encoded = platform::toTagBytes(text);
-        if (!encoded)
-            return std::nullopt;
-        *bytes = std::move(*encoded);
-    }
-    // The genre text names the genre byte, as the user typed or chose it.
-    fields.genre = tag::genreNumber(genre);
-    fields.track = static_cast<std::uint8_t>(std::clamp(track_->text().toInt(), 0, 255));
-    return fields;
-}
-
 void EditorPage::playSelectedFile()
 {
     const int row = files_->selectedRow();
@@ -554,13 +320,13 @@ bool EditorPage::saveShownTag()
     // Only the file whose fields stand in the editor is ever written.
     if (!editsShownTag())
         return false;
-    const auto fields = editedFields();
+    const auto fields = fields_->read();
     if (!fields)
         return false;
     readAhead_.drop();
     const browse::SaveResult result =
         browse::saveTag(journal::defaultStateFolder(), work_.folder(), std::string(files::fileNameOf(shownPath_)),
-                        tagExists_, *fields, trackEdited_ ? browse::TrackWrite::Fields : browse::TrackWrite::KeepFile);
+                        tagExists_, *fields, fields_->trackWrite());
     if (!result.journalError.empty()) {
         refuseWithoutJournal(result.journalError);
         return false;
@@ -574,7 +340,7 @@ void EditorPage::showWrite(const browse::WriteResult& result)
     switch (result.status) {
     case browse::WriteStatus::Written: {
         tagExists_ = true;
-        savedTexts_ = fieldTexts();
+        savedTexts_ = fields_->texts();
         // The write said so, with the size it left: a created tag made the
         // file 128 bytes longer.
         tag::TagFile file;
@@ -598,41 +364,33 @@ void EditorPage::createTag()
     if (noTagBox_->isHidden() || shownPath_.empty())
         return;
     showBox(editorBox_);
-    artist_->clear();
-    title_->clear();
-    album_->clear();
-    comment_->clear();
-    year_->clear();
-    track_->clear();
-    trackEdited_ = false;
-    platform::showGenreText(genre_, QString());
+    fields_->clear();
     tagExists_ = false;
-    savedTexts_ = fieldTexts();
+    savedTexts_ = fields_->texts();
     // The button that was pressed is gone with its box; the focus goes where
     // the new tag is typed, not on to the next control of the window.
-    title_->setFocus(Qt::OtherFocusReason);
+    fields_->focusTitle();
 }
 
 void EditorPage::renameFile()
 {
     if (!editsShownTag())
         return;
-    const auto fields = editedFields();
+    const auto fields = fields_->read();
     if (!fields)
         return;
     readAhead_.drop();
     // The write and the rename are one action, and one change to take back.
     const browse::SaveAndRenameResult result =
         browse::saveAndRename(journal::defaultStateFolder(), work_.folder(),
-                              std::string(files::fileNameOf(shownPath_)), tagExists_, *fields,
-                              trackEdited_ ? browse::TrackWrite::Fields : browse::TrackWrite::KeepFile);
+                              std::string(files::fileNameOf(shownPath_)), tagExists_, *fields, fields_->trackWrite());
     if (!result.journalError.empty()) {
         refuseWithoutJournal(result.journalError);
         return;
     }
     showWrite(result.write);
     const std::string oldName(files::fileNameOf(shownPath_));
-    listFolder();
+    listing_.list();
     if (result.rename == browse::SingleRenameResult::Renamed)
         frame_.showFileSize(QStringLiteral("File renamed."));
     else

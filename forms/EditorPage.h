@@ -6,16 +6,15 @@
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 class FileList;
-class QComboBox;
+class FolderListing;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
+class TagFields;
 class WindowFrame;
 class WorkList;
 
@@ -26,9 +25,6 @@ enum class SingleRenameResult;
 namespace v2 {
 struct OtherTags;
 }
-namespace tag {
-struct Record;
-}
 
 // Tab 1, "Editovanie Tagu": the list of the folder's MP3 files, and the tag
 // of the file chosen in it, shown, edited, written or created; the file
@@ -36,27 +32,21 @@ struct Record;
 class EditorPage : public QWidget {
     Q_OBJECT
 public:
-    EditorPage(const WindowFrame& frame, WorkList& work, QWidget* parent);
+    // The refresh button and the rename of the shown file ask the listing
+    // for a listing, which tab 1 hears of as every page does.
+    EditorPage(const WindowFrame& frame, WorkList& work, FolderListing& listing, QWidget* parent);
 
-    // Lists the MP3 files of the work list's selected folder, and shows no
-    // file again.
-    void listFolder();
-    // The same after a run renamed files of the listed folder: the names it
-    // did not rename keep their places without being collated again.
-    void listRenamedFolder();
+    // Tab 1 as a listener of the listing: before it, what was read ahead
+    // goes; after it, or once the names were dropped, no file is shown.
+    void listAboutToChange();
+    void folderListed();
+    void listDropped();
     // Shows "Vyberte MP3 súbor." and forgets the file shown: after a batch
     // run the fields on screen may belong to no file at all.
     void forgetShownFile();
-    // Once another folder is the selected one, the work list drops the names
-    // listed, and tab 1 is as after a listing that found nothing.
-    void dropListOfOtherFolder();
     // Selects the listed file of that name (its bytes) and shows its tag;
     // a name not in the list changes nothing.
     void showFile(const std::string& name);
-
-signals:
-    // A listing found this many files.
-    void listed(int files);
 
 private:
     void makeList();
@@ -66,7 +56,6 @@ private:
     // saved them (and the write went through) or let them go. Otherwise the
     // shown file's row is selected again.
     bool leaveChanges();
-    QStringList fieldTexts() const;
     bool holdsChanges() const;
     void selectShownFile();
     void playSelectedFile();
@@ -75,13 +64,6 @@ private:
     bool renameListedFile(int row, const QString& caption);
     void showRenameFailure(const std::string& name, const std::string& newName, browse::SingleRenameResult result,
                            int error) const;
-    // The only two places that know the tag's fields: filling the editor
-    // from a tag read, and reading the editor for a write.
-    void showFields(const tag::Record& record);
-    std::optional<tag::Record> editedFields() const;
-    // A track takes two of the comment's 30 characters: the comment holds
-    // 28 while the track field holds a number.
-    void limitCommentToTrack();
     // The one line above the boxes that says which other tags the file has.
     void showOtherTags(const v2::OtherTags& others, bool besideRecord);
     bool editsShownTag() const;
@@ -97,9 +79,8 @@ private:
     void showBox(QGroupBox* shown);
 
     const WindowFrame& frame_;
-    void listFolder(bool renamed);
-
     WorkList& work_;
+    FolderListing& listing_;
     FileList* files_ = nullptr;
 
     // One of the three is shown: no file chosen, the editor, or the offer
@@ -108,19 +89,9 @@ private:
     QGroupBox* editorBox_ = nullptr;
     QGroupBox* noTagBox_ = nullptr;
 
-    // The editor's six fields, lime on black; they take only what
-    // Windows-1250 can store.
-    QLineEdit* title_ = nullptr;
-    QLineEdit* artist_ = nullptr;
-    QLineEdit* album_ = nullptr;
-    QComboBox* genre_ = nullptr;
-    QLineEdit* comment_ = nullptr;
-    QLineEdit* year_ = nullptr;
-    // The ID3v1.1 track number, 1 to 255, or empty for none.
-    QLineEdit* track_ = nullptr;
-    // Whether the user changed the track since the file was shown: a track
-    // left alone is the file's, and a write keeps whatever the file holds.
-    bool trackEdited_ = false;
+    // The editor box's fields, and its button that writes them, enabled by
+    // any edit of theirs.
+    TagFields* fields_ = nullptr;
     QPushButton* writeButton_ = nullptr;
     QLabel* otherTags_ = nullptr;
 

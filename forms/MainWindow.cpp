@@ -5,6 +5,7 @@
 #include "forms/ButtonKeys.h"
 #include "forms/EditorPage.h"
 #include "forms/FolderDialog.h"
+#include "forms/FolderListing.h"
 #include "forms/FolderStrip.h"
 #include "forms/FromId3v2Menu.h"
 #include "forms/LogoStrip.h"
@@ -84,17 +85,23 @@ MainWindow::MainWindow(QWidget* parent)
     // The pages come after the frame, so that the tab order runs through the
     // frame first, as designed. Each is made on its own and handed to the
     // tabs, which take it over.
-    editor_ = new EditorPage(*frame_, work_, nullptr);
+    listing_ = new FolderListing(*frame_, work_, this);
+    editor_ = new EditorPage(*frame_, work_, *listing_, nullptr);
     pages_->addTab(editor_, QStringLiteral("Editovanie Tagu"));
+    // Tab 1 hears of a listing first: the list it draws is the one the
+    // others count.
+    connect(listing_, &FolderListing::aboutToChange, editor_, &EditorPage::listAboutToChange);
+    connect(listing_, &FolderListing::listed, editor_, &EditorPage::folderListed);
+    connect(listing_, &FolderListing::dropped, editor_, &EditorPage::listDropped);
     auto* runs = new RunFrame(*frame_, *report_, work_, [this](bool renamed) {
         editor_->forgetShownFile();
         if (renamed)
-            editor_->listRenamedFolder();
+            listing_->relist();
     });
     connect(undo, &QAction::triggered, this, platform::guarded([runs] { runs->undo(); }));
     connect(redo, &QAction::triggered, this, platform::guarded([runs] { runs->redo(); }));
     auto* fromId3v2 = new FromId3v2Menu(*fileMenu, exit, *runs, *pages_);
-    connect(editor_, &EditorPage::listed, fromId3v2, &FromId3v2Menu::folderListed);
+    connect(listing_, &FolderListing::listed, fromId3v2, &FromId3v2Menu::folderListed);
     massTag_ = new MassTagPage(*runs, nullptr);
     pages_->addTab(massTag_, QStringLiteral("Hromadný Tag"));
     auto* tagsFromNames = new TagsFromNamesPage(*runs, nullptr);
@@ -102,11 +109,11 @@ MainWindow::MainWindow(QWidget* parent)
     namesFromTags_ = new NamesFromTagsPage(*runs, nullptr);
     pages_->addTab(namesFromTags_, QStringLiteral("Súbory podľa Tagu"));
     pages_->setCurrentWidget(editor_);
-    connect(editor_, &EditorPage::listed, tagsFromNames, &TagsFromNamesPage::folderListed);
+    connect(listing_, &FolderListing::listed, tagsFromNames, &TagsFromNamesPage::folderListed);
     // Once the list is drawn, so that the notice stands over the files it
     // speaks of.
     connect(
-        editor_, &EditorPage::listed, this,
+        listing_, &FolderListing::listed, this,
         [this] { platform::runGuarded([&] { runnotice::tellOfUnfinishedRun(*frame_, work_.folder()); }); },
         Qt::QueuedConnection);
 
@@ -315,10 +322,10 @@ void MainWindow::chooseFolder()
     const std::string kept = work_.selectedFolder();
     // However the dialog ends, also when the folder kept cannot be entered
     // again, the list holds names of the selected folder or none.
-    const auto listMatchesFolder = qScopeGuard([this] { editor_->dropListOfOtherFolder(); });
+    const auto listMatchesFolder = qScopeGuard([this] { listing_->dropIfOtherFolder(); });
     FolderDialog& dialog = folderDialog();
     if (dialog.exec() == FolderDialog::OkResult)
-        editor_->listFolder();
+        listing_->list();
     else
         dialog.setSelectedFolder(kept);
 }
@@ -330,7 +337,7 @@ void MainWindow::openFolder(const std::string& folder, const std::string& fileNa
     else
         selected_->enter(folder);
     pages_->setCurrentWidget(editor_);
-    editor_->listFolder();
+    listing_->list();
     if (!fileName.empty())
         editor_->showFile(fileName);
 }

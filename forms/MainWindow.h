@@ -10,6 +10,7 @@
 class AboutBox;
 class EditorPage;
 class FolderDialog;
+class FolderListing;
 class FolderStrip;
 class QFrame;
 class SelectedFolder;
@@ -56,6 +57,7 @@ private:
 
     WorkList work_;
     std::unique_ptr<WindowFrame> frame_;
+    FolderListing* listing_ = nullptr;
     QTabWidget* pages_ = nullptr;
     QFrame* logo_ = nullptr;
     QListWidget* report_ = nullptr;

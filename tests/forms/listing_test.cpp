@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
 
 #include <filesystem>
 
@@ -38,6 +40,7 @@ private slots:
     void rowsTakeTheWholeWidth_data();
     void rowsTakeTheWholeWidth();
     void editedCaptionTakesItsPlaceInOrder();
+    void runsEndListsForEveryPageOnce();
 };
 
 void ListingTest::filterCaseAndCount()
@@ -275,6 +278,30 @@ void ListingTest::editedCaptionTakesItsPlaceInOrder()
     QVERIFY(tagged != zeta);
     for (const char* renamedAway : {"b.mp3", "d.mp3"})
         QVERIFY(!std::filesystem::exists(f.path(renamedAway)));
+}
+
+// A run that renames lists the folder again as the refresh button does:
+// every page hears of the listing, and the list is drawn once.
+void ListingTest::runsEndListsForEveryPageOnce()
+{
+    FormsFixture f;
+    f.chooseFolder(f.work());
+    QVERIFY(!f.action("FileFromId3v2Menu").isEnabled());
+    QVERIFY(!f.find("SetTagsByFileBtn").isEnabled());
+    // Files that came after the listing are found by the run's.
+    makeFiles(f.work(), {"b.mp3", "a.mp3"});
+    const QSignalSpy resets(f.list().model(), &QAbstractItemModel::modelReset);
+    f.find<QTabWidget>("PageControl1").setCurrentIndex(3);
+    f.click("Button3");
+    QCOMPARE(f.report().last(), QStringLiteral("Renamed 0 files."));
+
+    QCOMPARE(resets.size(), 1);
+    QCOMPARE(f.listed(), QStringList({"a.mp3", "b.mp3"}));
+    QCOMPARE(f.status(0), QStringLiteral("MP3's listed : 2"));
+    QVERIFY(f.action("FileFromId3v2Menu").isEnabled());
+    QVERIFY(f.find("SetTagsByFileBtn").isEnabled());
+    QVERIFY(shows(f, "NoMp3SelectedGroupBox"));
+    QVERIFY(f.boxes.empty());
 }
 
 ONDREL_QTEST_MAIN(ListingTest)
