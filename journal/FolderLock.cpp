@@ -2,6 +2,8 @@
 
 #include "journal/System.h"
 
+#include "files/Folder.h"
+
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -28,7 +30,7 @@ std::unique_ptr<FolderLock> FolderLock::take(const std::string& state, const std
         return fail("There is no folder to keep the journal of the changes in: " + std::string(noStateFolder())
                     + " to an absolute path.");
     std::string dir = journalFolder(state, folder);
-    if (!make && !system::isFolder(dir))
+    if (!make && !files::isFolder(dir))
         return fail({});
     if (make && !system::makeFolders(dir))
         return fail("The journal folder " + dir + " cannot be made: " + std::strerror(errno) + ".");

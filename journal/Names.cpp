@@ -1,7 +1,8 @@
 #include "journal/Names.h"
 
 #include "journal/Journal.h"
-#include "journal/System.h"
+
+#include "files/Folder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,16 +34,16 @@ std::optional<std::uint64_t> journalNumber(std::string_view digits)
 std::vector<Named> journalFiles(const std::string& dir)
 {
     std::vector<Named> found;
-    for (const std::string& entry : system::namesIn(dir)) {
-        const std::string_view name(entry);
+    // A folder that cannot be read holds no journal to take.
+    files::forEachEntry(dir, files::FolderCheck::Skip, [&](std::string_view name, bool) {
         for (const auto& [ending, suffix] : {std::pair{kDone, Suffix::Done}, std::pair{kPartial, Suffix::Partial},
                                              std::pair{kUndone, Suffix::Undone}}) {
             if (!name.ends_with(ending))
                 continue;
             if (const auto number = journalNumber(name.substr(0, name.size() - ending.size())))
-                found.push_back({*number, entry, suffix});
+                found.push_back({*number, std::string(name), suffix});
         }
-    }
+    });
     std::sort(found.begin(), found.end(), [](const Named& a, const Named& b) { return a.number < b.number; });
     return found;
 }

@@ -109,7 +109,8 @@ bool Writer::create()
     putText(header, what_);
     putNumber(header, static_cast<std::uint64_t>(std::time(nullptr)), 8);
     used_ = kMagic.size() + header.size() + kBlockFrame;
-    if (!system::writeAll(fd_, std::string(kMagic) + block(kHeaderBlock, header))) {
+    const std::string start = std::string(kMagic) + block(kHeaderBlock, header);
+    if (files::writeAll(fd_, reinterpret_cast<const unsigned char*>(start.data()), start.size(), 0) != 0) {
         files::closeFile(fd_);
         fd_ = -1;
         system::removeFile(path_);
