@@ -9,18 +9,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // The system calls of the journal and its undo, one implementation for each
-// system (Posix.cpp, Windows.cpp), so Journal.cpp and Undo.cpp stay the
-// same everywhere. Descriptors are the files layer's (files::closeFile,
-// files::readAt, ...).
+// system (Posix.cpp, Windows.cpp), so the rest of the journal and Undo.cpp
+// stay the same everywhere; readWhole and appendTo are alike on every
+// system (System.cpp), past the opening. Descriptors are the files layer's
+// (files::closeFile, files::readAt, ...), and so are the listing of a
+// folder and whether a path is one (files/Folder.h).
 namespace journal::system {
 
 // Makes the folder and every missing folder above it, each for the user
 // alone (0700), and makes the last one the user's alone if it was not.
 bool makeFolders(const std::string& path);
-bool isFolder(const std::string& path);
 bool isAbsolute(const std::string& path);
 
 // Takes the lock of a journal folder: a descriptor of its lock file, held
@@ -28,19 +28,23 @@ bool isAbsolute(const std::string& path);
 // it, -1 with errno set when it cannot be taken. Never waits.
 int lock(const std::string& path, bool& busy);
 void unlock(int fd);
-// The names in a folder, in no order; none when it cannot be read.
-std::vector<std::string> namesIn(const std::string& folder);
 // Creates a file that must not exist yet, for reading and writing; a
 // descriptor, or -1.
 int createNew(const std::string& path);
 bool removeFile(const std::string& path);
 // Replaces `to` when it exists.
 bool renameFile(const std::string& from, const std::string& to);
+// A file opened for reading, the name not followed when it is a link; a
+// descriptor, or -1. Never waits on a named pipe.
+int openToRead(const std::string& path);
+// An existing file opened for writing at its end, with its length then; a
+// descriptor, or -1. The POSIX build takes a regular file alone, the name
+// not followed when it is a link.
+int openToAppend(const std::string& path, std::int64_t& length);
 // The whole content of a regular file of at most `limit` bytes, the name
 // not followed when it is a link; nothing for anything else. Never waits on
 // a named pipe.
 std::optional<std::string> readWhole(const std::string& path, std::size_t limit);
-bool writeAll(int fd, std::string_view bytes);
 // Adds the bytes at the end of an existing regular file, cut to `length`
 // bytes first unless that is negative.
 bool appendTo(const std::string& path, std::string_view bytes, std::int64_t length);

@@ -5,11 +5,11 @@
 #include "journal/System.h"
 
 #include "files/FileRename.h"
+#include "files/Folder.h"
 #include "files/Identity.h"
 #include "files/Paths.h"
 #include "files/WideNames.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -36,16 +36,6 @@ std::string_view noStateFolder() { return "LOCALAPPDATA is not set"; }
 
 namespace system {
 
-namespace {
-
-bool isFolder(const std::wstring& path)
-{
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-} // namespace
-
 // Every folder on the way is tried, the drive ("C:") and the server's share
 // ("\\server\share") included, which cannot be made and need not be: only
 // the last one must be there in the end.
@@ -55,11 +45,8 @@ bool makeFolders(const std::string& path)
     for (std::size_t at = path.find_first_of(delimiters, 1); at != std::string::npos;
          at = path.find_first_of(delimiters, at + 1))
         CreateDirectoryW(files::wideName(path.substr(0, at)).c_str(), nullptr);
-    const std::wstring whole = files::wideName(path);
-    return CreateDirectoryW(whole.c_str(), nullptr) || isFolder(whole);
+    return CreateDirectoryW(files::wideName(path).c_str(), nullptr) || files::isFolder(path);
 }
-
-bool isFolder(const std::string& path) { return isFolder(files::wideName(path)); }
 
 // A drive's root ("C:\") or a server's share ("\\server\share").
 bool isAbsolute(const std::string& path)
@@ -88,13 +75,6 @@ int lock(const std::string& path, bool& busy)
 
 void unlock(int fd) { _close(fd); }
 
-std::vector<std::string> namesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    files::forEachName(folder, [&](std::wstring_view name, bool) { names.push_back(files::utf8Name(name)); });
-    return names;
-}
-
 int createNew(const std::string& path)
 {
     return _wopen(files::wideName(path).c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
@@ -108,62 +88,28 @@ bool renameFile(const std::string& from, const std::string& to)
     return MoveFileExW(files::wideName(from).c_str(), files::wideName(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
-// A reparse point (a link) is not followed: it is not a regular file to
-// the check that follows.
-std::optional<std::string> readWhole(const std::string& path, std::size_t limit)
+// A reparse point (a link) is not opened: it is not a regular file to the
+// reader's check that follows.
+int openToRead(const std::string& path)
 {
     const std::wstring wide = files::wideName(path);
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES
         || (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0)
-        return std::nullopt;
-    const int fd = _wopen(wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
-    if (fd < 0)
-        return std::nullopt;
-    struct _stat64 info;
-    if (_fstat64(fd, &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG || info.st_size < 0
-        || static_cast<unsigned long long>(info.st_size) > limit) {
-        _close(fd);
-        return std::nullopt;
-    }
-    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
-    std::size_t have = 0;
-    while (have < bytes.size()) {
-        const int got = _read(fd, bytes.data() + have, static_cast<unsigned>(std::min<std::size_t>(bytes.size() - have, 1 << 20)));
-        if (got < 0) {
-            _close(fd);
-            return std::nullopt;
-        }
-        if (got == 0)
-            break;
-        have += static_cast<std::size_t>(got);
-    }
-    _close(fd);
-    bytes.resize(have);
-    return bytes;
+        return -1;
+    return _wopen(wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
 }
 
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const int written = _write(fd, bytes.data(), static_cast<unsigned>(bytes.size()));
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-bool appendTo(const std::string& path, std::string_view bytes, std::int64_t length)
+int openToAppend(const std::string& path, std::int64_t& length)
 {
     const int fd = _wopen(files::wideName(path).c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
     if (fd < 0)
-        return false;
-    const long long size = _lseeki64(fd, 0, SEEK_END);
-    const bool ok = size >= 0 && (length < 0 || size <= length || _chsize_s(fd, length) == 0)
-                    && _lseeki64(fd, 0, SEEK_END) >= 0 && writeAll(fd, bytes);
+        return -1;
+    length = _lseeki64(fd, 0, SEEK_END);
+    if (length >= 0)
+        return fd;
     _close(fd);
-    return ok;
+    return -1;
 }
 
 // The file's data and its size; its name in the folder is NTFS's own
@@ -214,7 +160,7 @@ Folder::Folder(const std::string& path)
 
 Folder::~Folder() = default;
 
-bool Folder::isOpen() const { return isFolder(files::wideName(path_.empty() ? "." : path_)); }
+bool Folder::isOpen() const { return files::isFolder(path_.empty() ? "." : path_); }
 
 int Folder::open(const std::string& name, files::Access access) const
 {

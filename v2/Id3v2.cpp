@@ -4,7 +4,6 @@
 #include "v2/Frames.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <vector>
 
 namespace v2 {
@@ -28,21 +27,6 @@ private:
     int fd_;
 };
 
-// All `bytes.size()` bytes at `offset`, or false.
-bool readAll(int fd, std::span<std::uint8_t> bytes, std::int64_t offset)
-{
-    while (!bytes.empty()) {
-        const long long got = files::readAt(fd, bytes.data(), bytes.size(), offset);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        bytes = bytes.subspan(static_cast<std::size_t>(got));
-        offset += got;
-    }
-    return true;
-}
-
 Id3v2Values withHeader(const tag::Id3v2Header& header)
 {
     Id3v2Values values;
@@ -61,7 +45,7 @@ Id3v2Values readTag(int fd, const tag::Id3v2Header& header, std::uint64_t fileSi
     // A tag that says it is longer than the file is read as far as it goes;
     // TagLib reads the frames that are whole.
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min(header.totalSize(), fileSize)));
-    if (!readAll(fd, bytes, 0)) {
+    if (files::readAll(fd, bytes.data(), bytes.size(), 0) != 0) {
         values.values = Values::Unreadable;
         return values;
     }
@@ -121,14 +105,14 @@ OtherTags readOtherTags(int fd, std::int64_t length)
     const auto fileSize = static_cast<std::uint64_t>(length);
 
     std::uint8_t head[tag::kId3v2HeaderSize];
-    if (fileSize >= sizeof head && readAll(fd, head, 0))
+    if (fileSize >= sizeof head && files::readAll(fd, head, sizeof head, 0) == 0)
         if (const auto header = tag::parseId3v2Header(head))
             found.id3v2 = readTag(fd, *header, fileSize);
 
     std::uint8_t tail[tag::kApeTailSize];
     const std::size_t tailSize = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof tail, fileSize));
     const std::span<std::uint8_t> tailBytes(tail, tailSize);
-    if (readAll(fd, tailBytes, length - static_cast<std::int64_t>(tailSize)))
+    if (files::readAll(fd, tail, tailSize, length - static_cast<std::int64_t>(tailSize)) == 0)
         found.ape = tag::findApeTag(tailBytes, fileSize);
     return found;
 }

@@ -71,6 +71,99 @@ TEST(Journal, ACutInsideAChangeIsDamage)
     EXPECT_FALSE(read(path));
 }
 
+// The bytes of a journal with every kind of record: a journal an earlier
+// version wrote must read as it did, and one written now must read in an
+// earlier version, whose undo may be the one the user runs.
+TEST(Journal, EveryKindOfRecordKeepsItsBytes)
+{
+    // The two tag records (an overwrite as the bytes that differ, an append
+    // whole), the renames without and with the file's identity, a change not
+    // made (the last, one further back), a change taken back, made again,
+    // taken back once more, and the end of its redo.
+    const std::string written =
+        "4f4e4452454c4a31481a000000020000002f6d080000004d61737320746167281f256b0000000094e0e9e75023000000"
+        "0100000061e8030000000000000800000061626364656667680200000002000000585907abfbe5542500000001000000"
+        "62f40100000000000004000000717171717402000000000000040000005441472089e8bc4e5210000000010000006301"
+        "00000064020000007474d244c1ba4e200000000100000065010000006602000000757508070605040302011817161514"
+        "131211f8e4d19e54210000000100000067000000000000000000000000040000000000000004000000454545453ba507"
+        "624300000000f2f90bc64e1e000000010000006801000000690000000001000000000000000200000000000000730044"
+        "534e1e000000010000006a010000006b0000000003000000000000000400000000000000bb3214794404000000010000"
+        "00328175fd550c000000020000000000000002000000f03c8b79410800000001000000000000006de3cdb25508000000"
+        "0100000001000000c0af0af2460000000039f50bc3";
+    const TagChange overwrite{"a", {1000, "abcdefgh"}, {1000, "abXYefgh"}};
+    const TagChange append{"b", {500, "qqqq"}, {628, "TAG "}};
+    const RenameChange plain{"c", "d", "tt"};
+    const RenameChange identified{"e", "f", "uu", files::Identity{0x0102030405060708, 0x1112131415161718}};
+    const RenameChange kept{"j", "k", "", files::Identity{3, 4}};
+    const std::string what = "Mass tag";
+
+    TempDir state;
+    // No file of the folder is there to tell its identity: the plain
+    // rename stays plain.
+    const std::string music = state.file("music");
+    {
+        auto writer = Writer::begin(state.path().string(), music, what);
+        ASSERT_TRUE(writer);
+        for (const Change& change : {Change(overwrite), Change(append), Change(plain), Change(identified)})
+            ASSERT_TRUE(writer->record(change));
+        ASSERT_TRUE(writer->recordTag("g", {0, ""}, {4, "EEEE"}));
+        ASSERT_TRUE(writer->recordNotMade());
+        ASSERT_TRUE(writer->record(RenameChange{"h", "i", "", files::Identity{1, 2}}));
+        ASSERT_TRUE(writer->record(kept));
+        ASSERT_TRUE(writer->recordNotMade(1));
+    }
+    auto marked = read(list(state.path().string(), music).at(0));
+    ASSERT_TRUE(marked);
+    ASSERT_TRUE(mark(*marked, {0, 2}, true));
+    ASSERT_TRUE(mark(*marked, {0}, false));
+    ASSERT_TRUE(mark(*marked, {1}, true));
+    ASSERT_TRUE(Writer::begin(state.path().string(), music, "Rename")->record(RenameChange{"x", "y", "z"}));
+
+    const std::string path = list(state.path().string(), music).at(0);
+    EXPECT_TRUE(path.ends_with("0000000001.journal")) << path;
+    std::string hex;
+    for (const unsigned char c : readBytes(path)) {
+        hex += "0123456789abcdef"[c >> 4];
+        hex += "0123456789abcdef"[c & 15];
+    }
+    // The header holds this test's folder and the time: the magic and the
+    // header's kind are compared, the records after the header all. The
+    // journal written before was of the folder "/m".
+    const auto header = [&](std::size_t folder) { return 2 * (8 + 9 + 4 + folder + 4 + what.size() + 8); };
+    EXPECT_EQ(hex.substr(0, 18), written.substr(0, 18));
+    EXPECT_EQ(hex.substr(header(music.size())), written.substr(header(2)));
+
+    std::string bytes;
+    for (std::size_t at = 0; at < written.size(); at += 2)
+        bytes += static_cast<char>(std::stoi(written.substr(at, 2), nullptr, 16));
+    writeBytes(path, bytes);
+    const auto journal = read(path);
+    ASSERT_TRUE(journal);
+    EXPECT_EQ(journal->folder, "/m");
+    EXPECT_EQ(journal->what, what);
+    EXPECT_EQ(journal->time, 1797594920);
+    EXPECT_EQ(journal->unreadable, 0);
+    EXPECT_FALSE(journal->unfinished);
+    EXPECT_EQ(journal->standing, (std::vector<Standing>{Standing::InForce, Standing::Dropped, Standing::Dropped,
+                                                        Standing::InForce, Standing::InForce}));
+    ASSERT_EQ(journal->changes.size(), 5u);
+    const TagChange* tags[] = {&overwrite, &append};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto& tag = std::get<TagChange>(journal->changes[i]);
+        EXPECT_EQ(tag.name, tags[i]->name);
+        EXPECT_EQ(tag.before, tags[i]->before);
+        EXPECT_EQ(tag.after, tags[i]->after);
+    }
+    const RenameChange* renames[] = {&plain, &identified, &kept};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto& rename = std::get<RenameChange>(journal->changes[2 + i]);
+        EXPECT_EQ(rename.from, renames[i]->from);
+        EXPECT_EQ(rename.to, renames[i]->to);
+        EXPECT_EQ(rename.tail, renames[i]->tail);
+        EXPECT_EQ(rename.identity, renames[i]->identity);
+    }
+}
+
 // Where no journal can be kept, there is no writer, and the reason is given:
 // a change must not be made without its record.
 TEST(Journal, NoStateFolderNoJournal)
