@@ -32,21 +32,6 @@ public:
     Losses found;
 };
 
-std::string_view partName(Part part)
-{
-    switch (part) {
-    case Part::Title: return "title";
-    case Part::Artist: return "artist";
-    case Part::Album: return "album";
-    case Part::Year: return "year";
-    case Part::Comment: return "comment";
-    case Part::Genre: return "genre";
-    case Part::Track: return "track";
-    case Part::None: break;
-    }
-    return "text";
-}
-
 bool destroysAny(const FilePlan& plan)
 {
     return plan.status == Status::Done
@@ -82,6 +67,10 @@ bool canDestroy(const Action& action, const std::vector<std::string>& names)
     if (const auto* fromNames = std::get_if<TagsFromNamesSettings>(&action.settings))
         return std::any_of(names.begin(), names.end(),
                            [&](const std::string& name) { return tagsFromNameCanDestroy(files::fileNameOf(name), *fromNames); });
+    // Taking the tag off is what the user asks for: no plan of it warns of
+    // a value lost beside it.
+    if (std::holds_alternative<RemoveTagSettings>(action.settings))
+        return false;
     return true;
 }
 
@@ -117,20 +106,6 @@ Losses findLosses(const std::string& folder, const std::vector<std::string>& nam
     LossCollector collector;
     run(folder, names, action.preview(Id3v2Lines::Skipped), collector);
     return std::move(collector.found);
-}
-
-std::string lossText(const Warning& warning)
-{
-    const std::string part(partName(warning.part));
-    switch (warning.loss) {
-    case Loss::FieldEmptied: return part + " becomes empty";
-    case Loss::TrackOverwritten: return "track number overwritten";
-    case Loss::CharacterReplaced: return part + ": a character Windows-1250 cannot hold becomes \"?\"";
-    case Loss::TextCut: return part + " cut to 30 characters";
-    case Loss::ArtistEmpty: return "the new name has an empty artist";
-    case Loss::TitleEmpty: return "the new name has an empty title";
-    default: return {};
-    }
 }
 
 } // namespace batch

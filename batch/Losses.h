@@ -39,8 +39,4 @@ struct Losses {
 // opened are not counted either.
 Losses findLosses(const std::string& folder, const std::vector<std::string>& names, const Action& action);
 
-// A warning in a few English words, for a list of files: "artist becomes
-// empty", "track number overwritten", ...
-std::string lossText(const Warning& warning);
-
 } // namespace batch

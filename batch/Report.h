@@ -48,6 +48,16 @@ std::string summaryLine(std::string_view summary, int counted);
 // The report line of a file left alone: its name and why.
 std::string leftAloneLine(std::string_view name, LeftAlone why);
 
+// Why a run left a file undone, in a few English words for the window: the
+// report line only says it failed, and its form is kept for the scripts
+// that read it. Empty when the file was done or left alone.
+std::string failureReason(const Outcome& outcome);
+
+
+// A warning in a few English words, for a list of files: "artist becomes
+// empty", "track number overwritten", ...
+std::string lossText(const Warning& warning);
+
 // Undo and redo: what became of one change taken back or made again.
 enum class Restored {
     Done,         // restored (or made again); in a dry run, it would be

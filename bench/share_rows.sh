@@ -92,13 +92,17 @@ command[bare-32]="\"$bare\" \"$folder\" Nova 32"
 command[set]="$state \"$cli\" set --artist Nova \"$folder\""
 command[from-names]="$state \"$cli\" from-names \"$folder\""
 command[rename]="$state \"$cli\" rename \"$folder\""
+command[remove]="$state \"$cli\" remove \"$folder\""
+# The folder's files have no ID3v2 tag: each head is read and the file
+# left alone, the share's part of the run.
+command[from-id3v2]="$state \"$cli\" from-id3v2 \"$folder\""
 command[undo]="$state \"$cli\" undo \"$folder\""
 before[undo]="$state \"$cli\" set --artist Nova \"$folder\""
 command[list]="\"$cli\" list \"$folder\""
 check[bare]=artist
 check[bare-32]=artist
 check[set]=artist
-tools=(bare bare-32 set from-names rename undo list)
+tools=(bare bare-32 set from-names rename remove from-id3v2 undo list)
 if [ -x "$window" ]; then
   command[window-tab2]="$state QT_QPA_PLATFORM=offscreen \"$window\" \"$folder\" Nova"
   check[window-tab2]=artist
@@ -195,6 +199,8 @@ row bare-32 0
 row set 0.1
 row from-names 0.1
 row rename 0.1
+row remove 0.1
+row from-id3v2 0.1
 row undo 0.1
 row list 0.1
 row window-tab2 0.12

@@ -1,6 +1,7 @@
 #include "cli/Losses.h"
 
 #include "batch/Losses.h"
+#include "batch/Report.h"
 
 namespace cli {
 

@@ -1,6 +1,6 @@
 #include "forms/RunFrame.h"
 
-#include "batch/Failure.h"
+#include "batch/Report.h"
 #include "batch/Journalled.h"
 #include "batch/Losses.h"
 #include "batch/Run.h"

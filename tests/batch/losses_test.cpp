@@ -1,4 +1,5 @@
 #include "batch/Losses.h"
+#include "batch/Report.h"
 
 #include "BatchFixture.h"
 #include "RunRecorder.h"

@@ -1,7 +1,7 @@
 // A preview and the run it previews, over the same folder, make the same
 // plan for every file: the same count, the same stop, the same warnings.
 
-#include "batch/Failure.h"
+#include "batch/Report.h"
 #include "batch/Journalled.h"
 #include "journal/Journal.h"
 #include "batch/Undo.h"

@@ -1,8 +1,29 @@
-#include "batch/Failure.h"
+#include "batch/Report.h"
 
 #include <cstring>
 
+// Why a file was not done, and what a run would take from it, in a few
+// English words for the window's status bar and the command line's refusal.
 namespace batch {
+
+namespace {
+
+std::string_view partName(Part part)
+{
+    switch (part) {
+    case Part::Title: return "title";
+    case Part::Artist: return "artist";
+    case Part::Album: return "album";
+    case Part::Year: return "year";
+    case Part::Comment: return "comment";
+    case Part::Genre: return "genre";
+    case Part::Track: return "track";
+    case Part::None: break;
+    }
+    return "text";
+}
+
+} // namespace
 
 std::string failureReason(const Outcome& outcome)
 {
@@ -31,6 +52,20 @@ std::string failureReason(const Outcome& outcome)
     if (outcome.error != 0)
         return std::string("The system refused: ") + std::strerror(outcome.error) + ".";
     return {};
+}
+
+std::string lossText(const Warning& warning)
+{
+    const std::string part(partName(warning.part));
+    switch (warning.loss) {
+    case Loss::FieldEmptied: return part + " becomes empty";
+    case Loss::TrackOverwritten: return "track number overwritten";
+    case Loss::CharacterReplaced: return part + ": a character Windows-1250 cannot hold becomes \"?\"";
+    case Loss::TextCut: return part + " cut to 30 characters";
+    case Loss::ArtistEmpty: return "the new name has an empty artist";
+    case Loss::TitleEmpty: return "the new name has an empty title";
+    default: return {};
+    }
 }
 
 } // namespace batch
