@@ -7,6 +7,7 @@
 #include "journal/Journal.h"
 
 #include <cerrno>
+#include <set>
 
 namespace batch {
 
@@ -40,6 +41,28 @@ public:
 
     void read(FileInFlight& f) override
     {
+        if (job_.applies && f.planned && f.planned->read.kind == FileRead::Kind::Tag
+            && f.file.open(f.path, job_.mode) && !changedInRun(f.file.identity())
+            && f.file.expectTail(f.planned->read.record)) {
+            // Planned by the check just before: the write's guard finds out
+            // whether the record is still the one planned from. A file the
+            // run changed already under another name (a link) is read again.
+            f.read = f.planned->read;
+            f.identity = f.file.identity();
+            f.plan = *f.planned;
+        } else {
+            readAndPlan(f);
+        }
+        if (!job_.applies)
+            return;
+        if (f.plan.cut && f.plan.status == Status::Done && !f.file.readFront(f.front)) {
+            f.tried = {Applied::Failed, f.file.errorCode()};
+            f.file.close();
+        }
+    }
+
+    void readAndPlan(FileInFlight& f) const
+    {
         f.read = readForPlan(f.file, f.path, job_.mode);
         if (f.read.kind != FileRead::Kind::OpenFailed)
             f.identity = f.file.identity();
@@ -53,11 +76,6 @@ public:
             // a line can follow: the file changes a field.
             if (!job_.readsId3v2 && job_.lines == Id3v2Lines::Shown && !changedParts(f.plan).empty())
                 f.id3v2 = readableId3v2(f.path);
-            return;
-        }
-        if (f.plan.cut && f.plan.status == Status::Done && !f.file.readFront(f.front)) {
-            f.tried = {Applied::Failed, f.file.errorCode()};
-            f.file.close();
         }
     }
 
@@ -81,6 +99,8 @@ public:
             return files::Claim::Last;
         }
         f.recorded = true;
+        if (f.identity)
+            changed_.insert({f.identity->device, f.identity->inode});
         return files::Claim::Go;
     }
 
@@ -100,6 +120,13 @@ public:
     }
 
 private:
+    // Asked by the reads of a window, while the claims, which add to the
+    // set, wait for them.
+    bool changedInRun(const std::optional<files::Identity>& identity) const
+    {
+        return !identity || changed_.count({identity->device, identity->inode}) != 0;
+    }
+
     // The change in the journal, before it is made.
     bool record(const FileInFlight& f) const
     {
@@ -113,6 +140,7 @@ private:
     }
 
     const Job& job_;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> changed_;
 };
 
 // The file's name. A name that a rename of the window frees or makes is

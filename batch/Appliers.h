@@ -26,6 +26,8 @@ struct FileInFlight {
     std::optional<v2::Id3v2Values> id3v2;
     // Which file the name led to when it was read.
     std::optional<files::Identity> identity;
+    // The plan a check made of the file before the run, if any.
+    const FilePlan* planned = nullptr;
     // A cut: what the file ends in without its record.
     std::string front;
     // A preview of names: whether the name the plan asked about is on the disk.

@@ -6,9 +6,11 @@
 #include "v2/Id3v2.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace journal {
 class Writer;
@@ -80,6 +82,10 @@ struct Job {
     journal::Writer* journal = nullptr;
     // A preview's lines about the ID3v2 tag.
     Id3v2Lines lines = Id3v2Lines::Shown;
+    // The plans a check made of the same names just before, by their place
+    // in the list: a run that changes the record does not read a tagged
+    // file again, and its write's guard refuses one that changed since.
+    std::shared_ptr<const std::vector<FilePlan>> planned;
 
     std::string_view summary() const { return applies ? words.summary : words.previewSummary; }
     // The run changes the folder's names: its list is stale afterwards.
@@ -92,6 +98,7 @@ struct Job {
         job.applies = false;
         job.journal = nullptr;
         job.lines = shown;
+        job.planned = nullptr;
         return job;
     }
 };

@@ -55,14 +55,16 @@ std::unique_ptr<journal::Writer> beginJournal(const std::string& state, const st
 
 JournalledResult runJournalled(const std::string& state, const std::string& folder,
                                const std::vector<std::string>& names, const Action& action, RunObserver& observer,
-                               JournalNeed need)
+                               JournalNeed need, std::shared_ptr<const std::vector<FilePlan>> planned)
 {
     JournalledResult result;
     const std::unique_ptr<journal::Writer> writer = beginJournal(state, folder, action.journalName(), result.journal);
     if (result.journal.failed() && need == JournalNeed::Required)
         return result;
     result.started = true;
-    result.run = run(folder, names, action.job(writer.get()), observer);
+    Job job = action.job(writer.get());
+    job.planned = std::move(planned);
+    result.run = run(folder, names, job, observer);
     return result;
 }
 

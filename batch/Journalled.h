@@ -77,8 +77,11 @@ enum class JournalNeed { Required, Optional };
 // Optional: the run then goes on without one); when it refuses a change
 // on the way, that file is left unchanged and the run stops after its
 // report line (RunResult::stop is NotRecorded).
+// `planned`, when given, are the plans a check (findLosses) made of the
+// same names just before, with no question asked since.
 JournalledResult runJournalled(const std::string& state, const std::string& folder,
                                const std::vector<std::string>& names, const Action& action, RunObserver& observer,
-                               JournalNeed need = JournalNeed::Required);
+                               JournalNeed need = JournalNeed::Required,
+                               std::shared_ptr<const std::vector<FilePlan>> planned = nullptr);
 
 } // namespace batch

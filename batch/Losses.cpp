@@ -18,6 +18,7 @@ public:
 
     void fileOutcome(std::string_view name, const Outcome& outcome) override
     {
+        plans.push_back(outcome.plan);
         if (outcome.status != Status::Done)
             return;
         FileLoss file{std::string(name), {}};
@@ -30,6 +31,7 @@ public:
     }
 
     Losses found;
+    std::vector<FilePlan> plans;
 };
 
 bool destroysAny(const FilePlan& plan)
@@ -105,6 +107,7 @@ Losses findLosses(const std::string& folder, const std::vector<std::string>& nam
     // would only slow the start of every run.
     LossCollector collector;
     run(folder, names, action.preview(Id3v2Lines::Skipped), collector);
+    collector.found.plans = std::make_shared<const std::vector<FilePlan>>(std::move(collector.plans));
     return std::move(collector.found);
 }
 

@@ -3,6 +3,7 @@
 #include "batch/Journalled.h"
 #include "batch/Plan.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,11 @@ struct FileLoss {
 
 struct Losses {
     std::vector<FileLoss> files;
+    // The plans the check made, in list order, as far as its preview went;
+    // nothing when it read no file. A run right after it, with no question
+    // asked between, carries them out (runJournalled) instead of planning
+    // anew.
+    std::shared_ptr<const std::vector<FilePlan>> plans;
 
     bool any() const { return !files.empty(); }
     // The files that lose at least one value of this kind.

@@ -2,6 +2,7 @@
 
 #include "batch/FromId3v2.h"
 #include "files/Paths.h"
+#include "tag/Changes.h"
 #include "tag/Cp1250.h"
 #include "tag/Genres.h"
 #include "tag/Record.h"
@@ -16,6 +17,20 @@ namespace {
 
 // Continuation lines of a file line up under its first change.
 constexpr std::string_view kIndent = "       ";
+
+Part partOf(tag::Field field)
+{
+    switch (field) {
+    case tag::Field::Title: return Part::Title;
+    case tag::Field::Artist: return Part::Artist;
+    case tag::Field::Album: return Part::Album;
+    case tag::Field::Year: return Part::Year;
+    case tag::Field::Comment: return Part::Comment;
+    case tag::Field::Genre: return Part::Genre;
+    case tag::Field::Track: break;
+    }
+    return Part::Track;
+}
 
 std::string quoted(std::string_view tagBytes)
 {
@@ -114,32 +129,30 @@ Outcome tagReport(std::string_view name, const FilePlan& plan)
         changes.emplace_back("new tag");
     const tag::Record before = tagged ? tag::Record::parse(plan.read.record) : tag::Record{};
     const tag::Record after = tag::Record::parse(plan.after);
-    const std::tuple<const char*, Part, const std::string*, const std::string*> fields[] = {
-        {"title", Part::Title, &before.title, &after.title},
-        {"artist", Part::Artist, &before.artist, &after.artist},
-        {"album", Part::Album, &before.album, &after.album},
-        {"year", Part::Year, &before.year, &after.year},
-        {"comment", Part::Comment, &before.comment, &after.comment},
-    };
-    for (const auto& [label, part, old, now] : fields) {
-        if (*old != *now)
-            changes.push_back(std::string(label) + ": " + quoted(*old) + " -> " + quoted(*now) + partWarnings(plan, part));
-    }
-    if (before.genre != after.genre) {
-        const auto genre = [](std::uint8_t number) {
-            const std::string_view text = tag::genreName(number);
-            return text.empty() ? std::string("none") : quoted(text);
-        };
-        changes.push_back("genre: " + genre(before.genre) + " -> " + genre(after.genre));
-    }
-    if (before.track != after.track || plan.warns(Loss::TrackNoRoom)) {
-        const auto track = [](std::uint8_t number) { return number == 0 ? std::string("none") : std::to_string(number); };
-        std::string line = "track: " + track(before.track);
-        if (after.track != before.track)
-            line += " -> " + track(after.track);
-        for (const Loss loss : {Loss::TrackOverwritten, Loss::TrackNoRoom})
-            if (plan.warns(loss))
-                line += wording({loss});
+    std::vector<tag::Field> fields = tag::changedFields(before, after);
+    // A track that finds no room is said where the track would be.
+    if (plan.warns(Loss::TrackNoRoom) && (fields.empty() || fields.back() != tag::Field::Track))
+        fields.push_back(tag::Field::Track);
+    for (const tag::Field field : fields) {
+        std::string line(tag::fieldName(field));
+        line += ": ";
+        if (const std::string* old = tag::textOf(before, field)) {
+            line += quoted(*old) + " -> " + quoted(*tag::textOf(after, field)) + partWarnings(plan, partOf(field));
+        } else if (field == tag::Field::Genre) {
+            const auto genre = [](std::uint8_t number) {
+                const std::string_view text = tag::genreName(number);
+                return text.empty() ? std::string("none") : quoted(text);
+            };
+            line += genre(before.genre) + " -> " + genre(after.genre);
+        } else {
+            const auto track = [](std::uint8_t number) { return number == 0 ? std::string("none") : std::to_string(number); };
+            line += track(before.track);
+            if (after.track != before.track)
+                line += " -> " + track(after.track);
+            for (const Loss loss : {Loss::TrackOverwritten, Loss::TrackNoRoom})
+                if (plan.warns(loss))
+                    line += wording({loss});
+        }
         changes.push_back(line);
     }
     for (const Warning& w : plan.warnings) {
@@ -274,16 +287,15 @@ Outcome removalReport(std::string_view name, const FilePlan& plan)
     Outcome outcome = described(plan);
     outcome.reportLine = tag::trim(name) + std::string(kArrow) + "the tag is removed";
     const tag::Record r = tag::Record::parse(plan.read.record);
-    const std::pair<const char*, std::string> fields[] = {
-        {"title", r.title},     {"artist", r.artist},   {"album", r.album},
-        {"year", r.year},       {"comment", r.comment}, {"genre", std::string(tag::genreName(r.genre))},
-    };
-    for (const auto& [label, text] : fields) {
-        if (!text.empty())
-            outcome.details.push_back(std::string(kIndent) + label + ": " + quoted(text) + " -> none");
+    for (const tag::Field field : tag::changedFields(r, tag::Record{})) {
+        // A genre number beyond the list has no name to lose.
+        if (field == tag::Field::Genre && tag::genreName(r.genre).empty())
+            continue;
+        const std::string* text = tag::textOf(r, field);
+        const std::string was = text ? quoted(*text)
+                                     : field == tag::Field::Genre ? quoted(tag::genreName(r.genre)) : std::to_string(r.track);
+        outcome.details.push_back(std::string(kIndent) + std::string(tag::fieldName(field)) + ": " + was + " -> none");
     }
-    if (r.track != 0)
-        outcome.details.push_back(std::string(kIndent) + "track: " + std::to_string(r.track) + " -> none");
     return outcome;
 }
 
@@ -309,17 +321,8 @@ std::vector<Part> changedParts(const FilePlan& plan)
         return changed;
     const bool tagged = plan.read.kind == FileRead::Kind::Tag;
     const tag::Record before = tagged ? tag::Record::parse(plan.read.record) : tag::Record{};
-    const tag::Record after = tag::Record::parse(plan.after);
-    const std::pair<Part, bool> rows[] = {
-        {Part::Title, before.title != after.title},       {Part::Artist, before.artist != after.artist},
-        {Part::Album, before.album != after.album},       {Part::Year, before.year != after.year},
-        {Part::Comment, before.comment != after.comment}, {Part::Genre, before.genre != after.genre},
-        {Part::Track, before.track != after.track},
-    };
-    for (const auto& [part, changes] : rows) {
-        if (changes)
-            changed.push_back(part);
-    }
+    for (const tag::Field field : tag::changedFields(before, tag::Record::parse(plan.after)))
+        changed.push_back(partOf(field));
     return changed;
 }
 

@@ -34,6 +34,8 @@ public:
         for (std::size_t i = 0; i < count; ++i) {
             files_[i].name = names_[first + i];
             files_[i].path = files::pathInFolder(folder_, files_[i].name);
+            if (job_.planned && first + i < job_.planned->size())
+                files_[i].planned = &(*job_.planned)[first + i];
         }
         applier_->beginWindow();
     }

@@ -519,7 +519,7 @@ batch::Action actionOf(Run run, const Arguments& a)
 // exit status; `journalRefused` is set when the run could not begin for
 // want of its journal, and nothing was written in the folder.
 int runFolder(Run run, const batch::Action& action, const Arguments& a, Streams& s, const Target& target,
-              bool& journalRefused)
+              std::shared_ptr<const std::vector<batch::FilePlan>> planned, bool& journalRefused)
 {
     const std::string& folder = target.folder;
     const std::vector<std::string>& names = target.names;
@@ -532,7 +532,8 @@ int runFolder(Run run, const batch::Action& action, const Arguments& a, Streams&
         // cannot be kept at all, one line says so, not one a file.
         const batch::JournalledResult journalled =
             batch::runJournalled(journal::defaultStateFolder(), folder, names, action, view,
-                                 a.noJournal ? batch::JournalNeed::Optional : batch::JournalNeed::Required);
+                                 a.noJournal ? batch::JournalNeed::Optional : batch::JournalNeed::Required,
+                                 std::move(planned));
         if (!journalled.started) {
             s.err << kProgram << journalled.journal.reason << " Nothing was written.\n";
             journalRefused = true;
@@ -558,10 +559,15 @@ int runBatch(Run run, const Arguments& a, Streams& s)
     const batch::Action action = actionOf(run, a);
     // A run that would destroy values is refused whole, before any folder
     // of it is written.
+    // The plans of the check are carried out as they are: nothing is asked
+    // between the two.
+    std::vector<std::shared_ptr<const std::vector<batch::FilePlan>>> planned(targets.targets.size());
     if (!a.dryRun && !a.force) {
         bool refused = false;
-        for (const Target& target : targets.targets)
-            refused = refusedForLosses(target.folder, target.names, action, s) || refused;
+        for (std::size_t i = 0; i < targets.targets.size(); ++i) {
+            const Target& target = targets.targets[i];
+            refused = refusedForLosses(target.folder, target.names, action, s, planned[i]) || refused;
+        }
         if (refused)
             return kSomeFailed;
     }
@@ -577,7 +583,7 @@ int runBatch(Run run, const Arguments& a, Streams& s)
         if (several && !a.json && a.quiet < 2)
             s.out << (i > 0 && a.quiet == 0 ? "\n" : "") << "==> " << escapedControls(target.folder) << " <==\n";
         bool journalRefused = false;
-        if (runFolder(run, action, a, s, target, journalRefused) != kDone)
+        if (runFolder(run, action, a, s, target, planned[i], journalRefused) != kDone)
             status = kSomeFailed;
         // The folders after one whose journal cannot be kept are left as
         // they are, and said to be.

@@ -6,11 +6,13 @@
 namespace cli {
 
 bool refusedForLosses(const std::string& folder, const std::vector<std::string>& names, const batch::Action& action,
-                      Streams& s)
+                      Streams& s, std::shared_ptr<const std::vector<batch::FilePlan>>& plans)
 {
     const batch::Losses losses = batch::findLosses(folder, names, action);
-    if (!losses.any())
+    if (!losses.any()) {
+        plans = losses.plans;
         return false;
+    }
     const std::size_t count = losses.files.size();
     s.err << "ondrel-cli: " << count << (count == 1 ? " file" : " files")
           << " would lose values; nothing was written (--force runs it anyway):\n";

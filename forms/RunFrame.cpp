@@ -259,11 +259,16 @@ void RunFrame::showReport()
 
 bool RunFrame::goOnDespiteLosses(RunAnimation& animation, const batch::Action& action)
 {
+    planned_ = nullptr;
     if (running_ || !platform::askBeforeLosses())
         return true;
     const batch::Losses losses = batch::findLosses(work_.folder(), work_.fileNames(), action);
-    if (!losses.any())
+    if (!losses.any()) {
+        // Nothing asked: the run carries out the plans just made. After a
+        // question the files are read again, however long it stood.
+        planned_ = losses.plans;
         return true;
+    }
     LossQuestion question(&window_, losses);
     const int answer = question.exec();
     if (answer == LossQuestion::Preview)
@@ -289,7 +294,8 @@ void RunFrame::run(RunAnimation& animation, const batch::Action& action)
     walk(
         animation,
         [&](const std::vector<std::string>& names, batch::RunObserver& view) -> std::optional<batch::RunResult> {
-            journalled = batch::runJournalled(journal::defaultStateFolder(), work_.folder(), names, action, view);
+            journalled = batch::runJournalled(journal::defaultStateFolder(), work_.folder(), names, action, view,
+                                              batch::JournalNeed::Required, std::exchange(planned_, nullptr));
             if (!journalled.started)
                 return std::nullopt;
             return journalled.run;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "batch/Plan.h"
 #include "batch/Undo.h"
 
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,6 +88,8 @@ private:
     FilesChanged filesChanged_;
     QPushButton* stopButton_ = nullptr;
     bool running_ = false;
+    // The plans of the check before a run, when it asked nothing.
+    std::shared_ptr<const std::vector<batch::FilePlan>> planned_;
     bool stopAsked_ = false;
     bool closeAfterRun_ = false;
 };

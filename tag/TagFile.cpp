@@ -276,6 +276,17 @@ bool TagFile::appendRecord(const id3v1::Bytes& record)
     return true;
 }
 
+bool TagFile::expectTail(const id3v1::Bytes& record)
+{
+    if (!isOpen() || lengthAtOpen_ < kRecord || !id3v1::hasMarker(record))
+        return false;
+    end_ = lengthAtOpen_;
+    tail_ = record;
+    tailRead_ = true;
+    tagSeen_ = true;
+    return true;
+}
+
 bool TagFile::readFront(std::string& front)
 {
     if (!isOpen() || !tagSeen_)

@@ -82,6 +82,13 @@ public:
     // stays as it was.
     Tail readTail(id3v1::Bytes& record);
 
+    // Takes `record` as the file's last 128 bytes, a record an earlier
+    // opening read, in place of reading them: a write checks them against
+    // the file before it lays anything over them, as it checks its own read.
+    // False, taking nothing, when the file is too short or `record` is no
+    // tag.
+    bool expectTail(const id3v1::Bytes& record);
+
     // Overwrites record bytes offset to offset + count - 1 with the bytes of
     // the same index of `record`. Refused, writing nothing, unless the file
     // was opened for update and ends in a record: no byte of the audio is
