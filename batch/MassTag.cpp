@@ -55,6 +55,9 @@ bool massTagCanDestroy(const MassTagSettings& s)
         if (ticked && tag::Record::emptyText(record, field))
             return true;
     }
+    // A genre ticked with none takes every file's genre away.
+    if (s.setGenre && s.fields.genre == tag::kNoGenre)
+        return true;
     // A track that is set replaces the old one by choice; none set, the
     // comment must leave the old one its room.
     return s.setComment && !s.setTrack && !massTagPatch(s).keepsTrack;

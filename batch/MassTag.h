@@ -36,8 +36,8 @@ tag::id3v1::Bytes massTagEmptyBlock();
 TagPatch massTagPatch(const MassTagSettings& settings);
 
 // Whether the run can destroy a value in some file: a ticked text that is
-// empty empties a field, a comment too long to leave room for a track
-// overwrites one. Otherwise no file's content makes it lose anything, and
+// empty empties a field, a genre ticked with none takes a genre away, a
+// comment too long to leave room for a track overwrites one. Otherwise no file's content makes it lose anything, and
 // the check before the run need not read a single file.
 bool massTagCanDestroy(const MassTagSettings& settings);
 

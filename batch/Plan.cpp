@@ -1,5 +1,6 @@
 #include "batch/Plan.h"
 
+#include "tag/Genres.h"
 #include "tag/Record.h"
 
 #include <algorithm>
@@ -70,6 +71,9 @@ FilePlan tagPlan(const FileRead& read, const tag::id3v1::Bytes& after)
         if (tagged && !Record::emptyText(read.record, field.first) && Record::emptyText(after, field.second))
             plan.warnings.push_back({Loss::FieldEmptied, part});
     }
+    // A genre of the list made none is a value gone, as an emptied text is.
+    if (tagged && !tag::genreName(read.record[id3v1::kGenreOffset]).empty() && after[id3v1::kGenreOffset] == tag::kNoGenre)
+        plan.warnings.push_back({Loss::FieldEmptied, Part::Genre});
     const std::uint8_t trackBefore = tagged ? id3v1::trackNumber(read.record) : 0;
     if (trackBefore != 0 && id3v1::trackNumber(after) != trackBefore)
         plan.warnings.push_back({Loss::TrackOverwritten});

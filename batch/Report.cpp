@@ -143,7 +143,7 @@ Outcome tagReport(std::string_view name, const FilePlan& plan)
                 const std::string_view text = tag::genreName(number);
                 return text.empty() ? std::string("none") : quoted(text);
             };
-            line += genre(before.genre) + " -> " + genre(after.genre);
+            line += genre(before.genre) + " -> " + genre(after.genre) + partWarnings(plan, Part::Genre);
         } else {
             const auto track = [](std::uint8_t number) { return number == 0 ? std::string("none") : std::to_string(number); };
             line += track(before.track);

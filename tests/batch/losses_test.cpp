@@ -39,6 +39,12 @@ std::vector<Case> cases()
     return {
         {"a ticked empty artist empties a good one", "a.mp3", goodTag(),
          Action{massTag([](MassTagSettings& s) { s.setArtist = true; })}, {Loss::FieldEmptied}},
+        {"a genre ticked with none takes a genre of the list away", "a.mp3",
+         RecordBuilder().title("Song").artist("Good").genre(17).bytes(),
+         Action{massTag([](MassTagSettings& s) { s.setGenre = true; })}, {Loss::FieldEmptied}},
+        {"a genre ticked with none loses nothing where there was none", "a.mp3",
+         RecordBuilder().title("Song").artist("Good").genre(tag::kNoGenre).bytes(),
+         Action{massTag([](MassTagSettings& s) { s.setGenre = true; })}, {}},
         {"a ticked artist replaces one: nothing is lost", "a.mp3", goodTag(),
          Action{massTag([](MassTagSettings& s) {
              s.setArtist = true;

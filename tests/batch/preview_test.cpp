@@ -104,6 +104,19 @@ TEST(Preview, MassTagWarnsOfEmptiedFieldsAndTrackNumbers)
                           "       track: 7 -> none  [! track number overwritten]", "", "Would change 1 files."}));
 }
 
+// A genre made none is flagged as an emptied text is.
+TEST(Preview, MassTagWarnsOfAGenreMadeNone)
+{
+    TempDir dir;
+    writeBytes(dir.file("a.mp3"), kAudio + kTagged.bytes());
+    MassTagSettings settings;
+    settings.setGenre = true;
+    EXPECT_TRUE(massTagCanDestroy(settings));
+    EXPECT_EQ(preview(dir, {"a.mp3"}, massTagPreview(settings)),
+              (std::vector<std::string>{"a.mp3  ==>  genre: \"Rock\" -> none  [! becomes empty]", "",
+                                        "Would change 1 files."}));
+}
+
 // Names the run could not make, or that another file has (also one the run
 // itself would have made from an earlier file), are warned of: the run
 // leaves those files as they are and goes on.

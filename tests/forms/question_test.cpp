@@ -5,6 +5,7 @@
 #include "platform/Preferences.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -78,6 +79,10 @@ void QuestionTest::asksExactlyWhenAPlanLosesAValue_data()
         << "Beh by zničil hodnoty v 2 súboroch:\n\n    2 súbory: vyplnené pole ostane prázdne\n\nČo sa stratí "
            "pri ktorom súbore, ukáže náhľad.";
     QTest::newRow("tab 2, an empty artist, no tags") << "bare, tab 2 empty artist" << "";
+    QTest::newRow("tab 2, no genre over genres")
+        << "named, tab 2 empty genre"
+        << "Beh by zničil hodnoty v 2 súboroch:\n\n    2 súbory: vyplnené pole ostane prázdne\n\nČo sa stratí "
+           "pri ktorom súbore, ukáže náhľad.";
     QTest::newRow("tab 4, a tag with an empty title")
         << "untitled, tab 4"
         << "Beh by zničil hodnoty v 1 súbore:\n\n    1 súbor: nové meno súboru bude mať prázdny názov\n\nČo sa "
@@ -108,6 +113,11 @@ void QuestionTest::asksExactlyWhenAPlanLosesAValue()
     } else if (setup.endsWith(QLatin1String("tab 4"))) {
         enterTab(f, "TabSheet4");
         f.click("Button3");
+    } else if (setup.endsWith(QLatin1String("empty genre"))) {
+        enterTab(f, "TabSheet2");
+        f.click("MassGenreCheckBox");
+        f.find<QComboBox>("MassGenreComboBox").setEditText(QString());
+        f.click("MassApplyTagBtn");
     } else {
         enterTab(f, "TabSheet2");
         f.click("MassArtistCheckBox");
