@@ -320,6 +320,11 @@ bool EditorPage::saveShownTag()
     // Only the file whose fields stand in the editor is ever written.
     if (!editsShownTag())
         return false;
+    if (!fields_->genreNumber()) {
+        // Never written as none: the genre the file holds stays.
+        fields_->pointAtGenre();
+        return false;
+    }
     const auto fields = fields_->read();
     if (!fields)
         return false;
@@ -340,6 +345,7 @@ void EditorPage::showWrite(const browse::WriteResult& result)
     switch (result.status) {
     case browse::WriteStatus::Written: {
         tagExists_ = true;
+        fields_->showGenreAsListed();
         savedTexts_ = fields_->texts();
         // The write said so, with the size it left: a created tag made the
         // file 128 bytes longer.

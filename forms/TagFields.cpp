@@ -1,11 +1,13 @@
 #include "forms/TagFields.h"
 
+#include "batch/FromId3v2.h"
 #include "browse/TagEditor.h"
 #include "forms/KeyWatch.h"
 #include "forms/Look.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/TagEdits.h"
+#include "tag/Cp1250.h"
 #include "tag/Genres.h"
 #include "tag/Id3v1.h"
 #include "tag/Record.h"
@@ -14,6 +16,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
+#include <QToolTip>
 #include <QValidator>
 
 #include <algorithm>
@@ -202,10 +206,52 @@ std::optional<tag::Record> TagFields::read() const
             return std::nullopt;
         *bytes = std::move(*encoded);
     }
-    // The genre text names the genre byte, as the user typed or chose it.
-    fields.genre = tag::genreNumber(genre);
+    // The genre text names the genre byte, as the user chose it from the
+    // list or typed it in any spelling the list knows (see genreNumber()).
+    const std::optional<std::uint8_t> number = genreNumber();
+    if (!number)
+        return std::nullopt;
+    fields.genre = *number;
     fields.track = static_cast<std::uint8_t>(std::clamp(track_->text().toInt(), 0, 255));
     return fields;
+}
+
+std::optional<std::uint8_t> TagFields::genreNumber() const
+{
+    const QString text = genre_->currentText();
+    // An item of the box writes what it always wrote, also one the list of
+    // numbers lacks (it writes none).
+    if (text.trimmed().isEmpty() || genre_->findText(text, Qt::MatchExactly) >= 0)
+        return tag::genreNumber(platform::toTagBytes(text).value_or(std::string()));
+    const std::optional<std::uint8_t> number = batch::id3v1Genre(text.toStdString());
+    if (number && *number != tag::kNoGenre)
+        return number;
+    return std::nullopt;
+}
+
+void TagFields::showGenreAsListed()
+{
+    const std::optional<std::uint8_t> number = genreNumber();
+    if (!number || *number == tag::kNoGenre || genre_->findText(genre_->currentText(), Qt::MatchExactly) >= 0)
+        return;
+    const QString listed = QString::fromStdString(tag::cp1250::toUtf8(tag::genreName(*number)));
+    const int item = genre_->findText(listed, Qt::MatchExactly);
+    // Set by the program: no edit.
+    const QSignalBlocker quiet(genre_);
+    if (item >= 0)
+        genre_->setCurrentIndex(item);
+    else
+        genre_->setEditText(listed);
+}
+
+void TagFields::pointAtGenre()
+{
+    genre_->setFocus(Qt::OtherFocusReason);
+    if (QLineEdit* edit = genre_->lineEdit())
+        edit->selectAll();
+    const QString text =
+        QStringLiteral("Štýl „%1“ nie je v zozname ID3v1: tag sa nezapísal.").arg(genre_->currentText().trimmed());
+    QToolTip::showText(genre_->mapToGlobal(QPoint(0, genre_->height())), text, genre_);
 }
 
 browse::TrackWrite TagFields::trackWrite() const

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 
 class QComboBox;
@@ -38,6 +39,18 @@ public:
     browse::TrackWrite trackWrite() const;
     // Where a new tag is typed.
     void focusTitle();
+
+    // The genre byte the genre field names: an item of the list as it
+    // always wrote, a name of the list typed in another case or spelling
+    // (as fill from ID3v2 reads them), none for an empty field; nothing for
+    // a name the list lacks, which is never written as none.
+    std::optional<std::uint8_t> genreNumber() const;
+    // After a write: the genre field shows the list's spelling of the
+    // genre written ("Rock" for "rock").
+    void showGenreAsListed();
+    // Says at the genre field, its text selected, that a genre the list
+    // lacks was not written.
+    void pointAtGenre();
 
 signals:
     // The user touched a field: any key in it, whatever it does, any change

@@ -2,6 +2,7 @@
 #include "RecordBuilder.h"
 
 #include <QComboBox>
+#include <QToolTip>
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -78,6 +79,7 @@ private slots:
     void writeKeepsATrackNumber();
     void genreTextsToNumbers_data();
     void genreTextsToNumbers();
+    void unknownGenreIsRefusedAtTheField();
     void genreBoxItemFollowsTheShownFile_data();
     void genreBoxItemFollowsTheShownFile();
     void keysAndChangesEnableTheWrite();
@@ -372,16 +374,20 @@ void EditorPageTest::genreTextsToNumbers_data()
     QTest::addColumn<bool>("chosen"); // from the list, else typed
     QTest::addColumn<int>("number");
     QTest::addColumn<bool>("enter"); // Enter pressed after typing
-    QTest::newRow("item with trailing blank") << "Instrumental Pop " << true << 46 << false;
-    QTest::newRow("other item with trailing blank") << "Techno-Industrial " << true << 51 << false;
-    QTest::newRow("JazzHouse") << "JazzHouse" << true << 255 << false;
-    QTest::newRow("last genre") << "Trash Metal" << true << 144 << false;
-    QTest::newRow("typed with blanks") << " Rock " << false << 17 << false;
-    QTest::newRow("typed, longer names begin alike") << "Rock " << false << 17 << false;
-    QTest::newRow("typed prefix of other items") << "Acid" << false << 34 << true;
-    QTest::newRow("typed in lower case") << "rock" << false << 255 << false;
-    QTest::newRow("typed in lower case, Enter") << "rock" << false << 255 << true;
-    QTest::newRow("empty") << "" << false << 255 << false;
+    QTest::addColumn<QString>("shown"); // the field after the write
+    QTest::newRow("item with trailing blank") << "Instrumental Pop " << true << 46 << false << "Instrumental Pop ";
+    QTest::newRow("other item with trailing blank")
+        << "Techno-Industrial " << true << 51 << false << "Techno-Industrial ";
+    QTest::newRow("JazzHouse") << "JazzHouse" << true << 255 << false << "JazzHouse";
+    QTest::newRow("last genre") << "Trash Metal" << true << 144 << false << "Trash Metal";
+    QTest::newRow("typed with blanks") << " Rock " << false << 17 << false << "Rock";
+    QTest::newRow("typed, longer names begin alike") << "Rock " << false << 17 << false << "Rock";
+    QTest::newRow("typed prefix of other items") << "Acid" << false << 34 << true << "Acid";
+    // Written as the list's genre, never as none, and shown as the list has it.
+    QTest::newRow("typed in lower case") << "rock" << false << 17 << false << "Rock";
+    QTest::newRow("typed in lower case, Enter") << "rock" << false << 17 << true << "Rock";
+    QTest::newRow("typed in another case, with blanks") << "  pop " << false << 13 << false << "Pop";
+    QTest::newRow("empty") << "" << false << 255 << false << "";
 }
 
 void EditorPageTest::genreTextsToNumbers()
@@ -405,9 +411,26 @@ void EditorPageTest::genreTextsToNumbers()
             QTest::keyClick(&box, Qt::Key_Return);
     }
     f->click("WriteTagBtn");
-    QCOMPARE(box.currentText(), text);
+    QTEST(box.currentText(), "shown");
     QFETCH(int, number);
     QCOMPARE(int(static_cast<unsigned char>(readBytes(f->path("a.mp3")).back())), number);
+}
+
+// A genre the list lacks is not written as none: the file keeps its genre
+// and its other fields, and the field says why.
+void EditorPageTest::unknownGenreIsRefusedAtTheField()
+{
+    list({{"a.mp3", kAudio + novaRecord()}});
+    f->clickRow(0);
+    const std::string before = readBytes(f->path("a.mp3"));
+    FormsFixture::typeInto(edit("ArtistEdit"), QStringLiteral("Luna"));
+    FormsFixture::typeInto(genre(), QStringLiteral("Šanson"));
+    f->click("WriteTagBtn");
+    QCOMPARE(readBytes(f->path("a.mp3")), before);
+    QCOMPARE(QToolTip::text(), QStringLiteral("Štýl „Šanson“ nie je v zozname ID3v1: tag sa nezapísal."));
+    QCOMPARE(genre().currentText(), QStringLiteral("Šanson"));
+    QVERIFY(writeButton().isEnabled());
+    QCOMPARE(f->boxes.size(), 0u);
 }
 
 void EditorPageTest::genreBoxItemFollowsTheShownFile_data()
@@ -564,7 +587,11 @@ void EditorPageTest::changesWithoutKeysEnableTheWrite()
     if (!writeButton().isEnabled())
         return;
     f->click("WriteTagBtn");
-    QVERIFY(readBytes(f->path("a.mp3")) != kAudio + novaRecord());
+    // A genre the list lacks ("Rockó") is refused, never written as none.
+    if (field == "GenreComboBox")
+        QCOMPARE(readBytes(f->path("a.mp3")), kAudio + novaRecord());
+    else
+        QVERIFY(readBytes(f->path("a.mp3")) != kAudio + novaRecord());
 }
 
 void EditorPageTest::fieldsTakeSlovakLetters()
