@@ -320,12 +320,7 @@ bool EditorPage::saveShownTag()
     // Only the file whose fields stand in the editor is ever written.
     if (!editsShownTag())
         return false;
-    if (!fields_->genreNumber()) {
-        // Never written as none: the genre the file holds stays.
-        fields_->pointAtGenre();
-        return false;
-    }
-    const auto fields = fields_->read();
+    const auto fields = fieldsToWrite();
     if (!fields)
         return false;
     readAhead_.drop();
@@ -378,11 +373,21 @@ void EditorPage::createTag()
     fields_->focusTitle();
 }
 
+std::optional<tag::Record> EditorPage::fieldsToWrite()
+{
+    if (!fields_->genreNumber()) {
+        // Never written as none: the genre the file holds stays.
+        fields_->pointAtGenre();
+        return std::nullopt;
+    }
+    return fields_->read();
+}
+
 void EditorPage::renameFile()
 {
     if (!editsShownTag())
         return;
-    const auto fields = fields_->read();
+    const auto fields = fieldsToWrite();
     if (!fields)
         return;
     readAhead_.drop();

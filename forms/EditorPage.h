@@ -1,11 +1,13 @@
 #pragma once
 
 #include "browse/ReadAhead.h"
+#include "tag/Record.h"
 
 #include <QStringList>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -76,6 +78,9 @@ private:
     void showWrite(const browse::WriteResult& result);
     void createTag();
     void renameFile();
+    // The fields to write, or nothing, said at the field, for a genre the
+    // list lacks.
+    std::optional<tag::Record> fieldsToWrite();
     void showBox(QGroupBox* shown);
 
     const WindowFrame& frame_;

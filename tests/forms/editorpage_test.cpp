@@ -425,11 +425,20 @@ void EditorPageTest::unknownGenreIsRefusedAtTheField()
     const std::string before = readBytes(f->path("a.mp3"));
     FormsFixture::typeInto(edit("ArtistEdit"), QStringLiteral("Luna"));
     FormsFixture::typeInto(genre(), QStringLiteral("Šanson"));
+    const QString said = QStringLiteral("Štýl „Šanson“ nie je v zozname ID3v1: tag sa nezapísal.");
     f->click("WriteTagBtn");
     QCOMPARE(readBytes(f->path("a.mp3")), before);
-    QCOMPARE(QToolTip::text(), QStringLiteral("Štýl „Šanson“ nie je v zozname ID3v1: tag sa nezapísal."));
+    QCOMPARE(QToolTip::text(), said);
     QCOMPARE(genre().currentText(), QStringLiteral("Šanson"));
     QVERIFY(writeButton().isEnabled());
+    QCOMPARE(genre().lineEdit()->selectedText(), QStringLiteral("Šanson"));
+    // The rename writes the tag first: it is refused alike, at the field,
+    // and the file keeps its name.
+    genre().lineEdit()->deselect();
+    f->click("RenameFileBtn");
+    QCOMPARE(readBytes(f->path("a.mp3")), before);
+    QCOMPARE(genre().lineEdit()->selectedText(), QStringLiteral("Šanson"));
+    QCOMPARE(QToolTip::text(), said);
     QCOMPARE(f->boxes.size(), 0u);
 }
 
