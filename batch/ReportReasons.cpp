@@ -1,5 +1,7 @@
 #include "batch/Report.h"
 
+#include "tag/TagFile.h"
+
 #include <cstring>
 
 // Why a file was not done, and what a run would take from it, in a few
@@ -49,6 +51,8 @@ std::string failureReason(const Outcome& outcome)
                " this file was not renamed.";
     if (outcome.stop == StopReason::NotRecorded)
         return "The journal could not record this change, so it was not made.";
+    if (outcome.error == tag::kChangedSinceRead)
+        return "The file changed since it was read, so it was left as it is.";
     if (outcome.error != 0)
         return std::string("The system refused: ") + std::strerror(outcome.error) + ".";
     return {};

@@ -322,11 +322,11 @@ std::string failureText(Run run, bool dryRun, const batch::Outcome& outcome)
         return "cannot be opened: " + reason(outcome.error) + "; the run stops here";
     if (outcome.stop == batch::StopReason::NotRecorded)
         return "not changed: the journal refused the change: " + reason(outcome.error) + "; the run stops here";
-    if (run == Run::RemoveTag) {
-        if (outcome.error == tag::kChangedSinceRead)
-            return "tag not removed: the file changed since it was read";
-        return "tag not removed: " + reason(outcome.error);
-    }
+    const std::string_view notDone = run == Run::RemoveTag ? "tag not removed: " : "not written: ";
+    if (outcome.error == tag::kChangedSinceRead && run != Run::NamesFromTags)
+        return std::string(notDone) + "the file changed since it was read";
+    if (run == Run::RemoveTag)
+        return std::string(notDone) + reason(outcome.error);
     if (run == Run::NamesFromTags) {
         if (outcome.error == 0)
             return "not renamed: the name made from its tag cannot be a file name";

@@ -5,6 +5,7 @@
 #include "batch/MassTag.h"
 #include "batch/NamesFromTags.h"
 #include "batch/Preview.h"
+#include "batch/Report.h"
 #include "batch/TagsFromNames.h"
 
 #include <cerrno>
@@ -81,3 +82,18 @@ TEST(Reason, AFailedWriteNamesTheSystemsReason)
     EXPECT_EQ(outcome.error, EFBIG);
 }
 #endif
+
+// A file another program changed between the read and the write is left as
+// it is, and the reason says so in words, not as the code the guard uses.
+TEST(Reason, AFileChangedSinceItWasReadIsSaidSo)
+{
+    TempDir dir;
+    writeBytes(dir.file("a.mp3"), kAudio + RecordBuilder().title("Old").bytes());
+    const std::string theirs = kAudio + RecordBuilder().title("Theirs").bytes();
+    tag::testing::setBeforeWrite([&](const std::string& path) { writeBytes(path, theirs); });
+    const batch::Outcome outcome = batch::runFile(dir.file("a.mp3"), batch::massTagJob(artistOnly()));
+    tag::testing::setBeforeWrite({});
+    EXPECT_EQ(readBytes(dir.file("a.mp3")), theirs);
+    EXPECT_EQ(outcome.error, tag::kChangedSinceRead);
+    EXPECT_EQ(batch::failureReason(outcome), "The file changed since it was read, so it was left as it is.");
+}
