@@ -48,7 +48,6 @@ std::size_t InFlight::windowFor(int width)
 
 InFlight::InFlight(int width)
     : width_(std::clamp(width, 1, 256))
-    , window_(windowFor(width_))
 {
 }
 

@@ -40,15 +40,11 @@ public:
     ~InFlight();
 
     int width() const { return width_; }
-    // How many files a walk may hold open at once: a few for each call in
-    // flight, so that the calls rarely wait for the slowest, but never so
-    // many that the descriptors the process has left run out, which a walk
-    // of one file at a time would not have met. Told once, when the object
-    // is made.
-    std::size_t window() const { return window_; }
-
-    // The window for `width` calls in flight under the descriptors the
-    // process has left now.
+    // How many files a walk with `width` calls in flight may hold open at
+    // once: a few for each call, so that the calls rarely wait for the
+    // slowest, but never so many that the descriptors the process has left
+    // now run out, which a walk of one file at a time would not have met.
+    // Asked by each walk, as a pool outlives the walk it was made for.
     static std::size_t windowFor(int width);
 
     // Has the next work prove again that it is slow before it is spread:
@@ -66,7 +62,6 @@ private:
     void spread(std::size_t from, std::size_t count, const std::function<void(std::size_t)>& work);
 
     int width_ = 1;
-    std::size_t window_ = 1;
     // Set once the work has proved slow: from then on it is spread.
     bool wide_ = false;
     std::vector<std::thread> threads_;
